@@ -1,0 +1,22 @@
+#pragma once
+// What the engine needs from a backend: an audio output, the screen's size, a
+// way to draw the scene and to tell the player something once.
+#include <string>
+
+#include "platform/audio.hpp"
+#include "platform/math.hpp"
+
+namespace hg {
+
+class Engine;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual AudioOut& audio() = 0;
+    virtual Vec2 screenSize() const = 0;  // pixels
+    virtual void render(const Engine&) {}
+    virtual void notice(const std::string& message) = 0;
+};
+
+}  // namespace hg

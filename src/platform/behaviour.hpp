@@ -1,0 +1,75 @@
+#pragma once
+// A behaviour sits on a scene object; the engine calls its hooks on one thread.
+//
+//   onCreate        when its object first becomes active in a loaded scene (or is created
+//                   from a template), before any first frame of that scene
+//   onFirstFrame    at the next frame after creation, once the behaviour is enabled
+//   onFrame         every frame, with the frame's game time (zero at time scale 0)
+//   onPhysicsStep   every 0.02 s of game time
+//   onContact*      solid contacts: begin, continue (once per physics step), end
+//   onTrigger*      trigger contacts: begin, end
+//
+// Disabled behaviours and behaviours of inactive objects get no hooks; their
+// handlers can still be called through wired events.
+#include <string>
+
+#include "platform/event.hpp"
+#include "platform/handle.hpp"
+#include "platform/routine.hpp"
+
+namespace hg {
+
+class Engine;
+class GameObject;
+class Scene;
+struct ClassInfo;
+
+struct Contact {
+    GameObject& other;
+    const std::string& otherTag;
+};
+
+class Behaviour {
+public:
+    Behaviour() = default;
+    // A copy (a template instantiated) belongs to no object until the scene attaches it.
+    Behaviour(const Behaviour& other) : enabled_(other.enabled_) {}
+    Behaviour& operator=(const Behaviour&) = delete;
+    virtual ~Behaviour() = default;
+
+    virtual void onCreate() {}
+    virtual void onFirstFrame() {}
+    virtual void onFrame(float /*dt*/) {}
+    virtual void onPhysicsStep(float /*dt*/) {}
+    virtual void onContactBegin(const Contact&) {}
+    virtual void onContactContinue(const Contact&) {}
+    virtual void onContactEnd(const Contact&) {}
+    virtual void onTriggerBegin(const Contact&) {}
+    virtual void onTriggerEnd(const Contact&) {}
+
+    GameObject& object() const { return *object_; }
+    Scene& scene() const;
+    Engine& engine() const;
+    const ClassInfo& classInfo() const { return *class_; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+
+    // Starts a timed routine owned by this behaviour's object; it runs at once up to its first wait.
+    void start(Routine routine);
+    // Fires a wired event field of this behaviour.
+    void fire(const Event& event, const char* fieldName);
+
+private:
+    friend class Scene;
+    GameObject* object_ = nullptr;
+    const ClassInfo* class_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+};
+
+// Fires an event field by its member name, so the trace can name it.
+#define FIRE(event) fire(event, #event)
+
+}  // namespace hg

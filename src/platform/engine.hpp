@@ -1,0 +1,140 @@
+#pragma once
+// The engine: one scene, the services behind the platform interfaces, and the
+// frame loop. Everything runs on one thread.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/ads.hpp"
+#include "platform/audio.hpp"
+#include "platform/backend.hpp"
+#include "platform/input.hpp"
+#include "platform/random.hpp"
+#include "platform/registry.hpp"
+#include "platform/scene.hpp"
+#include "platform/store.hpp"
+#include "platform/trace.hpp"
+
+namespace hg {
+
+// A scene file that cannot run: one message naming the file, the place and the bad name.
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct EngineSetup {
+    const Registry* registry = nullptr;
+    Store* store = nullptr;
+    Backend* backend = nullptr;
+    AdService* ads = nullptr;
+    std::filesystem::path scenesDir;
+    std::uint64_t seed = 1;
+    Trace* trace = nullptr;
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineSetup& setup);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Scene& scene() { return *scene_; }
+    const Scene& scene() const { return *scene_; }
+    const Registry& registry() const { return registry_; }
+    Store& store() { return store_; }
+    Random& random() { return random_; }
+    Mixer& mixer() { return mixer_; }
+    AudioOut& audio() { return backend_.audio(); }
+    AdService& ads() { return ads_; }
+    Trace* trace() const { return trace_; }
+    const Input& input() const { return input_; }
+
+    // Time. Game time counts scaled seconds since the scene was loaded.
+    double gameTime() const { return gameTime_; }
+    double unscaledTime() const { return unscaledTime_; }
+    std::uint64_t frameCount() const { return frame_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale);
+    float unscaledDeltaTime() const { return unscaledDt_; }
+
+    // Camera: the main camera of the scene (the first object with a camera part).
+    GameObject* mainCamera() const;
+    Vec2 screenSize() const { return backend_.screenSize(); }
+    float aspect() const;
+    Vec3 screenToWorld(Vec2 pixels) const;
+    Vec2 worldToScreen(Vec3 world) const;
+
+    // Scenes by build index. A load asked for during a frame happens at its end.
+    void loadScene(int index);
+    void loadSceneNow(int index);  // throws LoadError; the running scene is kept on error
+    int sceneIndex() const { return sceneIndex_; }
+    std::filesystem::path scenePath(int index) const;
+
+    // Touch, in screen pixels. A press on a button clicks it when the finger lifts over it.
+    void touchDown(Vec2 p);
+    void touchMove(Vec2 p);
+    void touchUp();
+    void setAcceleration(Vec3 a) { input_.acceleration = a; }
+    // Clicks a button as a finger would; false when the object has no usable button.
+    bool press(GameObject& object);
+    GameObject* buttonAt(Vec2 pixels) const;
+    // The UI rect of an object in screen pixels: x, y of the top-left corner, w, h.
+    void uiRect(const GameObject& object, float& x, float& y, float& w, float& h) const;
+
+    // One frame of `unscaledDt` seconds.
+    void frame(double unscaledDt);
+
+    // Runs one call the engine dispatches; the store writes it made commit together when it returns.
+    template <class F>
+    void dispatch(F&& f) {
+        ++dispatchDepth_;
+        try {
+            f();
+        } catch (...) {
+            --dispatchDepth_;
+            if (dispatchDepth_ == 0) endDispatch();
+            throw;
+        }
+        if (--dispatchDepth_ == 0) endDispatch();
+    }
+
+    // Notices for the player (a store kept aside, progress only in memory), each told once.
+    void notice(const std::string& message) { backend_.notice(message); }
+    void traceWrite(const char* ev, Json fields) const;
+
+private:
+    void endDispatch();
+    void processClicks();
+
+    const Registry& registry_;
+    Store& store_;
+    Backend& backend_;
+    AdService& ads_;
+    std::filesystem::path scenesDir_;
+    Trace* trace_;
+    Random random_;
+    Mixer mixer_;
+    Input input_;
+    std::unique_ptr<Scene> scene_;
+
+    double gameTime_ = 0.0;
+    double unscaledTime_ = 0.0;
+    double physicsDebt_ = 0.0;
+    float unscaledDt_ = 0.0f;
+    std::uint64_t frame_ = 0;
+    float timeScale_ = 1.0f;
+    int sceneIndex_ = -1;
+    int pendingLoad_ = -1;
+    bool inFrame_ = false;
+    int dispatchDepth_ = 0;
+
+    Handle pressed_;          // the button under the finger when it went down
+    bool clickPending_ = false;
+    Handle clickTarget_;
+};
+
+}  // namespace hg

@@ -1,0 +1,129 @@
+#include "platform/object.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+
+namespace hg {
+
+GameObject* GameObject::parent() const { return scene_->get(parent_); }
+
+Vec3 GameObject::position() const {
+    const GameObject* p = parent();
+    return p ? p->position() + local_ : local_;
+}
+
+void GameObject::setPosition(Vec3 world) {
+    const GameObject* p = parent();
+    local_ = p ? world - p->position() : world;
+    syncBodyTransform();
+}
+
+void GameObject::setLocalPosition(Vec3 local) {
+    local_ = local;
+    syncBodyTransform();
+}
+
+void GameObject::setRotation(float degrees) {
+    rotation_ = degrees;
+    syncBodyTransform();
+}
+
+void GameObject::syncBodyTransform() {
+    if (body && body->body) scene_->physics().setTransform(*body, position().xy(), rotation_);
+    for (Handle c : children_)
+        if (GameObject* child = scene_->get(c)) child->syncBodyTransform();
+}
+
+bool GameObject::activeInHierarchy() const {
+    if (!active_) return false;
+    const GameObject* p = parent();
+    return p ? p->activeInHierarchy() : true;
+}
+
+void GameObject::setActive(bool on) {
+    if (active_ == on) return;
+    const bool was = activeInHierarchy();
+    active_ = on;
+    const bool now = activeInHierarchy();
+    if (template_ || staged_ || was == now) return;
+    if (now)
+        scene_->onActivated(*this);
+    else
+        scene_->onDeactivated(*this);
+}
+
+void GameObject::remove() {
+    if (template_) return;
+    removing_ = true;
+    // A removed object stops touching anything at once, though it lives to the end of the frame.
+    if (body && body->body) scene_->physics().setEnabled(*body, false);
+    for (Handle c : children_)
+        if (GameObject* child = scene_->get(c)) child->remove();
+}
+
+Behaviour* GameObject::behaviour(const std::string& className) const {
+    for (const auto& b : behaviours_)
+        if (b->classInfo().name == className) return b.get();
+    return nullptr;
+}
+
+void GameObject::setVelocity(Vec2 v) {
+    if (body && body->body) body->body->SetLinearVelocity(b2Vec2(v.x, v.y));
+}
+
+Vec2 GameObject::velocity() const {
+    if (!body || !body->body) return {};
+    const b2Vec2 v = body->body->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void GameObject::addForce(Vec2 f) {
+    if (body && body->body) body->body->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+}
+
+void GameObject::setColliderTrigger(bool trigger) {
+    if (body) scene_->physics().setTrigger(*body, trigger);
+}
+
+void GameObject::setAnimTrigger(const std::string& name) {
+    if (!animator) animator.emplace();
+    animator->lastTrigger = name;
+    animator->lastTriggerAt = scene_->engine().unscaledTime();
+    scene_->engine().traceWrite("anim", {{"object", name_}, {"trigger", name}});
+}
+
+void GameObject::setAnimBool(const std::string& name, bool value) {
+    if (!animator) animator.emplace();
+    animator->flags[name] = value;
+    scene_->engine().traceWrite("anim", {{"object", name_}, {"flag", name}, {"value", value}});
+}
+
+void GameObject::playAnimation(const std::string& name) {
+    if (!animator) animator.emplace();
+    animator->playing = name;
+    animator->playingSince = scene_->engine().unscaledTime();
+    scene_->engine().traceWrite("anim", {{"object", name_}, {"play", name}});
+}
+
+void GameObject::playOneShot(const std::string& clip) {
+    const float pitch = audio ? audio->pitch : 1.0f;
+    const float volume = audio ? audio->volume : 1.0f;
+    scene_->engine().traceWrite("sound", {{"object", name_}, {"clip", clip}, {"pitch", pitch}});
+    scene_->engine().audio().playOnce(clip, pitch, volume);
+}
+
+void GameObject::playTrack() {
+    if (!audio) return;
+    audio->playing = true;
+    scene_->engine().traceWrite("sound", {{"object", name_}, {"clip", audio->clip}, {"pitch", audio->pitch}, {"track", true}});
+    scene_->engine().audio().playTrack(reinterpret_cast<std::uintptr_t>(this), audio->clip, audio->loop, audio->pitch,
+                                       audio->volume);
+}
+
+void GameObject::stopTrack() {
+    if (!audio) return;
+    audio->playing = false;
+    scene_->engine().audio().stopTrack(reinterpret_cast<std::uintptr_t>(this));
+}
+
+}  // namespace hg

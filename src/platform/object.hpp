@@ -1,0 +1,107 @@
+#pragma once
+// A scene object: name, contact tag, transform, parent, activation, data parts and
+// behaviours. Objects live in the scene's pool and are reached through handles.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.hpp"
+#include "platform/handle.hpp"
+#include "platform/math.hpp"
+#include "platform/parts.hpp"
+
+namespace hg {
+
+class Scene;
+
+class GameObject {
+public:
+    GameObject(Scene& scene, Handle handle, std::string name) : scene_(&scene), handle_(handle), name_(std::move(name)) {}
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    Handle handle() const { return handle_; }
+    Scene& scene() const { return *scene_; }
+    bool isTemplate() const { return template_; }
+
+    // Transform. Positions are world units; children follow their parent's position.
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Vec3 localPosition() const { return local_; }
+    void setLocalPosition(Vec3 local);
+    float rotation() const { return rotation_; }  // degrees, counter-clockwise
+    void setRotation(float degrees);
+    Vec2 localScale() const { return scale_; }
+    void setLocalScale(Vec2 s) { scale_ = s; }
+
+    GameObject* parent() const;
+    const std::vector<Handle>& children() const { return children_; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool on);
+
+    bool persistent() const { return persistent_; }
+    void setPersistent(bool on) { persistent_ = on; }
+
+    // Removal happens at the end of the frame; until then the object is still found.
+    void remove();
+    bool removing() const { return removing_; }
+
+    // Behaviours, one per class.
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    Behaviour* behaviour(const std::string& className) const;
+    template <class T>
+    T* get() const {
+        return static_cast<T*>(behaviour(T::kClassName));
+    }
+
+    // Physics.
+    void setVelocity(Vec2 v);
+    Vec2 velocity() const;
+    void addForce(Vec2 f);
+    void setColliderTrigger(bool trigger);
+
+    // Animation: named triggers and bool flags, and plain animations played from the start.
+    void setAnimTrigger(const std::string& name);
+    void setAnimBool(const std::string& name, bool value);
+    void playAnimation(const std::string& name);
+
+    // Audio: a clip played once (layered over others) or the source's own track.
+    void playOneShot(const std::string& clip);
+    void playTrack();
+    void stopTrack();
+
+    std::optional<BodyPart> body;
+    std::optional<SpritePart> sprite;
+    std::optional<AnimatorPart> animator;
+    std::optional<AudioPart> audio;
+    std::optional<CameraPart> camera;
+    std::optional<UiPart> ui;
+
+private:
+    friend class Scene;
+    void syncBodyTransform();
+
+    Scene* scene_;
+    Handle handle_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    Vec3 local_{};
+    float rotation_ = 0.0f;
+    Vec2 scale_{1.0f, 1.0f};
+    Handle parent_;
+    std::vector<Handle> children_;
+    bool active_ = true;
+    bool persistent_ = false;
+    bool removing_ = false;
+    bool template_ = false;
+    bool staged_ = false;  // built by a scene load that has not committed yet
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+};
+
+}  // namespace hg

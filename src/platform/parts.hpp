@@ -1,0 +1,86 @@
+#pragma once
+// The data parts a scene object can carry besides its behaviours. Scene data
+// fills them; the engine's services (physics, renderer, audio, UI) read them.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/event.hpp"
+#include "platform/math.hpp"
+
+class b2Body;
+
+namespace hg {
+
+// How a body moves. Dynamic bodies are pushed by velocity or force and collide;
+// moved bodies go where the game sets them (bullets, blades, sweeps) and never push;
+// static bodies stand still (home, barrier).
+enum class BodyKind { Dynamic, Moved, Static };
+
+struct BodyPart {
+    BodyKind kind = BodyKind::Dynamic;
+    bool circle = true;
+    float radius = 0.5f;        // world units, circle colliders
+    Vec2 size{1.0f, 1.0f};      // world units, box colliders
+    Vec2 offset{};              // collider centre relative to the object
+    bool trigger = false;       // trigger colliders report begin/end only and never push
+    bool fixedRotation = true;
+    float density = 1.0f;
+    float linearDamping = 0.0f;
+    b2Body* body = nullptr;     // owned by the physics world
+};
+
+struct SpritePart {
+    std::string shape = "rect";  // what the renderer draws: rect, circle, or a named figure
+    Color color{};
+    Vec2 size{1.0f, 1.0f};       // world units
+    int layer = 0;               // drawing order: higher layers are drawn on top
+    bool visible = true;
+};
+
+// Records the triggers and flags that game code sets; the renderer shows them.
+struct AnimatorPart {
+    std::map<std::string, bool> flags;
+    std::string lastTrigger;
+    double lastTriggerAt = -1.0;  // unscaled seconds since load
+    std::string playing;          // a plain animation played from its start
+    double playingSince = -1.0;
+};
+
+struct AudioPart {
+    std::string clip;             // the track or default clip
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool playOnStart = false;
+    bool playing = false;
+    std::vector<std::string> clips;  // clips this source may play (data for sound players)
+};
+
+struct CameraPart {
+    float orthographicSize = 5.0f;  // half the visible height, world units
+    float fieldOfView = 60.0f;      // vertical, degrees
+    Color background{0.1f, 0.1f, 0.12f, 1.0f};
+};
+
+// Screen-space UI, laid out on the 720 x 1280 reference screen.
+struct UiPart {
+    Vec2 anchor{0.5f, 0.5f};  // point of the screen (0..1, origin top left) the rect hangs from
+    Vec2 position{};          // rect centre relative to the anchor, reference pixels
+    Vec2 size{100.0f, 100.0f};
+    int order = 0;            // higher is drawn on top and hit first
+    Color color{1, 1, 1, 0};  // panel or image colour; alpha 0 draws nothing
+    std::string picture;      // image picture name
+    bool image = false;
+    float fillAmount = 1.0f;  // 0..1, for bars
+    bool fillVertical = false;
+    std::optional<std::string> text;
+    float fontSize = 40.0f;
+    Color textColor{1, 1, 1, 1};
+    bool button = false;
+    bool interactable = true;
+    Event onClick;
+};
+
+}  // namespace hg

@@ -1,0 +1,129 @@
+#include "platform/physics.hpp"
+
+#include <numbers>
+
+namespace hg {
+namespace {
+
+std::uintptr_t pack(Handle h) { return (std::uintptr_t{h.generation} << 32) | h.index; }
+Handle unpack(std::uintptr_t v) { return Handle{static_cast<std::uint32_t>(v & 0xffffffffu), static_cast<std::uint32_t>(v >> 32)}; }
+float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
+
+// A moved body is a sensor in Box2D whatever its game collider says: it must never push.
+bool box2dSensor(const BodyPart& part) { return part.trigger || part.kind == BodyKind::Moved; }
+const BodyPart* partOf(const b2Fixture* f) { return reinterpret_cast<const BodyPart*>(f->GetBody()->GetUserData().pointer); }
+
+}  // namespace
+
+Physics::Physics() : world_(b2Vec2(0.0f, 0.0f)) {
+    world_.SetAllowSleeping(false);
+    // Walkers are slow and bullets are sensors moved in short steps: continuous collision only costs.
+    world_.SetContinuousPhysics(false);
+}
+
+Physics::~Physics() = default;
+
+void Physics::addBody(Handle owner, BodyPart& part, Vec2 position, float degrees, bool enabled) {
+    b2BodyDef def;
+    def.type = part.kind == BodyKind::Static ? b2_staticBody : b2_dynamicBody;
+    def.position.Set(position.x, position.y);
+    def.angle = radians(degrees);
+    def.fixedRotation = part.fixedRotation;
+    def.gravityScale = 0.0f;
+    def.linearDamping = part.linearDamping;
+    def.allowSleep = false;
+    def.enabled = enabled;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&part);
+    part.body = world_.CreateBody(&def);
+
+    b2CircleShape circle;
+    b2PolygonShape box;
+    b2FixtureDef fixture;
+    if (part.circle) {
+        circle.m_radius = part.radius;
+        circle.m_p.Set(part.offset.x, part.offset.y);
+        fixture.shape = &circle;
+    } else {
+        box.SetAsBox(part.size.x * 0.5f, part.size.y * 0.5f, b2Vec2(part.offset.x, part.offset.y), 0.0f);
+        fixture.shape = &box;
+    }
+    fixture.density = part.density;
+    fixture.friction = 0.0f;
+    fixture.isSensor = box2dSensor(part);
+    fixture.userData.pointer = pack(owner);
+    part.body->CreateFixture(&fixture);
+}
+
+void Physics::removeBody(BodyPart& part) {
+    if (part.body) world_.DestroyBody(part.body);
+    part.body = nullptr;
+}
+
+void Physics::setEnabled(BodyPart& part, bool enabled) {
+    if (part.body && part.body->IsEnabled() != enabled) part.body->SetEnabled(enabled);
+}
+
+void Physics::setTransform(BodyPart& part, Vec2 position, float degrees) {
+    if (part.body) part.body->SetTransform(b2Vec2(position.x, position.y), radians(degrees));
+}
+
+void Physics::setTrigger(BodyPart& part, bool trigger) {
+    part.trigger = trigger;
+    if (!part.body) return;
+    for (b2Fixture* f = part.body->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(box2dSensor(part));
+}
+
+std::uint64_t Physics::key(Handle a, Handle b) {
+    return (std::uint64_t{a.index} << 32) | b.index;
+}
+
+const std::vector<ContactReport>& Physics::step() {
+    reports_.clear();
+    world_.Step(static_cast<float>(kStep), 8, 3);
+    ++stamp_;
+    for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching() || !c->IsEnabled()) continue;
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled()) continue;
+        Handle a = unpack(fa->GetUserData().pointer);
+        Handle b = unpack(fb->GetUserData().pointer);
+        if (b.index < a.index) std::swap(a, b);
+        // The kind comes from the game colliders, not from Box2D's sensor flags.
+        const bool trigger = partOf(fa)->trigger || partOf(fb)->trigger;
+        auto [it, inserted] = pairs_.try_emplace(key(a, b), PairState{a, b, trigger, stamp_});
+        PairState& s = it->second;
+        if (inserted) {
+            reports_.push_back({a, b, trigger, ContactPhase::Begin});
+        } else if (s.trigger != trigger) {
+            reports_.push_back({a, b, s.trigger, ContactPhase::End});
+            reports_.push_back({a, b, trigger, ContactPhase::Begin});
+            s.trigger = trigger;
+        } else if (!trigger) {
+            reports_.push_back({a, b, false, ContactPhase::Continue});
+        }
+        s.stamp = stamp_;
+    }
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.stamp != stamp_) {
+            reports_.push_back({it->second.a, it->second.b, it->second.trigger, ContactPhase::End});
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return reports_;
+}
+
+void Physics::forget(Handle owner, std::vector<ContactReport>& out) {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.a == owner || it->second.b == owner) {
+            out.push_back({it->second.a, it->second.b, it->second.trigger, ContactPhase::End});
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace hg

@@ -1,0 +1,81 @@
+#include "platform/registry.hpp"
+
+#include <algorithm>
+
+namespace hg {
+
+std::string describeJson(const Json& j) {
+    if (j.is_string()) return "\"" + j.get<std::string>() + "\"";
+    std::string text = j.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+namespace {
+std::size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diag = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+template <class List>
+auto findByName(const List& list, const std::string& n) -> decltype(&list.front()) {
+    for (const auto& item : list)
+        if (item.name == n) return &item;
+    return nullptr;
+}
+
+template <class List>
+std::vector<std::string> namesOf(const List& list) {
+    std::vector<std::string> out;
+    for (const auto& item : list) out.push_back(item.name);
+    return out;
+}
+}  // namespace
+
+std::string nearestName(const std::string& name, const std::vector<std::string>& candidates) {
+    std::string best;
+    std::size_t bestDistance = std::max<std::size_t>(3, name.size() / 3) + 1;
+    for (const auto& c : candidates) {
+        const std::size_t d = editDistance(name, c);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c;
+        }
+    }
+    return best;
+}
+
+const FieldInfo* ClassInfo::field(const std::string& n) const { return findByName(fields, n); }
+const StaticInfo* ClassInfo::staticField(const std::string& n) const { return findByName(statics, n); }
+const HandlerInfo* ClassInfo::handler(const std::string& n) const { return findByName(handlers, n); }
+std::vector<std::string> ClassInfo::fieldNames() const { return namesOf(fields); }
+std::vector<std::string> ClassInfo::handlerNames() const { return namesOf(handlers); }
+
+const ClassInfo* Registry::find(const std::string& name) const {
+    auto it = classes_.find(name);
+    return it == classes_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> Registry::names() const {
+    std::vector<std::string> out;
+    for (const auto& [n, _] : classes_) out.push_back(n);
+    return out;
+}
+
+void Registry::insert(std::unique_ptr<ClassInfo> info) {
+    const std::string name = info->name;
+    if (!classes_.emplace(name, std::move(info)).second)
+        throw std::logic_error("behaviour class '" + name + "' is registered twice");
+}
+
+}  // namespace hg

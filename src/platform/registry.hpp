@@ -1,0 +1,330 @@
+#pragma once
+// The registry of behaviour classes. Each class describes itself once:
+//
+//   static void describe(Describe<FirstZombie>& d) {
+//       d.FIELD(speed).FIELD(healthFirstZpmbie0).HANDLER(OnChangeHealthFirstZombie_1_);
+//   }
+//
+// The macros stringize the member, so the name in scene data can never drift from
+// the C++ name. FIELD works for instance fields and for class-wide (static) values.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/event.hpp"
+#include "platform/handle.hpp"
+#include "platform/math.hpp"
+
+namespace hg {
+
+using Json = nlohmann::ordered_json;
+class Behaviour;
+
+// A reference to a scene object, set by scene data by the object's exact name.
+struct ObjectRef {
+    Handle handle;
+    explicit operator bool() const { return handle.valid(); }
+};
+
+// A reference to a template of the scene ("@Name" in scene data).
+struct TemplateRef {
+    Handle handle;
+    explicit operator bool() const { return handle.valid(); }
+};
+
+// A value that does not fit its field. The loader prefixes the place in the file.
+struct FieldError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Turns names in scene data into handles and back.
+class Resolver {
+public:
+    virtual ~Resolver() = default;
+    virtual Handle object(const std::string& name) = 0;    // throws FieldError
+    virtual Handle templ(const std::string& name) = 0;     // throws FieldError
+    virtual Binding binding(const Json& spec) = 0;         // throws FieldError
+    virtual Json nameOf(Handle h) const = 0;               // "Name", "@Name" or null
+    virtual Json bindingJson(const Binding& b) const = 0;
+};
+
+std::string describeJson(const Json& j);  // "1.5", "a string", ... for messages
+std::string nearestName(const std::string& name, const std::vector<std::string>& candidates);
+
+// One codec per field type: checks the JSON type exactly and never truncates.
+template <class T, class = void>
+struct Codec;
+
+template <>
+struct Codec<int> {
+    static void decode(int& v, const Json& j, Resolver&) {
+        if (j.is_number_integer() && j.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+            j.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
+            v = j.get<int>();
+            return;
+        }
+        if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<std::int64_t>(j.get<double>())) &&
+            std::abs(j.get<double>()) < 2147483648.0) {
+            v = static_cast<int>(j.get<double>());
+            return;
+        }
+        throw FieldError("expected integer, got " + describeJson(j));
+    }
+    static Json encode(int v, const Resolver&) { return v; }
+};
+
+template <>
+struct Codec<float> {
+    static void decode(float& v, const Json& j, Resolver&) {
+        if (!j.is_number()) throw FieldError("expected number, got " + describeJson(j));
+        v = j.get<float>();
+    }
+    static Json encode(float v, const Resolver&) { return v; }
+};
+
+template <>
+struct Codec<bool> {
+    static void decode(bool& v, const Json& j, Resolver&) {
+        if (!j.is_boolean()) throw FieldError("expected true or false, got " + describeJson(j));
+        v = j.get<bool>();
+    }
+    static Json encode(bool v, const Resolver&) { return v; }
+};
+
+template <>
+struct Codec<std::string> {
+    static void decode(std::string& v, const Json& j, Resolver&) {
+        if (!j.is_string()) throw FieldError("expected string, got " + describeJson(j));
+        v = j.get<std::string>();
+    }
+    static Json encode(const std::string& v, const Resolver&) { return v; }
+};
+
+template <>
+struct Codec<Vec2> {
+    static void decode(Vec2& v, const Json& j, Resolver&) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+            throw FieldError("expected [x, y], got " + describeJson(j));
+        v = {j[0].get<float>(), j[1].get<float>()};
+    }
+    static Json encode(Vec2 v, const Resolver&) { return Json::array({v.x, v.y}); }
+};
+
+template <>
+struct Codec<Vec3> {
+    static void decode(Vec3& v, const Json& j, Resolver&) {
+        if (!j.is_array() || (j.size() != 2 && j.size() != 3))
+            throw FieldError("expected [x, y, z], got " + describeJson(j));
+        for (const auto& c : j)
+            if (!c.is_number()) throw FieldError("expected [x, y, z], got " + describeJson(j));
+        v = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    }
+    static Json encode(Vec3 v, const Resolver&) { return Json::array({v.x, v.y, v.z}); }
+};
+
+template <>
+struct Codec<ObjectRef> {
+    static void decode(ObjectRef& v, const Json& j, Resolver& r) {
+        if (j.is_null()) {
+            v = {};
+            return;
+        }
+        if (!j.is_string()) throw FieldError("expected an object name, got " + describeJson(j));
+        v.handle = r.object(j.get<std::string>());
+    }
+    static Json encode(ObjectRef v, const Resolver& r) { return r.nameOf(v.handle); }
+    template <class F>
+    static void remap(ObjectRef& v, const F& f) { v.handle = f(v.handle); }
+};
+
+template <>
+struct Codec<TemplateRef> {
+    static void decode(TemplateRef& v, const Json& j, Resolver& r) {
+        if (j.is_null()) {
+            v = {};
+            return;
+        }
+        if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0)
+            throw FieldError("expected a template \"@Name\", got " + describeJson(j));
+        v.handle = r.templ(j.get<std::string>().substr(1));
+    }
+    static Json encode(TemplateRef v, const Resolver& r) { return r.nameOf(v.handle); }
+};
+
+template <>
+struct Codec<Event> {
+    static void decode(Event& v, const Json& j, Resolver& r) {
+        if (!j.is_array()) throw FieldError("expected a list of {object, class, handler}, got " + describeJson(j));
+        v.bindings.clear();
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            try {
+                v.bindings.push_back(r.binding(j[i]));
+            } catch (const FieldError& e) {
+                throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+            }
+        }
+    }
+    static Json encode(const Event& v, const Resolver& r) {
+        Json out = Json::array();
+        for (const auto& b : v.bindings) out.push_back(r.bindingJson(b));
+        return out;
+    }
+    template <class F>
+    static void remap(Event& v, const F& f) {
+        for (auto& b : v.bindings) b.target = f(b.target);
+    }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+    static void decode(std::vector<T>& v, const Json& j, Resolver& r) {
+        if (!j.is_array()) throw FieldError("expected a list, got " + describeJson(j));
+        v.assign(j.size(), T{});
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            try {
+                Codec<T>::decode(v[i], j[i], r);
+            } catch (const FieldError& e) {
+                throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+            }
+        }
+    }
+    static Json encode(const std::vector<T>& v, const Resolver& r) {
+        Json out = Json::array();
+        for (const auto& e : v) out.push_back(Codec<T>::encode(e, r));
+        return out;
+    }
+    template <class F>
+    static void remap(std::vector<T>& v, const F& f) {
+        if constexpr (requires(T& t) { Codec<T>::remap(t, f); })
+            for (auto& e : v) Codec<T>::remap(e, f);
+    }
+};
+
+using RemapFn = std::function<Handle(Handle)>;
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(Behaviour&, const Json&, Resolver&)> decode;
+    std::function<Json(const Behaviour&, const Resolver&)> encode;
+    std::function<void(Behaviour&, const RemapFn&)> remap;  // empty for fields without references
+};
+
+struct StaticInfo {
+    std::string name;
+    std::function<void(const Json&, Resolver&)> decode;
+    std::function<Json(const Resolver&)> encode;
+};
+
+struct HandlerInfo {
+    std::string name;
+    std::function<void(Behaviour&)> call;
+};
+
+struct ClassInfo {
+    std::string name;
+    std::function<std::unique_ptr<Behaviour>()> make;
+    std::function<std::unique_ptr<Behaviour>(const Behaviour&)> clone;
+    std::vector<FieldInfo> fields;
+    std::vector<StaticInfo> statics;
+    std::vector<HandlerInfo> handlers;
+    std::vector<std::string> requiredObjects;  // named scene objects the class looks up
+
+    const FieldInfo* field(const std::string& n) const;
+    const StaticInfo* staticField(const std::string& n) const;
+    const HandlerInfo* handler(const std::string& n) const;
+    std::vector<std::string> fieldNames() const;
+    std::vector<std::string> handlerNames() const;
+};
+
+template <class T>
+class Describe {
+public:
+    explicit Describe(ClassInfo& info) : info_(info) {}
+
+    template <class V>
+    Describe& field(const char* name, V T::*member) {
+        FieldInfo f;
+        f.name = name;
+        f.decode = [member](Behaviour& b, const Json& j, Resolver& r) {
+            Codec<V>::decode(static_cast<T&>(b).*member, j, r);
+        };
+        f.encode = [member](const Behaviour& b, const Resolver& r) {
+            return Codec<V>::encode(static_cast<const T&>(b).*member, r);
+        };
+        if constexpr (requires(V& v, const RemapFn& fn) { Codec<V>::remap(v, fn); }) {
+            f.remap = [member](Behaviour& b, const RemapFn& fn) { Codec<V>::remap(static_cast<T&>(b).*member, fn); };
+        }
+        add(info_.fields, std::move(f));
+        return *this;
+    }
+
+    // Class-wide values: static members, shared by every instance for the life of the process.
+    template <class V>
+    Describe& field(const char* name, V* value) {
+        StaticInfo s;
+        s.name = name;
+        s.decode = [value](const Json& j, Resolver& r) { Codec<V>::decode(*value, j, r); };
+        s.encode = [value](const Resolver& r) { return Codec<V>::encode(*value, r); };
+        add(info_.statics, std::move(s));
+        return *this;
+    }
+
+    Describe& handler(const char* name, void (T::*fn)()) {
+        add(info_.handlers, HandlerInfo{name, [fn](Behaviour& b) { (static_cast<T&>(b).*fn)(); }});
+        return *this;
+    }
+
+    // A named scene object the class looks up at run time: the loader insists the scene has it.
+    Describe& needs(const char* objectName) {
+        info_.requiredObjects.emplace_back(objectName);
+        return *this;
+    }
+
+private:
+    template <class Info>
+    void add(std::vector<Info>& list, Info item) {
+        for (const auto& existing : list)
+            if (existing.name == item.name)
+                throw std::logic_error(info_.name + ": '" + item.name + "' is registered twice");
+        list.push_back(std::move(item));
+    }
+    ClassInfo& info_;
+};
+
+#define FIELD(member) field(#member, &Self::member)
+#define HANDLER(member) handler(#member, &Self::member)
+
+// Declares the registry's view of a behaviour class; put it first in the class body.
+#define HG_BEHAVIOUR(Class) \
+public:                     \
+    using Self = Class;     \
+    static constexpr const char* kClassName = #Class
+
+class Registry {
+public:
+    template <class T>
+    void add() {
+        auto info = std::make_unique<ClassInfo>();
+        info->name = T::kClassName;
+        info->make = [] { return std::make_unique<T>(); };
+        info->clone = [](const Behaviour& b) { return std::make_unique<T>(static_cast<const T&>(b)); };
+        Describe<T> d(*info);
+        T::describe(d);
+        insert(std::move(info));
+    }
+    const ClassInfo* find(const std::string& name) const;
+    std::vector<std::string> names() const;
+
+private:
+    void insert(std::unique_ptr<ClassInfo> info);
+    std::map<std::string, std::unique_ptr<ClassInfo>> classes_;
+};
+
+}  // namespace hg

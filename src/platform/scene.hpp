@@ -1,0 +1,101 @@
+#pragma once
+// The live scene: a pool of objects and templates reached by handles, the
+// lifecycle passes over them, physics, routines and wired events.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/handle.hpp"
+#include "platform/object.hpp"
+#include "platform/physics.hpp"
+#include "platform/registry.hpp"
+#include "platform/routine_scheduler.hpp"
+
+namespace hg {
+
+class Engine;
+const ClassInfo* engineRegistryFind(const Engine& engine, const std::string& name);
+
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return engine_; }
+    Physics& physics() { return physics_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // Look-up. find() and withTag() see active live objects only; get() sees anything not yet destroyed.
+    GameObject* get(Handle h) const;
+    GameObject* get(ObjectRef r) const { return get(r.handle); }
+    GameObject* get(TemplateRef r) const { return get(r.handle); }
+    GameObject* find(const std::string& name) const;
+    std::vector<GameObject*> withTag(const std::string& tag) const;
+    std::size_t countTag(const std::string& tag) const;  // live objects, active or not
+    GameObject* findTemplate(const std::string& name) const;
+    const std::vector<Handle>& objects() const { return objects_; }
+    std::vector<GameObject*> templates() const;
+
+    // Creation. Objects made during a pass join the passes after it.
+    GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
+    Behaviour& addBehaviour(GameObject& object, const ClassInfo& cls);
+    template <class T>
+    T& addBehaviour(GameObject& object);
+    void addBody(GameObject& object);
+    // Creates a copy of a template at a world position; its creation steps run now.
+    GameObject* instantiate(TemplateRef t, Vec3 position, float rotation = 0.0f);
+
+    // Wired events and handler calls.
+    void fire(const Behaviour& source, const Event& event, const char* field);
+    void call(GameObject& target, const ClassInfo& cls, const HandlerInfo& handler);
+
+    // Lifecycle passes, driven by the engine in the order written in Engine::frame.
+    void runCreation(GameObject& object);
+    void runFirstFrames();
+    void runPhysicsStep(float dt);
+    void runRoutines();
+    void runFrames(float dt);
+    void runRemovals();
+
+    // Scene change: everything but persistent objects goes at once (between frames).
+    void clearForLoad();
+    // Objects built by a load that has not committed yet.
+    GameObject& stage(const std::string& name, GameObject* parent, bool asTemplate);
+    void discardStaged();
+    void commitStaged();
+
+    void onActivated(GameObject& object);
+    void onDeactivated(GameObject& object);
+
+private:
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        std::uint32_t generation = 1;
+    };
+    GameObject& allocate(const std::string& name, GameObject* parent);
+    void destroyNow(GameObject& object);
+    void deliver(const ContactReport& r);
+    template <class F>
+    void forEachHook(F&& f);
+
+    Engine& engine_;
+    Physics physics_;
+    RoutineScheduler routines_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> free_;
+    std::vector<Handle> objects_;    // live scene objects, in creation order
+    std::vector<Handle> templates_;  // root templates
+    std::vector<Handle> staged_;
+    std::vector<ContactReport> ends_;
+};
+
+template <class T>
+T& Scene::addBehaviour(GameObject& object) {
+    return static_cast<T&>(addBehaviour(object, *engineRegistryFind(engine_, T::kClassName)));
+}
+
+}  // namespace hg
