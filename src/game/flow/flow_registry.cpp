@@ -1,0 +1,24 @@
+#include "game/game_registry.hpp"
+
+#include "game/flow/damage_values.hpp"
+#include "game/flow/progres_game.hpp"
+#include "game/flow/script_gaming_events.hpp"
+#include "game/flow/stored_progress.hpp"
+
+namespace hg::game {
+
+void registerFlow(Registry& registry) {
+    registry.add<ResetGame>();
+    registry.add<DamageBarrier>();
+    registry.add<DamageBullet>();
+    registry.add<DamageCliner>();
+    registry.add<DamageLastChance>();
+    registry.add<DamageMissile>();
+    registry.add<DamagePoison>();
+    registry.add<DamageTower>();
+    registry.add<ProgresGame>();
+    registry.add<ProgresBarKills>();
+    registry.add<ScriptGamingEvents>();
+}
+
+}  // namespace hg::game
