@@ -45,7 +45,8 @@ public:
     Scene& scene() { return *scene_; }
     const Scene& scene() const { return *scene_; }
     const Registry& registry() const { return registry_; }
-    Store& store() { return store_; }
+    // The game's store: every set and delete is traced, and commits when the dispatched call returns.
+    Store& store() { return *tracedStore_; }
     Random& random() { return random_; }
     Mixer& mixer() { return mixer_; }
     AudioOut& audio() { return backend_.audio(); }
@@ -55,6 +56,7 @@ public:
 
     // Time. Game time counts scaled seconds since the scene was loaded.
     double gameTime() const { return gameTime_; }
+    const double& gameTimeRef() const { return gameTime_; }
     double unscaledTime() const { return unscaledTime_; }
     std::uint64_t frameCount() const { return frame_; }
     float timeScale() const { return timeScale_; }
@@ -71,6 +73,8 @@ public:
     // Scenes by build index. A load asked for during a frame happens at its end.
     void loadScene(int index);
     void loadSceneNow(int index);  // throws LoadError; the running scene is kept on error
+    // A scene given as text (tests); `source` names it in messages. Throws LoadError.
+    void loadSceneText(const std::string& text, const std::string& source, int index = 0);
     int sceneIndex() const { return sceneIndex_; }
     std::filesystem::path scenePath(int index) const;
 
@@ -109,9 +113,11 @@ public:
 private:
     void endDispatch();
     void processClicks();
+    void finishLoad(int index);
 
     const Registry& registry_;
     Store& store_;
+    std::unique_ptr<Store> tracedStore_;
     Backend& backend_;
     AdService& ads_;
     std::filesystem::path scenesDir_;

@@ -11,7 +11,7 @@ float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.
 
 // A moved body is a sensor in Box2D whatever its game collider says: it must never push.
 bool box2dSensor(const BodyPart& part) { return part.trigger || part.kind == BodyKind::Moved; }
-const BodyPart* partOf(const b2Fixture* f) { return reinterpret_cast<const BodyPart*>(f->GetBody()->GetUserData().pointer); }
+const BodyPart* partOf(b2Fixture* f) { return reinterpret_cast<const BodyPart*>(f->GetBody()->GetUserData().pointer); }
 
 }  // namespace
 

@@ -1,0 +1,271 @@
+#include "platform/engine.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/scene_loader.hpp"
+
+namespace hg {
+namespace {
+
+// The game's view of the store: forwards everything and traces each write.
+class TracedStore final : public Store {
+public:
+    TracedStore(Store& inner, const Engine& engine) : inner_(inner), engine_(engine) {}
+    bool hasKey(const std::string& key) const override { return inner_.hasKey(key); }
+    std::int32_t getInt(const std::string& key) const override { return inner_.getInt(key); }
+    float getFloat(const std::string& key) const override { return inner_.getFloat(key); }
+    void setInt(const std::string& key, std::int32_t value) override {
+        inner_.setInt(key, value);
+        engine_.traceWrite("store", {{"op", "set"}, {"key", key}, {"value", value}});
+    }
+    void setFloat(const std::string& key, float value) override {
+        inner_.setFloat(key, value);
+        engine_.traceWrite("store", {{"op", "set"}, {"key", key}, {"value", value}});
+    }
+    void deleteKey(const std::string& key) override {
+        inner_.deleteKey(key);
+        engine_.traceWrite("store", {{"op", "delete"}, {"key", key}});
+    }
+    std::optional<StoredValue> get(const std::string& key) const override { return inner_.get(key); }
+    std::vector<std::string> keys() const override { return inner_.keys(); }
+    void commit() override { inner_.commit(); }
+    void checkpoint() override { inner_.checkpoint(); }
+    std::vector<std::string> takeNotices() override { return inner_.takeNotices(); }
+
+private:
+    Store& inner_;
+    const Engine& engine_;
+};
+
+}  // namespace
+
+const ClassInfo* engineRegistryFind(const Engine& engine, const std::string& name) {
+    return engine.registry().find(name);
+}
+
+Engine::Engine(const EngineSetup& setup)
+    : registry_(*setup.registry),
+      store_(*setup.store),
+      tracedStore_(std::make_unique<TracedStore>(*setup.store, *this)),
+      backend_(*setup.backend),
+      ads_(*setup.ads),
+      scenesDir_(setup.scenesDir),
+      trace_(setup.trace),
+      random_(setup.seed),
+      mixer_(setup.backend->audio()),
+      scene_(std::make_unique<Scene>(*this)) {
+    for (const std::string& n : store_.takeNotices()) notice(n);
+}
+
+Engine::~Engine() {
+    scene_.reset();
+    store_.commit();
+    store_.checkpoint();
+}
+
+void Engine::setTimeScale(float scale) {
+    timeScale_ = std::max(0.0f, scale);
+    traceWrite("timescale", {{"value", timeScale_}});
+}
+
+void Engine::traceWrite(const char* ev, Json fields) const {
+    if (!trace_) return;
+    trace_->setClock(gameTime_, frame_);
+    trace_->write(ev, std::move(fields));
+}
+
+void Engine::endDispatch() {
+    store_.commit();
+    for (const std::string& n : store_.takeNotices()) notice(n);
+}
+
+// ---- Camera ---------------------------------------------------------------
+
+GameObject* Engine::mainCamera() const {
+    for (Handle h : scene_->objects())
+        if (GameObject* o = scene_->get(h); o && o->camera && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+float Engine::aspect() const {
+    const Vec2 s = screenSize();
+    return s.y > 0.0f ? s.x / s.y : 1.0f;
+}
+
+Vec3 Engine::screenToWorld(Vec2 p) const {
+    const Vec2 s = screenSize();
+    const GameObject* cam = mainCamera();
+    const float half = cam ? cam->camera->orthographicSize : 5.0f;
+    const Vec3 c = cam ? cam->position() : Vec3{};
+    const float perPixel = 2.0f * half / s.y;
+    return {c.x + (p.x - s.x * 0.5f) * perPixel, c.y - (p.y - s.y * 0.5f) * perPixel, 0.0f};
+}
+
+Vec2 Engine::worldToScreen(Vec3 w) const {
+    const Vec2 s = screenSize();
+    const GameObject* cam = mainCamera();
+    const float half = cam ? cam->camera->orthographicSize : 5.0f;
+    const Vec3 c = cam ? cam->position() : Vec3{};
+    const float pixels = s.y / (2.0f * half);
+    return {s.x * 0.5f + (w.x - c.x) * pixels, s.y * 0.5f - (w.y - c.y) * pixels};
+}
+
+// ---- UI and touch ---------------------------------------------------------
+
+void Engine::uiRect(const GameObject& object, float& x, float& y, float& w, float& h) const {
+    const Vec2 s = screenSize();
+    const UiPart& ui = *object.ui;
+    // The 720 x 1280 reference scales uniformly to fit; anchors follow the real edges.
+    const float k = std::min(s.x / 720.0f, s.y / 1280.0f);
+    Vec2 centre{ui.anchor.x * s.x + ui.position.x * k, ui.anchor.y * s.y + ui.position.y * k};
+    for (const GameObject* p = object.parent(); p; p = p->parent())
+        if (p->ui) {
+            float px, py, pw, ph;
+            uiRect(*p, px, py, pw, ph);
+            centre = {px + ui.anchor.x * pw + ui.position.x * k, py + ui.anchor.y * ph + ui.position.y * k};
+            break;
+        }
+    w = ui.size.x * k;
+    h = ui.size.y * k;
+    x = centre.x - w * 0.5f;
+    y = centre.y - h * 0.5f;
+}
+
+GameObject* Engine::buttonAt(Vec2 p) const {
+    GameObject* best = nullptr;
+    for (Handle h : scene_->objects()) {
+        GameObject* o = scene_->get(h);
+        if (!o || !o->ui || !o->ui->button || o->removing() || !o->activeInHierarchy()) continue;
+        float x, y, w, hh;
+        uiRect(*o, x, y, w, hh);
+        if (p.x < x || p.x > x + w || p.y < y || p.y > y + hh) continue;
+        if (!best || o->ui->order >= best->ui->order) best = o;
+    }
+    return best;
+}
+
+void Engine::touchDown(Vec2 p) {
+    input_.touches = {p};
+    GameObject* b = buttonAt(p);
+    pressed_ = b ? b->handle() : Handle{};
+}
+
+void Engine::touchMove(Vec2 p) {
+    if (input_.touches.empty())
+        input_.touches.push_back(p);
+    else
+        input_.touches.front() = p;
+}
+
+void Engine::touchUp() {
+    if (!input_.touches.empty() && pressed_.valid()) {
+        const GameObject* b = buttonAt(input_.touches.front());
+        if (b && b->handle() == pressed_) {
+            clickPending_ = true;
+            clickTarget_ = pressed_;
+        }
+    }
+    pressed_ = {};
+    input_.touches.clear();
+}
+
+bool Engine::press(GameObject& object) {
+    if (!object.ui || !object.ui->button || !object.ui->interactable || !object.activeInHierarchy()) return false;
+    traceWrite("fire", {{"object", object.name()}, {"class", "Button"}, {"event", "onClick"}});
+    const std::vector<Binding> bindings = object.ui->onClick.bindings;
+    dispatch([&] {
+        for (const Binding& b : bindings)
+            if (GameObject* target = scene_->get(b.target)) scene_->call(*target, *b.cls, *b.handler);
+    });
+    return true;
+}
+
+void Engine::processClicks() {
+    if (!clickPending_) return;
+    clickPending_ = false;
+    if (GameObject* b = scene_->get(clickTarget_)) press(*b);
+}
+
+// ---- Scenes ---------------------------------------------------------------
+
+std::filesystem::path Engine::scenePath(int index) const {
+    return scenesDir_ / ("scene" + std::to_string(index) + ".json");
+}
+
+void Engine::loadScene(int index) {
+    if (inFrame_)
+        pendingLoad_ = index;
+    else
+        loadSceneNow(index);
+}
+
+void Engine::loadSceneNow(int index) {
+    const std::filesystem::path path = scenePath(index);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(path.string() + ": no such scene (build index " + std::to_string(index) + ")");
+    std::stringstream text;
+    text << in.rdbuf();
+    loadSceneText(text.str(), path.string(), index);
+}
+
+void Engine::loadSceneText(const std::string& text, const std::string& source, int index) {
+    // Everything is checked and built aside before the running scene is touched.
+    SceneLoader loader(*this, *scene_);
+    loader.stage(text, source);
+    scene_->clearForLoad();
+    loader.commit();
+    gameTime_ = 0.0;
+    physicsDebt_ = 0.0;
+    clickPending_ = false;
+    pressed_ = {};
+    finishLoad(index);
+    loader.create();
+}
+
+void Engine::finishLoad(int index) {
+    sceneIndex_ = index;
+    traceWrite("scene", {{"index", index}});
+}
+
+// ---- The frame ------------------------------------------------------------
+
+void Engine::frame(double unscaledDt) {
+    inFrame_ = true;
+    const double scaled = unscaledDt * timeScale_;
+    unscaledDt_ = static_cast<float>(unscaledDt);
+    unscaledTime_ += unscaledDt;
+    gameTime_ += scaled;
+    ++frame_;
+
+    // The order of one frame:
+    //  1. input: a button released under the finger clicks
+    processClicks();
+    //  2. first-frame steps of behaviours created or enabled since the last frame
+    scene_->runFirstFrames();
+    //  3. physics steps of 0.02 s, as many as the scaled time allows; each runs the
+    //     behaviours' steps, the world step, then the contact reports
+    physicsDebt_ += scaled;
+    while (physicsDebt_ + 1e-9 >= Physics::kStep) {
+        physicsDebt_ -= Physics::kStep;
+        scene_->runPhysicsStep(static_cast<float>(Physics::kStep));
+    }
+    //  4. timed routines whose wait is over
+    scene_->runRoutines();
+    //  5. frame steps with the frame's game time (zero at time scale 0)
+    scene_->runFrames(static_cast<float>(scaled));
+    //  6. render
+    backend_.render(*this);
+    //  7. removals asked for during the frame
+    scene_->runRemovals();
+    inFrame_ = false;
+    //  8. a scene load asked for during the frame
+    if (pendingLoad_ >= 0) {
+        const int index = std::exchange(pendingLoad_, -1);
+        loadSceneNow(index);
+    }
+}
+
+}  // namespace hg

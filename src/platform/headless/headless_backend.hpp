@@ -1,0 +1,55 @@
+#pragma once
+// The headless backend: no window and no audio device. It records what would be
+// played and told, so tests and `homeguard sim` see what the window would show.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/backend.hpp"
+
+namespace hg {
+
+struct PlayedSound {
+    std::string clip;
+    float pitch;
+    float volume;
+    bool track;
+};
+
+class RecordingAudio final : public AudioOut {
+public:
+    void playOnce(const std::string& clip, float pitch, float volume) override;
+    void playTrack(std::uintptr_t source, const std::string& clip, bool loop, float pitch, float volume) override;
+    void setTrackVolume(std::uintptr_t source, float volume) override;
+    void stopTrack(std::uintptr_t source) override { tracks_.erase(source); }
+    void setMasterVolume(float linear) override { master_ = linear; }
+
+    const std::vector<PlayedSound>& played() const { return played_; }
+    std::size_t tracksPlaying() const { return tracks_.size(); }
+    float masterVolume() const { return master_; }
+    void clear() { played_.clear(); }
+
+private:
+    std::vector<PlayedSound> played_;
+    std::map<std::uintptr_t, PlayedSound> tracks_;
+    float master_ = 1.0f;
+};
+
+class HeadlessBackend final : public Backend {
+public:
+    explicit HeadlessBackend(Vec2 screen = {720.0f, 1280.0f}) : screen_(screen) {}
+    AudioOut& audio() override { return audio_; }
+    RecordingAudio& recorder() { return audio_; }
+    Vec2 screenSize() const override { return screen_; }
+    void setScreenSize(Vec2 s) { screen_ = s; }
+    void notice(const std::string& message) override { notices_.push_back(message); }
+    const std::vector<std::string>& notices() const { return notices_; }
+
+private:
+    RecordingAudio audio_;
+    Vec2 screen_;
+    std::vector<std::string> notices_;
+};
+
+}  // namespace hg

@@ -1,0 +1,370 @@
+#include "platform/scene.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/engine.hpp"
+
+namespace hg {
+
+Scene::Scene(Engine& engine) : engine_(engine), routines_(engine.gameTimeRef()) {}
+
+Scene::~Scene() {
+    // Routines may hold handles into the pool: stop them before the objects go.
+    for (const Slot& s : slots_)
+        if (s.object) routines_.stopOwner(s.object->handle());
+    for (Slot& s : slots_)
+        if (s.object && s.object->body) physics_.removeBody(*s.object->body);
+}
+
+GameObject* Scene::get(Handle h) const {
+    if (!h.valid() || h.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[h.index];
+    return s.object && s.generation == h.generation ? s.object.get() : nullptr;
+}
+
+GameObject* Scene::find(const std::string& name) const {
+    for (Handle h : objects_) {
+        GameObject* o = get(h);
+        if (o && o->name() == name && o->activeInHierarchy()) return o;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::withTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (Handle h : objects_) {
+        GameObject* o = get(h);
+        if (o && o->tag() == tag && o->activeInHierarchy()) out.push_back(o);
+    }
+    return out;
+}
+
+std::size_t Scene::countTag(const std::string& tag) const {
+    std::size_t n = 0;
+    for (Handle h : objects_) {
+        const GameObject* o = get(h);
+        if (o && o->tag() == tag) ++n;
+    }
+    return n;
+}
+
+GameObject* Scene::findTemplate(const std::string& name) const {
+    for (Handle h : templates_) {
+        GameObject* o = get(h);
+        if (o && o->name() == name) return o;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::templates() const {
+    std::vector<GameObject*> out;
+    for (Handle h : templates_)
+        if (GameObject* o = get(h)) out.push_back(o);
+    return out;
+}
+
+GameObject& Scene::allocate(const std::string& name, GameObject* parent) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.object = std::make_unique<GameObject>(*this, Handle{index, slot.generation}, name);
+    GameObject& o = *slot.object;
+    if (parent) {
+        o.parent_ = parent->handle();
+        o.template_ = parent->template_;
+        o.staged_ = parent->staged_;
+        parent->children_.push_back(o.handle());
+    }
+    return o;
+}
+
+GameObject& Scene::createObject(const std::string& name, GameObject* parent) {
+    GameObject& o = allocate(name, parent);
+    if (!o.template_ && !o.staged_) objects_.push_back(o.handle());
+    return o;
+}
+
+Behaviour& Scene::addBehaviour(GameObject& object, const ClassInfo& cls) {
+    object.behaviours_.push_back(cls.make());
+    Behaviour& b = *object.behaviours_.back();
+    b.object_ = &object;
+    b.class_ = &cls;
+    // A behaviour added to a running object is created at once, like one that came with it.
+    if (!object.template_ && !object.staged_ && object.activeInHierarchy()) {
+        b.created_ = true;
+        engine_.dispatch([&b] { b.onCreate(); });
+    }
+    return b;
+}
+
+void Scene::addBody(GameObject& object) {
+    if (!object.body || object.body->body) return;
+    const bool enabled = !object.template_ && !object.staged_ && !object.removing_ && object.activeInHierarchy();
+    physics_.addBody(object.handle(), *object.body, object.position().xy(), object.rotation(), enabled);
+}
+
+namespace {
+Json traceObject(const GameObject& o) {
+    const Vec3 p = o.position();
+    return {{"id", o.handle().index}, {"name", o.name()}, {"tag", o.tag()}, {"x", p.x}, {"y", p.y}};
+}
+}  // namespace
+
+GameObject* Scene::instantiate(TemplateRef t, Vec3 position, float rotation) {
+    GameObject* source = get(t.handle);
+    if (!source) return nullptr;
+    // Copy the tree first, then point references inside the template at the copies.
+    std::unordered_map<Handle, Handle> copies;
+    std::vector<GameObject*> made;
+    auto copyTree = [&](auto& self, const GameObject& from, GameObject* parent) -> GameObject& {
+        GameObject& to = allocate(from.name_, parent);
+        to.template_ = false;
+        to.staged_ = false;
+        to.tag_ = from.tag_;
+        to.local_ = from.local_;
+        to.rotation_ = from.rotation_;
+        to.scale_ = from.scale_;
+        to.active_ = from.active_;
+        to.body = from.body;
+        if (to.body) to.body->body = nullptr;
+        to.sprite = from.sprite;
+        to.animator = from.animator;
+        to.audio = from.audio;
+        to.camera = from.camera;
+        to.ui = from.ui;
+        for (const auto& b : from.behaviours_) {
+            to.behaviours_.push_back(b->classInfo().clone(*b));
+            Behaviour& copy = *to.behaviours_.back();
+            copy.object_ = &to;
+            copy.class_ = &b->classInfo();
+        }
+        copies[from.handle()] = to.handle();
+        made.push_back(&to);
+        objects_.push_back(to.handle());
+        for (Handle c : from.children_)
+            if (const GameObject* child = get(c)) self(self, *child, &to);
+        return to;
+    };
+    GameObject& root = copyTree(copyTree, *source, nullptr);
+    root.local_ = position;
+    root.rotation_ = rotation;
+    const RemapFn remap = [&copies](Handle h) {
+        const auto it = copies.find(h);
+        return it == copies.end() ? h : it->second;
+    };
+    for (GameObject* o : made)
+        for (const auto& b : o->behaviours_)
+            for (const FieldInfo& f : b->classInfo().fields)
+                if (f.remap) f.remap(*b, remap);
+    for (GameObject* o : made) {
+        if (o->ui) Codec<Event>::remap(o->ui->onClick, remap);
+        addBody(*o);
+    }
+    engine_.traceWrite("create", traceObject(root));
+    const Handle h = root.handle();
+    runCreation(root);
+    return get(h);
+}
+
+void Scene::fire(const Behaviour& source, const Event& event, const char* field) {
+    engine_.traceWrite("fire", {{"object", source.object().name()}, {"class", source.classInfo().name}, {"event", field}});
+    // Copy: a handler may rebind or remove the very event being fired.
+    const std::vector<Binding> bindings = event.bindings;
+    for (const Binding& b : bindings)
+        if (GameObject* target = get(b.target)) call(*target, *b.cls, *b.handler);
+}
+
+void Scene::call(GameObject& target, const ClassInfo& cls, const HandlerInfo& handler) {
+    Behaviour* b = target.behaviour(cls.name);
+    if (!b) return;
+    engine_.traceWrite("call", {{"object", target.name()}, {"class", cls.name}, {"handler", handler.name}});
+    engine_.dispatch([b, &handler] { handler.call(*b); });
+}
+
+void Scene::runCreation(GameObject& object) {
+    if (object.template_ || object.staged_ || !object.activeInHierarchy()) return;
+    const Handle h = object.handle();
+    for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
+        Behaviour& b = *object.behaviours_[i];
+        if (b.created_) continue;
+        b.created_ = true;
+        engine_.dispatch([&b] { b.onCreate(); });
+        if (!get(h)) return;
+    }
+    const std::vector<Handle> children = object.children_;
+    for (Handle c : children)
+        if (GameObject* child = get(c)) runCreation(*child);
+}
+
+template <class F>
+void Scene::forEachHook(F&& f) {
+    // Objects created during the pass join the next one.
+    const std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+        const Handle h = objects_[i];
+        GameObject* o = get(h);
+        if (!o || o->removing_ || !o->activeInHierarchy()) continue;
+        for (std::size_t k = 0; k < o->behaviours_.size(); ++k) {
+            o = get(h);
+            if (!o || o->removing_ || !o->activeInHierarchy()) break;
+            Behaviour& b = *o->behaviours_[k];
+            if (b.enabled_ && b.created_) f(b);
+        }
+    }
+}
+
+void Scene::runFirstFrames() {
+    forEachHook([this](Behaviour& b) {
+        if (b.started_) return;
+        b.started_ = true;
+        engine_.dispatch([&b] { b.onFirstFrame(); });
+    });
+}
+
+void Scene::runFrames(float dt) {
+    forEachHook([this, dt](Behaviour& b) {
+        if (b.started_) engine_.dispatch([&b, dt] { b.onFrame(dt); });
+    });
+}
+
+void Scene::runPhysicsStep(float dt) {
+    forEachHook([this, dt](Behaviour& b) {
+        if (b.started_) engine_.dispatch([&b, dt] { b.onPhysicsStep(dt); });
+    });
+    // Reports are delivered after the step, when the world may be changed.
+    const std::vector<ContactReport> reports = physics_.step();
+    for (const ContactReport& r : reports) deliver(r);
+}
+
+void Scene::deliver(const ContactReport& r) {
+    const Handle sides[2][2] = {{r.a, r.b}, {r.b, r.a}};
+    for (const auto& side : sides) {
+        GameObject* self = get(side[0]);
+        GameObject* other = get(side[1]);
+        if (!self || !other || self->removing_ || !self->activeInHierarchy()) continue;
+        const Contact contact{*other, other->tag()};
+        for (std::size_t k = 0; k < self->behaviours_.size(); ++k) {
+            self = get(side[0]);
+            other = get(side[1]);
+            if (!self || !other || self->removing_) break;
+            Behaviour& b = *self->behaviours_[k];
+            if (!b.enabled_ || !b.created_) continue;
+            engine_.dispatch([&b, &r, &contact] {
+                if (r.trigger) {
+                    if (r.phase == ContactPhase::Begin) b.onTriggerBegin(contact);
+                    if (r.phase == ContactPhase::End) b.onTriggerEnd(contact);
+                } else {
+                    if (r.phase == ContactPhase::Begin) b.onContactBegin(contact);
+                    if (r.phase == ContactPhase::Continue) b.onContactContinue(contact);
+                    if (r.phase == ContactPhase::End) b.onContactEnd(contact);
+                }
+            });
+        }
+    }
+}
+
+void Scene::runRoutines() {
+    routines_.runDue([this](const std::function<void()>& resume) { engine_.dispatch(resume); });
+}
+
+void Scene::runRemovals() {
+    std::vector<Handle> dying;
+    for (Handle h : objects_)
+        if (const GameObject* o = get(h); o && o->removing_) dying.push_back(h);
+    if (dying.empty()) return;
+    // Partners still in touch hear the contact end while both objects exist.
+    for (Handle h : dying) {
+        routines_.stopOwner(h);
+        ends_.clear();
+        physics_.forget(h, ends_);
+        for (const ContactReport& r : ends_) deliver(r);
+    }
+    for (Handle h : dying)
+        if (GameObject* o = get(h)) engine_.traceWrite("remove", traceObject(*o));
+    // Children first, so a parent never outlives the look-ups of its children.
+    for (auto it = dying.rbegin(); it != dying.rend(); ++it)
+        if (GameObject* o = get(*it)) destroyNow(*o);
+    std::erase_if(objects_, [this](Handle h) { return get(h) == nullptr; });
+}
+
+void Scene::destroyNow(GameObject& object) {
+    const Handle h = object.handle();
+    for (Handle c : std::vector<Handle>(object.children_))
+        if (GameObject* child = get(c)) destroyNow(*child);
+    routines_.stopOwner(h);
+    ends_.clear();
+    physics_.forget(h, ends_);
+    if (object.body) physics_.removeBody(*object.body);
+    if (GameObject* p = object.parent()) std::erase(p->children_, h);
+    Slot& slot = slots_[h.index];
+    slot.object.reset();
+    ++slot.generation;
+    free_.push_back(h.index);
+}
+
+void Scene::clearForLoad() {
+    std::vector<Handle> doomed;
+    for (Handle h : objects_)
+        if (const GameObject* o = get(h); o && !o->parent() && !o->persistent_) doomed.push_back(h);
+    for (Handle h : templates_) doomed.push_back(h);
+    for (Handle h : doomed)
+        if (GameObject* o = get(h)) destroyNow(*o);
+    templates_.clear();
+    std::erase_if(objects_, [this](Handle h) { return get(h) == nullptr; });
+}
+
+GameObject& Scene::stage(const std::string& name, GameObject* parent, bool asTemplate) {
+    GameObject& o = allocate(name, parent);
+    if (!parent) {
+        o.staged_ = true;
+        o.template_ = asTemplate;
+    }
+    staged_.push_back(o.handle());
+    return o;
+}
+
+void Scene::discardStaged() {
+    for (auto it = staged_.rbegin(); it != staged_.rend(); ++it)
+        if (GameObject* o = get(*it); o && !o->parent()) destroyNow(*o);
+    staged_.clear();
+}
+
+void Scene::commitStaged() {
+    for (Handle h : staged_) {
+        GameObject* o = get(h);
+        o->staged_ = false;
+        if (!o->template_) objects_.push_back(h);
+        else if (!o->parent()) templates_.push_back(h);
+    }
+    for (Handle h : staged_) addBody(*get(h));
+    staged_.clear();
+}
+
+void Scene::onActivated(GameObject& object) {
+    auto enable = [this](auto& self, GameObject& o) -> void {
+        if (!o.activeInHierarchy()) return;
+        if (o.body && o.body->body && !o.removing_) physics_.setEnabled(*o.body, true);
+        for (Handle c : o.children_)
+            if (GameObject* child = get(c)) self(self, *child);
+    };
+    enable(enable, object);
+    runCreation(object);
+}
+
+void Scene::onDeactivated(GameObject& object) {
+    auto disable = [this](auto& self, GameObject& o) -> void {
+        if (o.body && o.body->body) physics_.setEnabled(*o.body, false);
+        for (Handle c : o.children_)
+            if (GameObject* child = get(c)) self(self, *child);
+    };
+    disable(disable, object);
+}
+
+}  // namespace hg

@@ -1,0 +1,603 @@
+#include "platform/scene_loader.hpp"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/engine.hpp"
+#include "platform/scene.hpp"
+
+namespace hg {
+
+struct SceneLoader::Pending {
+    Json spec;
+    std::string file;
+    std::string where;
+    bool asTemplate;
+    bool extend;
+    std::vector<std::pair<Json, std::string>> extensions;  // spec, file
+    GameObject* object = nullptr;
+};
+
+struct SceneLoader::Staged {
+    GameObject* object;
+    Behaviour* behaviour;
+    Json fields;
+    std::string where;
+    std::string file;
+};
+
+namespace {
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string suggestion(const std::string& name, const std::vector<std::string>& candidates) {
+    const std::string near = nearestName(name, candidates);
+    return near.empty() ? "" : " (did you mean " + quoted(near) + "?)";
+}
+
+Json parseText(const std::string& text, const std::string& file) {
+    try {
+        return Json::parse(text, nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        const auto at = what.find("syntax error");
+        if (at != std::string::npos) what = what.substr(at);
+        throw LoadError(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": not valid JSON: " + what);
+    }
+}
+
+Color parseColor(const Json& j) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+            auto byte = [&s](std::size_t i) { return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f; };
+            return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+        }
+    } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        bool numbers = true;
+        for (const auto& c : j) numbers = numbers && c.is_number();
+        if (numbers) return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    }
+    throw FieldError("expected a colour \"#rrggbb\" or [r, g, b, a], got " + describeJson(j));
+}
+
+// Reads the keys of one part, each with an exact type, and refuses keys it does not know.
+class PartReader {
+public:
+    PartReader(const Json& j, std::string where, Resolver& r) : j_(j), where_(std::move(where)), r_(r) {
+        if (!j.is_object()) throw FieldError(where_ + ": expected an object, got " + describeJson(j));
+    }
+    template <class T>
+    PartReader& read(const char* key, T& out) {
+        known_.emplace_back(key);
+        if (const auto it = j_.find(key); it != j_.end()) guarded(key, [&] { Codec<T>::decode(out, *it, r_); });
+        return *this;
+    }
+    PartReader& color(const char* key, Color& out) {
+        known_.emplace_back(key);
+        if (const auto it = j_.find(key); it != j_.end()) guarded(key, [&] { out = parseColor(*it); });
+        return *this;
+    }
+    template <class E>
+    PartReader& choice(const char* key, E& out, const std::map<std::string, E>& options) {
+        known_.emplace_back(key);
+        const auto it = j_.find(key);
+        if (it == j_.end()) return *this;
+        std::vector<std::string> names;
+        for (const auto& [n, v] : options) names.push_back(n);
+        guarded(key, [&] {
+            if (it->is_string())
+                if (const auto o = options.find(it->template get<std::string>()); o != options.end()) {
+                    out = o->second;
+                    return;
+                }
+            std::string list;
+            for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+            throw FieldError("expected one of " + list + ", got " + describeJson(*it));
+        });
+        return *this;
+    }
+    void done() const {
+        for (const auto& [k, v] : j_.items())
+            if (std::find(known_.begin(), known_.end(), k) == known_.end())
+                throw FieldError(where_ + ": unknown key " + quoted(k) + suggestion(k, known_));
+    }
+
+private:
+    template <class F>
+    void guarded(const char* key, F&& f) {
+        try {
+            f();
+        } catch (const FieldError& e) {
+            throw FieldError(where_ + "." + key + ": " + e.what());
+        }
+    }
+    const Json& j_;
+    std::string where_;
+    Resolver& r_;
+    std::vector<std::string> known_;
+};
+
+// Parts are plain data: no references, so they read without names.
+class NoNames final : public Resolver {
+public:
+    Handle object(const std::string&) override { throw FieldError("no object references here"); }
+    Handle templ(const std::string&) override { throw FieldError("no template references here"); }
+    Binding binding(const Json&) override { throw FieldError("no bindings here"); }
+    Json nameOf(Handle) const override { return nullptr; }
+    Json bindingJson(const Binding&) const override { return nullptr; }
+};
+
+}  // namespace
+
+// Names of the scene being loaded, plus the persistent objects that stay.
+class SceneLoader::Names final : public Resolver {
+public:
+    Names(const Engine& engine, const Scene& scene) : engine_(engine), scene_(scene) {}
+    std::map<std::string, Handle> objects;
+    std::map<std::string, Handle> templates;
+
+    Handle object(const std::string& name) override {
+        if (const auto it = objects.find(name); it != objects.end()) return it->second;
+        throw FieldError("no scene object named " + quoted(name) + suggestion(name, keys(objects)));
+    }
+    Handle templ(const std::string& name) override {
+        if (const auto it = templates.find(name); it != templates.end()) return it->second;
+        throw FieldError("no template named " + quoted("@" + name) + suggestion(name, keys(templates)));
+    }
+    Binding binding(const Json& spec) override {
+        if (!spec.is_object()) throw FieldError("expected {object, class, handler}, got " + describeJson(spec));
+        for (const auto& [k, v] : spec.items())
+            if (k != "object" && k != "class" && k != "handler")
+                throw FieldError("unknown key " + quoted(k) + " in a binding");
+        for (const char* k : {"object", "class", "handler"})
+            if (!spec.contains(k) || !spec[k].is_string()) throw FieldError(std::string("binding needs a string \"") + k + "\"");
+        const std::string target = spec["object"].get<std::string>();
+        const std::string cls = spec["class"].get<std::string>();
+        const std::string handler = spec["handler"].get<std::string>();
+        Binding b;
+        b.target = target.rfind('@', 0) == 0 ? templ(target.substr(1)) : object(target);
+        b.cls = engine_.registry().find(cls);
+        if (!b.cls) throw FieldError("unknown class " + quoted(cls) + suggestion(cls, engine_.registry().names()));
+        b.handler = b.cls->handler(handler);
+        if (!b.handler)
+            throw FieldError("class " + cls + " has no handler " + quoted(handler) + suggestion(handler, b.cls->handlerNames()));
+        const GameObject* o = scene_.get(b.target);
+        if (o && !o->behaviour(cls)) throw FieldError("object " + quoted(target) + " has no " + cls);
+        return b;
+    }
+    Json nameOf(Handle h) const override {
+        const GameObject* o = scene_.get(h);
+        if (!o) return nullptr;
+        return o->isTemplate() ? Json("@" + o->name()) : Json(o->name());
+    }
+    Json bindingJson(const Binding& b) const override {
+        return {{"object", nameOf(b.target)}, {"class", b.cls->name}, {"handler", b.handler->name}};
+    }
+
+private:
+    static std::vector<std::string> keys(const std::map<std::string, Handle>& m) {
+        std::vector<std::string> out;
+        for (const auto& [k, v] : m) out.push_back(k);
+        return out;
+    }
+    const Engine& engine_;
+    const Scene& scene_;
+};
+
+SceneLoader::SceneLoader(Engine& engine, Scene& scene) : engine_(engine), scene_(scene) {}
+
+SceneLoader::~SceneLoader() {
+    if (!staged_ok_) scene_.discardStaged();
+}
+
+void SceneLoader::fail(const std::string& file, const std::string& where, const std::string& what) const {
+    throw LoadError(file + ": " + (where.empty() ? "" : where + ": ") + what);
+}
+
+void SceneLoader::stage(const std::string& text, const std::string& source) {
+    try {
+        collect(parseText(text, source), source, false);
+        build();
+        Names names(engine_, scene_);
+        for (const Handle h : scene_.objects())
+            if (const GameObject* o = scene_.get(h); o && o->persistent()) names.objects.emplace(o->name(), h);
+        for (const Pending& p : pending_) {
+            auto& map = p.asTemplate ? names.templates : names.objects;
+            map.emplace(p.object->name(), p.object->handle());
+            if (!p.asTemplate) {
+                auto addChildren = [&](auto& self, const GameObject& o) -> void {
+                    for (Handle c : o.children()) {
+                        const GameObject* child = scene_.get(c);
+                        names.objects.emplace(child->name(), c);
+                        self(self, *child);
+                    }
+                };
+                addChildren(addChildren, *p.object);
+            }
+        }
+        decodeFields(names);
+        checkRequired();
+        applyStatics(names);
+    } catch (const LoadError&) {
+        restoreStatics();
+        scene_.discardStaged();
+        throw;
+    }
+}
+
+void SceneLoader::collect(const Json& root, const std::filesystem::path& file, bool fragment) {
+    const std::string f = file.string();
+    if (!root.is_object()) fail(f, "", "expected a scene object {\"objects\": [...]}, got " + describeJson(root));
+    std::vector<std::string> known = {"objects", "templates", "statics"};
+    if (!fragment) known.insert(known.end(), {"include", "mixer"});
+    for (const auto& [k, v] : root.items())
+        if (std::find(known.begin(), known.end(), k) == known.end())
+            fail(f, "", "unknown key " + quoted(k) + suggestion(k, known));
+
+    for (const char* list : {"objects", "templates"}) {
+        if (!root.contains(list)) continue;
+        const Json& items = root[list];
+        if (!items.is_array()) fail(f, list, "expected a list, got " + describeJson(items));
+        const bool asTemplate = std::string(list) == "templates";
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Json& spec = items[i];
+            if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string())
+                fail(f, std::string(list) + "[" + std::to_string(i) + "]", "an object needs a string \"name\"");
+            const std::string name = spec["name"].get<std::string>();
+            const std::string where = std::string(list) + "[" + quoted(name) + "]";
+            const auto extend = spec.find("extend");
+            if (extend != spec.end() && !extend->is_boolean()) fail(f, where + ".extend", "expected true or false");
+            pending_.push_back({spec, f, where, asTemplate, extend != spec.end() && extend->get<bool>(), {}, nullptr});
+        }
+    }
+    if (root.contains("statics")) {
+        const Json& statics = root["statics"];
+        if (!statics.is_object()) fail(f, "statics", "expected {\"Class\": {\"field\": value}}, got " + describeJson(statics));
+        for (const auto& [cls, fields] : statics.items()) {
+            if (!fields.is_object()) fail(f, "statics." + cls, "expected an object, got " + describeJson(fields));
+            for (const auto& [field, value] : fields.items()) {
+                statics_.push_back({cls + "." + field, value});
+                staticFiles_.push_back(f);
+            }
+        }
+    }
+    if (root.contains("mixer")) {
+        const Json& m = root["mixer"];
+        if (!m.is_object() || !m.contains("exposed") || !m["exposed"].is_string() || m.size() != 1)
+            fail(f, "mixer", "expected {\"exposed\": \"name\"}, got " + describeJson(m));
+        exposed_ = m["exposed"].get<std::string>();
+    }
+    if (root.contains("include")) {
+        const Json& inc = root["include"];
+        if (!inc.is_array()) fail(f, "include", "expected a list of files, got " + describeJson(inc));
+        for (std::size_t i = 0; i < inc.size(); ++i) {
+            if (!inc[i].is_string()) fail(f, "include[" + std::to_string(i) + "]", "expected a file name, got " + describeJson(inc[i]));
+            const std::filesystem::path part = file.parent_path() / inc[i].get<std::string>();
+            std::ifstream in(part, std::ios::binary);
+            if (!in) fail(f, "include[" + std::to_string(i) + "]", "cannot read " + part.string());
+            std::stringstream text;
+            text << in.rdbuf();
+            collect(parseText(text.str(), part.string()), part, true);
+        }
+    }
+}
+
+void SceneLoader::build() {
+    // Extensions join the object they extend, wherever it was declared.
+    std::vector<Pending> declared;
+    std::vector<Pending> extensions;
+    for (Pending& p : pending_) (p.extend ? extensions : declared).push_back(std::move(p));
+    std::set<std::string> names[2];
+    for (const Pending& p : declared)
+        if (!names[p.asTemplate].insert(p.spec["name"].get<std::string>()).second)
+            fail(p.file, p.where, "a second " + std::string(p.asTemplate ? "template" : "object") + " of this name");
+    for (Pending& e : extensions) {
+        const std::string name = e.spec["name"].get<std::string>();
+        auto it = std::find_if(declared.begin(), declared.end(), [&](const Pending& d) {
+            return d.asTemplate == e.asTemplate && d.spec["name"] == name;
+        });
+        if (it == declared.end()) fail(e.file, e.where, "extends " + quoted(name) + ", which no file of the scene declares");
+        it->extensions.push_back({e.spec, e.file});
+    }
+    pending_ = std::move(declared);
+
+    for (Pending& p : pending_) {
+        p.object = &buildObject(p.spec, p.where, p.file, nullptr, p.asTemplate);
+        for (const auto& [spec, file] : p.extensions) {
+            for (const auto& [k, v] : spec.items())
+                if (k != "name" && k != "extend" && k != "behaviours" && k != "children")
+                    fail(file, p.where, "an extension adds only \"behaviours\" and \"children\", not " + quoted(k));
+            if (spec.contains("behaviours")) addBehaviours(*p.object, spec["behaviours"], p.where, file);
+            if (spec.contains("children")) {
+                const Json& children = spec["children"];
+                if (!children.is_array()) fail(file, p.where + ".children", "expected a list, got " + describeJson(children));
+                for (const Json& c : children) {
+                    const std::string cn = c.is_object() && c.contains("name") && c["name"].is_string() ? c["name"].get<std::string>() : "?";
+                    buildObject(c, p.where + ".children[" + quoted(cn) + "]", file, p.object, p.asTemplate);
+                }
+            }
+        }
+    }
+}
+
+GameObject& SceneLoader::buildObject(const Json& spec, const std::string& where, const std::string& file,
+                                     GameObject* parent, bool asTemplate) {
+    if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string())
+        fail(file, where, "an object needs a string \"name\"");
+    GameObject& o = scene_.stage(spec["name"].get<std::string>(), parent, asTemplate);
+    static const std::vector<std::string> keys = {"name", "extend", "tag", "position", "rotation", "scale", "active",
+                                                  "persistent", "body", "sprite", "animator", "audio", "camera", "ui",
+                                                  "behaviours", "children"};
+    for (const auto& [k, v] : spec.items())
+        if (std::find(keys.begin(), keys.end(), k) == keys.end())
+            fail(file, where, "unknown key " + quoted(k) + suggestion(k, keys));
+    try {
+        NoNames none;
+        std::string tag = o.tag();
+        Vec3 position{};
+        float rotation = 0.0f;
+        Vec2 scale{1.0f, 1.0f};
+        bool active = true;
+        bool persistent = false;
+        Json base = Json::object();
+        for (const char* k : {"tag", "position", "rotation", "scale", "active", "persistent"})
+            if (spec.contains(k)) base[k] = spec[k];
+        PartReader(base, where, none)
+            .read("tag", tag)
+            .read("position", position)
+            .read("rotation", rotation)
+            .read("scale", scale)
+            .read("active", active)
+            .read("persistent", persistent);
+        o.setTag(tag);
+        o.setLocalPosition(position);
+        o.setRotation(rotation);
+        o.setLocalScale(scale);
+        o.setActive(active);
+        o.setPersistent(persistent);
+        readParts(o, spec, where);
+    } catch (const FieldError& e) {
+        fail(file, "", e.what());
+    }
+    if (spec.contains("behaviours")) addBehaviours(o, spec["behaviours"], where, file);
+    if (spec.contains("children")) {
+        const Json& children = spec["children"];
+        if (!children.is_array()) fail(file, where + ".children", "expected a list, got " + describeJson(children));
+        for (const Json& c : children) {
+            const std::string cn = c.is_object() && c.contains("name") && c["name"].is_string() ? c["name"].get<std::string>() : "?";
+            buildObject(c, where + ".children[" + quoted(cn) + "]", file, &o, asTemplate);
+        }
+    }
+    return o;
+}
+
+void SceneLoader::readParts(GameObject& o, const Json& spec, const std::string& where) {
+    NoNames none;
+    if (spec.contains("body")) {
+        BodyPart b;
+        bool circle = true;
+        PartReader(spec["body"], where + ".body", none)
+            .choice<BodyKind>("kind", b.kind, {{"dynamic", BodyKind::Dynamic}, {"moved", BodyKind::Moved}, {"static", BodyKind::Static}})
+            .choice<bool>("shape", circle, {{"circle", true}, {"box", false}})
+            .read("radius", b.radius)
+            .read("size", b.size)
+            .read("offset", b.offset)
+            .read("trigger", b.trigger)
+            .read("density", b.density)
+            .read("linearDamping", b.linearDamping)
+            .read("fixedRotation", b.fixedRotation)
+            .done();
+        b.circle = circle;
+        o.body = b;
+    }
+    if (spec.contains("sprite")) {
+        SpritePart s;
+        PartReader(spec["sprite"], where + ".sprite", none)
+            .read("shape", s.shape)
+            .color("color", s.color)
+            .read("size", s.size)
+            .read("layer", s.layer)
+            .read("visible", s.visible)
+            .done();
+        o.sprite = s;
+    }
+    if (spec.contains("animator")) {
+        PartReader(spec["animator"], where + ".animator", none).done();
+        o.animator.emplace();
+    }
+    if (spec.contains("audio")) {
+        AudioPart a;
+        PartReader(spec["audio"], where + ".audio", none)
+            .read("clip", a.clip)
+            .read("clips", a.clips)
+            .read("volume", a.volume)
+            .read("pitch", a.pitch)
+            .read("loop", a.loop)
+            .read("playOnStart", a.playOnStart)
+            .done();
+        o.audio = a;
+    }
+    if (spec.contains("camera")) {
+        CameraPart c;
+        PartReader(spec["camera"], where + ".camera", none)
+            .read("orthographicSize", c.orthographicSize)
+            .read("fieldOfView", c.fieldOfView)
+            .color("background", c.background)
+            .done();
+        o.camera = c;
+    }
+    if (spec.contains("ui")) {
+        UiPart u;
+        std::string text;
+        const bool hasText = spec["ui"].is_object() && spec["ui"].contains("text");
+        // onClick names objects: it is read with the other references, once every name is known.
+        Json ui = spec["ui"];
+        if (ui.is_object()) ui.erase("onClick");
+        PartReader(ui, where + ".ui", none)
+            .read("anchor", u.anchor)
+            .read("position", u.position)
+            .read("size", u.size)
+            .read("order", u.order)
+            .color("color", u.color)
+            .read("picture", u.picture)
+            .read("image", u.image)
+            .read("fillAmount", u.fillAmount)
+            .read("fillVertical", u.fillVertical)
+            .read("text", text)
+            .read("fontSize", u.fontSize)
+            .color("textColor", u.textColor)
+            .read("button", u.button)
+            .read("interactable", u.interactable)
+            .done();
+        if (hasText) u.text = text;
+        o.ui = u;
+    }
+}
+
+void SceneLoader::addBehaviours(GameObject& o, const Json& behaviours, const std::string& where, const std::string& file) {
+    if (!behaviours.is_object()) fail(file, where + ".behaviours", "expected {\"Class\": {fields}}, got " + describeJson(behaviours));
+    for (const auto& [cls, fields] : behaviours.items()) {
+        const ClassInfo* info = engine_.registry().find(cls);
+        const std::string place = where + "." + cls;
+        if (!info) fail(file, where + ".behaviours", "unknown class " + quoted(cls) + suggestion(cls, engine_.registry().names()));
+        if (o.behaviour(cls)) fail(file, place, "the object already has a " + cls);
+        if (!fields.is_object()) fail(file, place, "expected {\"field\": value}, got " + describeJson(fields));
+        Behaviour& b = scene_.addBehaviour(o, *info);
+        staged_.push_back({&o, &b, fields, place, file});
+    }
+}
+
+void SceneLoader::decodeFields(Names& names) {
+    for (const Staged& s : staged_) {
+        const ClassInfo& info = s.behaviour->classInfo();
+        for (const auto& [key, value] : s.fields.items()) {
+            if (key == "enabled") {
+                if (!value.is_boolean()) fail(s.file, s.where + ".enabled", "expected true or false, got " + describeJson(value));
+                s.behaviour->setEnabled(value.get<bool>());
+                continue;
+            }
+            const FieldInfo* field = info.field(key);
+            if (!field) {
+                const std::string hint = info.staticField(key) ? " (a class-wide value: set it under \"statics\")"
+                                                               : suggestion(key, info.fieldNames());
+                fail(s.file, s.where, "class " + info.name + " has no field " + quoted(key) + hint);
+            }
+            try {
+                field->decode(*s.behaviour, value, names);
+            } catch (const FieldError& e) {
+                fail(s.file, s.where + "." + key, e.what());
+            }
+        }
+    }
+    for (const Pending& p : pending_) {
+        auto bindClicks = [&](auto& self, GameObject& o, const Json& spec, const std::string& where, const std::string& file) -> void {
+            if (spec.contains("ui") && spec["ui"].is_object() && spec["ui"].contains("onClick")) {
+                try {
+                    Codec<Event>::decode(o.ui->onClick, spec["ui"]["onClick"], names);
+                } catch (const FieldError& e) {
+                    fail(file, where + ".ui.onClick", e.what());
+                }
+            }
+            if (!spec.contains("children")) return;
+            std::size_t i = 0;
+            for (const Json& c : spec["children"]) {
+                // Children keep file order, so the i-th child spec built the i-th child.
+                const std::string cn = c["name"].get<std::string>();
+                for (; i < o.children().size(); ++i) {
+                    GameObject* child = scene_.get(o.children()[i]);
+                    if (child->name() == cn) {
+                        self(self, *child, c, where + ".children[" + quoted(cn) + "]", file);
+                        ++i;
+                        break;
+                    }
+                }
+            }
+        };
+        bindClicks(bindClicks, *p.object, p.spec, p.where, p.file);
+    }
+}
+
+void SceneLoader::checkRequired() {
+    std::set<std::string> present;
+    for (const Pending& p : pending_)
+        if (!p.asTemplate) {
+            present.insert(p.object->name());
+            auto add = [&](auto& self, const GameObject& o) -> void {
+                for (Handle c : o.children()) {
+                    const GameObject* child = scene_.get(c);
+                    present.insert(child->name());
+                    self(self, *child);
+                }
+            };
+            add(add, *p.object);
+        }
+    for (const Handle h : scene_.objects())
+        if (const GameObject* o = scene_.get(h); o && o->persistent()) present.insert(o->name());
+    for (const Staged& s : staged_)
+        for (const std::string& need : s.behaviour->classInfo().requiredObjects)
+            if (!present.count(need))
+                fail(s.file, s.where, s.behaviour->classInfo().name + " needs a scene object named " + quoted(need) +
+                                          ", which the scene lacks");
+}
+
+void SceneLoader::applyStatics(Names& names) {
+    for (std::size_t i = 0; i < statics_.size(); ++i) {
+        const auto& [path, value] = statics_[i];
+        const std::string cls = path.substr(0, path.find('.'));
+        const std::string field = path.substr(path.find('.') + 1);
+        const ClassInfo* info = engine_.registry().find(cls);
+        if (!info) fail(staticFiles_[i], "statics", "unknown class " + quoted(cls) + suggestion(cls, engine_.registry().names()));
+        const StaticInfo* s = info->staticField(field);
+        if (!s) {
+            std::vector<std::string> known;
+            for (const auto& st : info->statics) known.push_back(st.name);
+            fail(staticFiles_[i], "statics." + cls, "class " + cls + " has no class-wide value " + quoted(field) + suggestion(field, known));
+        }
+        saved_.push_back({s, s->encode(names)});
+        try {
+            s->decode(value, names);
+        } catch (const FieldError& e) {
+            fail(staticFiles_[i], "statics." + path, e.what());
+        }
+    }
+}
+
+void SceneLoader::restoreStatics() {
+    NoNames none;
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) it->first->decode(it->second, none);
+    saved_.clear();
+}
+
+void SceneLoader::commit() {
+    scene_.commitStaged();
+    staged_ok_ = true;
+    if (!exposed_.empty()) engine_.mixer().expose(exposed_);
+    for (const Pending& p : pending_)
+        if (!p.asTemplate) roots_.push_back(p.object);
+}
+
+void SceneLoader::create() {
+    std::vector<Handle> roots;
+    for (GameObject* o : roots_) roots.push_back(o->handle());
+    for (Handle h : roots) {
+        GameObject* o = scene_.get(h);
+        if (!o) continue;
+        if (o->audio && o->audio->playOnStart && o->activeInHierarchy()) o->playTrack();
+        scene_.runCreation(*o);
+    }
+}
+
+}  // namespace hg

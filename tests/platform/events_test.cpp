@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "platform/probe.hpp"
+
+namespace hg::test {
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr const char* kWired = R"({
+    "objects": [
+        {"name": "Source", "behaviours": {"Probe": {"label": "src", "onPing": [
+            {"object": "Second", "class": "Quiet", "handler": "Ping"},
+            {"object": "First", "class": "Quiet", "handler": "Ping"},
+            {"object": "Second", "class": "Quiet", "handler": "Ping"}]}}},
+        {"name": "First", "behaviours": {"Quiet": {"label": "first"}}},
+        {"name": "Second", "behaviours": {"Quiet": {"label": "second"}}},
+        {"name": "Anchor"},
+        {"name": "Silent", "behaviours": {"Probe": {"label": "silent"}}},
+        {"name": "Button", "ui": {"button": true, "anchor": [0.5, 0.5], "size": [200, 100],
+         "onClick": [{"object": "First", "class": "Quiet", "handler": "Ping"}]}}
+    ],
+    "templates": [{"name": "Kid", "behaviours": {"Probe": {"label": "kid", "hits": 0}}}]})";
+
+TEST(Events, FiringCallsBindingsInOrder) {
+    World w;
+    w.load(kWired);
+    probeLog().clear();
+    w.engine->dispatch([&] { w.probe("Source").Ping(); });
+    EXPECT_EQ(probeLog(), (Log{"src:ping", "second:ping", "first:ping", "second:ping"}));
+}
+
+TEST(Events, NothingBoundDoesNothing) {
+    World w;
+    w.load(kWired);
+    probeLog().clear();
+    w.engine->dispatch([&] { w.probe("Silent").Ping(); });
+    EXPECT_EQ(probeLog(), (Log{"silent:ping"}));
+}
+
+TEST(Events, RemovedTargetIsSkipped) {
+    World w;
+    w.load(kWired);
+    w.find("Second").remove();
+    w.frames(1);
+    probeLog().clear();
+    w.engine->dispatch([&] { w.probe("Source").Ping(); });
+    EXPECT_EQ(World::events(), (Log{"src:ping", "first:ping"}));
+}
+
+TEST(Events, HandlerOnATemplateChangesEveryLaterCopy) {
+    World w;
+    w.load(kWired);
+    GameObject* kid = w.engine->scene().findTemplate("Kid");
+    ASSERT_NE(kid, nullptr);
+    w.engine->dispatch([&] { kid->get<Probe>()->Count(); });
+    GameObject* copy = w.engine->scene().instantiate(TemplateRef{kid->handle()}, {1, 2, 0});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->get<Probe>()->hits, 1);
+    EXPECT_EQ(copy->position().x, 1.0f);
+    EXPECT_EQ(copy->name(), "Kid");
+}
+
+TEST(Events, ButtonClicksWhenTheFingerLiftsOverIt) {
+    struct Case {
+        const char* name;
+        Vec2 down;
+        Vec2 up;
+        bool clicks;
+    };
+    const Case cases[] = {
+        {"tap on it", {360, 640}, {360, 640}, true},
+        {"slide off", {360, 640}, {10, 10}, false},
+        {"slide on", {10, 10}, {360, 640}, false},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.load(kWired);
+        w.frames(1);
+        probeLog().clear();
+        w.engine->touchDown(c.down);
+        w.frames(1);
+        w.engine->touchMove(c.up);
+        w.engine->touchUp();
+        w.frames(1);
+        EXPECT_EQ(World::events() == Log{"first:ping"}, c.clicks) << c.name;
+    }
+}
+
+TEST(Events, DisabledButtonDoesNotClick) {
+    World w;
+    w.load(kWired);
+    w.find("Button").ui->interactable = false;
+    w.frames(1);
+    probeLog().clear();
+    EXPECT_FALSE(w.engine->press(w.find("Button")));
+    w.engine->touchDown({360, 640});
+    w.frames(1);
+    w.engine->touchUp();
+    w.frames(1);
+    EXPECT_TRUE(World::events().empty());
+    EXPECT_EQ(w.engine->input().touchCount(), 0);
+}
+
+}  // namespace
+}  // namespace hg::test

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "platform/probe.hpp"
+
+namespace hg::test {
+namespace {
+
+using Log = std::vector<std::string>;
+
+TEST(Lifecycle, CreationOfTheWholeSceneComesBeforeAnyFirstFrame) {
+    World w;
+    w.load(R"({"objects": [
+        {"name": "A", "behaviours": {"Probe": {"label": "a"}}},
+        {"name": "B", "behaviours": {"Probe": {"label": "b"}}, "children": [
+            {"name": "C", "behaviours": {"Probe": {"label": "c"}}}]}]})");
+    EXPECT_EQ(probeLog(), (Log{"a:create", "b:create", "c:create"}));
+    w.frames(1);
+    // 1/60 s is less than one physics step: the first frame has none.
+    EXPECT_EQ(probeLog(), (Log{"a:create", "b:create", "c:create", "a:first", "b:first", "c:first", "a:frame",
+                               "b:frame", "c:frame"}));
+}
+
+TEST(Lifecycle, FrameOrderIsFirstFramesThenStepsThenFrames) {
+    World w;
+    w.load(R"({"objects": [{"name": "A", "behaviours": {"Probe": {"label": "a"}}}]})");
+    probeLog().clear();
+    w.frames(3);
+    // Steps fall due at 0.02 s and 0.04 s of game time: in frames 2 and 3.
+    EXPECT_EQ(probeLog(), (Log{"a:first", "a:frame", "a:step", "a:frame", "a:step", "a:frame"}));
+}
+
+TEST(Lifecycle, TimeScaleZeroRunsFramesWithZeroTimeAndNoSteps) {
+    World w;
+    w.load(R"({"objects": [{"name": "A", "behaviours": {"Probe": {"label": "a"}}}]})");
+    w.engine->setTimeScale(0.0f);
+    probeLog().clear();
+    w.frames(10);
+    EXPECT_EQ(probeLog(), (Log{"a:first", "a:frame0", "a:frame0", "a:frame0", "a:frame0", "a:frame0", "a:frame0",
+                               "a:frame0", "a:frame0", "a:frame0", "a:frame0"}));
+    EXPECT_EQ(w.engine->gameTime(), 0.0);
+}
+
+TEST(Lifecycle, StepsFollowScaledTime) {
+    struct Case {
+        float scale;
+        int frames;
+        int steps;
+    };
+    for (const Case c : {Case{1.0f, 60, 50}, Case{0.5f, 60, 25}, Case{2.0f, 30, 50}, Case{1.0f, 6, 5}}) {
+        World w;
+        w.load(R"({"objects": [{"name": "A", "behaviours": {"Probe": {}}}]})");
+        w.engine->setTimeScale(c.scale);
+        w.frames(c.frames);
+        EXPECT_EQ(std::count(probeLog().begin(), probeLog().end(), "p:step"), c.steps) << "scale " << c.scale;
+    }
+}
+
+TEST(Lifecycle, DisabledBehaviourGetsItsFirstFrameOnlyOnceEnabled) {
+    World w;
+    w.load(R"({"objects": [{"name": "A", "behaviours": {"Probe": {"label": "a", "enabled": false}}}]})");
+    w.frames(5);
+    EXPECT_EQ(probeLog(), (Log{"a:create"}));
+    w.probe("A").setEnabled(true);
+    w.frames(1);
+    EXPECT_EQ(World::events(), (Log{"a:create", "a:first"}));
+    w.probe("A").setEnabled(false);
+    w.probe("A").setEnabled(true);
+    w.frames(1);
+    EXPECT_EQ(World::events(), (Log{"a:create", "a:first"})) << "the first frame runs once";
+}
+
+TEST(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
+    World w;
+    w.load(R"({"objects": [{"name": "A", "active": false, "behaviours": {"Probe": {"label": "a"}}}]})");
+    w.frames(2);
+    EXPECT_TRUE(probeLog().empty());
+    EXPECT_EQ(w.engine->scene().find("A"), nullptr) << "look-up by name sees active objects only";
+    GameObject* a = w.engine->scene().get(w.engine->scene().objects().front());
+    a->setActive(true);
+    EXPECT_EQ(probeLog(), (Log{"a:create"}));
+    w.frames(1);
+    EXPECT_EQ(World::events(), (Log{"a:create", "a:first"}));
+}
+
+TEST(Lifecycle, ObjectCreatedDuringAPassJoinsTheNextFrame) {
+    World w;
+    w.load(R"({
+        "objects": [{"name": "Maker", "behaviours": {"Probe": {"label": "m", "spawn": "@Kid"}}}],
+        "templates": [{"name": "Kid", "behaviours": {"Probe": {"label": "k"}}}]})");
+    w.frames(1);
+    probeLog().clear();
+    w.engine->dispatch([&] { w.probe("Maker").Spawn(); });
+    EXPECT_EQ(probeLog(), (Log{"k:create"})) << "creation steps of a copy run at once";
+    w.frames(1);
+    EXPECT_EQ(World::events(), (Log{"k:create", "k:first"}));
+}
+
+TEST(Lifecycle, RemovalHappensAtTheEndOfTheFrame) {
+    World w;
+    w.load(R"({"objects": [{"name": "A", "behaviours": {"Probe": {"label": "a"}}},
+                           {"name": "B", "behaviours": {"Probe": {"label": "b"}}}]})");
+    w.frames(1);
+    GameObject& a = w.find("A");
+    a.remove();
+    EXPECT_EQ(w.engine->scene().find("A"), &a) << "still found until the frame ends";
+    EXPECT_TRUE(a.removing());
+    const Handle h = a.handle();
+    w.frames(1);
+    EXPECT_EQ(w.engine->scene().find("A"), nullptr);
+    EXPECT_EQ(w.engine->scene().get(h), nullptr) << "a stale handle finds nothing";
+    EXPECT_EQ(std::count(probeLog().begin(), probeLog().end(), "a:frame"), 1) << "a removed object gets no more frames";
+}
+
+}  // namespace
+}  // namespace hg::test

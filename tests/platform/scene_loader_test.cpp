@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "platform/probe.hpp"
+
+namespace hg::test {
+namespace {
+
+struct Broken {
+    const char* name;
+    const char* scene;
+    const char* message;  // the load stops with a message holding this
+};
+
+const Broken kBroken[] = {
+    {"not_json", R"({"objects": [)", "test.json:1:14: not valid JSON"},
+    {"unknown_class", R"({"objects": [{"name": "A", "behaviours": {"Prob": {}}}]})",
+     R"(test.json: objects["A"].behaviours: unknown class "Prob" (did you mean "Probe"?))"},
+    {"unknown_field", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"sped": 1}}}]})",
+     R"(objects["A"].Probe: class Probe has no field "sped" (did you mean "speed"?))"},
+    {"integer_given_fraction", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"hits": 1.5}}}]})",
+     R"(objects["A"].Probe.hits: expected integer, got 1.5)"},
+    {"number_given_string", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"speed": "fast"}}}]})",
+     R"(objects["A"].Probe.speed: expected number, got "fast")"},
+    {"bool_given_number", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"flag": 1}}}]})",
+     R"(objects["A"].Probe.flag: expected true or false, got 1)"},
+    {"vector_given_scalar", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"point": 3}}}]})",
+     R"(objects["A"].Probe.point: expected [x, y], got 3)"},
+    {"list_element", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"numbers": [1, "two"]}}}]})",
+     R"(objects["A"].Probe.numbers: [1]: expected integer, got "two")"},
+    {"unknown_object", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"target": "Hoem"}}}, {"name": "Home"}]})",
+     R"(objects["A"].Probe.target: no scene object named "Hoem" (did you mean "Home"?))"},
+    {"unknown_template", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"spawn": "@Zombi"}}}],
+                             "templates": [{"name": "Zombie"}]})",
+     R"(no template named "@Zombi" (did you mean "Zombie"?))"},
+    {"template_without_at", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"spawn": "Zombie"}}}],
+                                "templates": [{"name": "Zombie"}]})",
+     R"(expected a template "@Name", got "Zombie")"},
+    {"unknown_handler", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"onPing": [
+                              {"object": "A", "class": "Probe", "handler": "Pong"}]}}}]})",
+     R"(objects["A"].Probe.onPing: [0]: class Probe has no handler "Pong" (did you mean "Ping"?))"},
+    {"binding_target_lacks_class", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"onPing": [
+                              {"object": "B", "class": "Probe", "handler": "Ping"}]}}}, {"name": "B"}]})",
+     R"(object "B" has no Probe)"},
+    {"button_binding", R"({"objects": [{"name": "B", "ui": {"button": true, "onClick": [
+                              {"object": "Nobody", "class": "Probe", "handler": "Ping"}]}}]})",
+     R"(objects["B"].ui.onClick: [0]: no scene object named "Nobody")"},
+    {"required_object_missing", R"({"objects": [{"name": "A", "behaviours": {"Quiet": {}}}]})",
+     R"(objects["A"].Quiet: Quiet needs a scene object named "Anchor", which the scene lacks)"},
+    {"unknown_object_key", R"({"objects": [{"name": "A", "postion": [0, 0]}]})",
+     R"(objects["A"]: unknown key "postion" (did you mean "position"?))"},
+    {"unknown_part_key", R"({"objects": [{"name": "A", "body": {"kind": "dynamic", "radus": 1}}]})",
+     R"(objects["A"].body: unknown key "radus" (did you mean "radius"?))"},
+    {"bad_body_kind", R"({"objects": [{"name": "A", "body": {"kind": "kinematic"}}]})",
+     R"(objects["A"].body.kind: expected one of dynamic, moved, static, got "kinematic")"},
+    {"bad_colour", R"({"objects": [{"name": "A", "sprite": {"color": "red"}}]})",
+     R"(objects["A"].sprite.color: expected a colour)"},
+    {"duplicate_object", R"({"objects": [{"name": "A"}, {"name": "A"}]})", R"(objects["A"]: a second object of this name)"},
+    {"extend_nothing", R"({"objects": [{"name": "A", "extend": true, "behaviours": {"Probe": {}}}]})",
+     R"(extends "A", which no file of the scene declares)"},
+    {"static_unknown", R"({"statics": {"Probe": {"shard": 3}}, "objects": []})",
+     R"(statics.Probe: class Probe has no class-wide value "shard" (did you mean "shared"?))"},
+    {"static_bad_type", R"({"statics": {"Probe": {"shared": true}}, "objects": []})",
+     R"(statics.Probe.shared: expected integer, got true)"},
+    {"static_in_object", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"shared": 3}}}]})",
+     R"(a class-wide value: set it under "statics")"},
+    {"missing_include", R"({"include": ["nowhere.json"], "objects": []})", R"(include[0]: cannot read)"},
+};
+
+class BrokenScenes : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenScenes, StopTheLoadWithOneClearMessageAndKeepTheRunningScene) {
+    const Broken& b = GetParam();
+    World w;
+    w.load(R"({"statics": {"Probe": {"shared": 7}},
+               "objects": [{"name": "Running", "behaviours": {"Probe": {"label": "run"}}}]})");
+    w.frames(1);
+    probeLog().clear();
+    try {
+        w.load(b.scene);
+        FAIL() << "the load went through";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Probe::shared, 7) << "class-wide values are as they were";
+    EXPECT_NE(w.engine->scene().find("Running"), nullptr);
+    EXPECT_EQ(w.engine->scene().objects().size(), 1u) << "nothing of the broken scene stays";
+    EXPECT_TRUE(probeLog().empty()) << "nothing of the broken scene ran";
+    w.frames(1);
+    ASSERT_FALSE(probeLog().empty());
+    EXPECT_EQ(probeLog().back(), "run:frame") << "the running scene goes on";
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneLoader, BrokenScenes, ::testing::ValuesIn(kBroken),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneLoader, ReadsEveryKindOfValueAndPart) {
+    World w;
+    w.load(R"({
+        // comments are allowed
+        "statics": {"Probe": {"shared": 4}},
+        "objects": [
+            {"name": "A", "tag": "Home", "position": [1, 2, 3], "rotation": 90, "scale": [2, 2],
+             "body": {"kind": "static", "shape": "box", "size": [3, 1]},
+             "sprite": {"shape": "home", "color": "#ff8000", "size": [3, 1], "layer": 2},
+             "audio": {"clip": "music", "loop": true, "volume": 0.5},
+             "behaviours": {"Probe": {"label": "a", "speed": 1.5, "hits": 3, "flag": true, "point": [1, -1],
+                                      "target": "B", "spawn": "@T", "numbers": [1, 2, 3]}},
+             "children": [{"name": "Kid", "position": [0, 1]}]},
+            {"name": "B", "active": false}
+        ],
+        "templates": [{"name": "T", "tag": "FirstZombie"}]})");
+    GameObject& a = w.find("A");
+    const Probe& p = *a.get<Probe>();
+    EXPECT_EQ(p.speed, 1.5f);
+    EXPECT_EQ(p.hits, 3);
+    EXPECT_TRUE(p.flag);
+    EXPECT_EQ(p.point.y, -1.0f);
+    EXPECT_EQ(p.numbers, (std::vector<int>{1, 2, 3}));
+    ASSERT_NE(w.engine->scene().get(p.target), nullptr);
+    EXPECT_EQ(w.engine->scene().get(p.target)->name(), "B");
+    EXPECT_EQ(w.engine->scene().get(p.spawn)->name(), "T");
+    EXPECT_EQ(Probe::shared, 4);
+    EXPECT_EQ(a.sprite->color, (Color{1.0f, 128.0f / 255.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(w.find("Kid").position().y, 3.0f) << "children hang from their parent";
+    EXPECT_EQ(w.engine->scene().countTag("FirstZombie"), 0u) << "templates are not live objects";
+}
+
+TEST(SceneLoader, FragmentsExtendObjectsDeclaredElsewhere) {
+    World w;
+    w.engine->loadSceneNow(0);
+    GameObject& host = w.find("Host");
+    EXPECT_NE(host.get<Probe>(), nullptr);
+    EXPECT_NE(host.get<Quiet>(), nullptr) << "added by the fragment";
+    EXPECT_EQ(host.get<Quiet>()->label, "from-fragment");
+    EXPECT_NE(w.engine->scene().find("FragmentObject"), nullptr);
+}
+
+}  // namespace
+}  // namespace hg::test

@@ -1,0 +1,54 @@
+#pragma once
+// A headless game for tests: the full game registry, a memory store and the
+// recording backend, driven by fixed 1/60 s frames. Deterministic for a seed.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/engine.hpp"
+#include "platform/headless/headless_backend.hpp"
+#include "platform/memory_store.hpp"
+
+namespace hg::test {
+
+class TestGame {
+public:
+    explicit TestGame(std::map<std::string, StoredValue> stored = {}, std::uint64_t seed = 1);
+    ~TestGame();
+
+    Engine& engine() { return *engine_; }
+    Scene& scene() { return engine_->scene(); }
+    MemoryStore& store() { return store_; }
+    HeadlessBackend& backend() { return backend_; }
+    RecordingAudio& audio() { return backend_.recorder(); }
+
+    // A scene written in the test (the loader's format); throws LoadError.
+    void loadText(const std::string& json);
+    // A scene of the game, from scenes/.
+    void loadScene(int index);
+
+    void frames(int n);
+    void run(double seconds);  // ceil(seconds * 60) frames
+
+    GameObject& object(const std::string& name);  // an active object; fails the test when missing
+    template <class T>
+    T& behaviour(const std::string& objectName) {
+        T* b = object(objectName).get<T>();
+        if (!b) throw std::runtime_error(objectName + " has no " + T::kClassName);
+        return *b;
+    }
+    GameObject& instantiate(const std::string& templateName, Vec3 position);
+    // Calls a handler by name through the engine, as a wired event would.
+    void call(const std::string& objectName, const std::string& className, const std::string& handler);
+
+private:
+    std::unique_ptr<Registry> registry_;
+    MemoryStore store_;
+    HeadlessBackend backend_;
+    HouseAds ads_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace hg::test
