@@ -1,6 +1,10 @@
 #include "game/game_registry.hpp"
 
 #include "game/flow/damage_values.hpp"
+#include "game/flow/game_over.hpp"
+#include "game/flow/pause.hpp"
+#include "game/flow/scene_loads.hpp"
+#include "game/flow/start_scene.hpp"
 #include "game/flow/progres_game.hpp"
 #include "game/flow/script_gaming_events.hpp"
 #include "game/flow/stored_progress.hpp"
@@ -19,6 +23,14 @@ void registerFlow(Registry& registry) {
     registry.add<ProgresGame>();
     registry.add<ProgresBarKills>();
     registry.add<ScriptGamingEvents>();
+    registry.add<OpenCloseWasted>();
+    registry.add<SpawnSeal>();
+    registry.add<TestWastedImage>();
+    registry.add<StartScene>();
+    registry.add<Pause>();
+    registry.add<ChangeScene>();
+    registry.add<To0SceneTest>();
+    registry.add<ReloadScene>();
 }
 
 }  // namespace hg::game

@@ -1,0 +1,139 @@
+#include "game/defences/barrier.hpp"
+
+#include <array>
+#include <vector>
+
+#include "game/defences/contact_damage.hpp"
+#include "game/defences/home.hpp"
+#include "game/defences/named_call.hpp"
+#include "game/flow/stored_progress.hpp"
+#include "platform/engine.hpp"
+#include "platform/object.hpp"
+#include "platform/physics.hpp"
+#include "platform/scene.hpp"
+
+namespace hg::game {
+
+namespace {
+
+constexpr std::array<BiteCheck<Barrier>, 4> kBarrierBites{{
+    {"FirstZombie", &Barrier::damageFirstZombie, &Barrier::_attackDelayFirstZombie},
+    {"BossFirst", &Barrier::damageBossFirst, &Barrier::_attackDelayBossFirst},
+    {"ArmoredThirdZombie", &Barrier::damageArmoredThirdZombie, &Barrier::_attackDelayArmoredThirdZombie},
+    {"BossSecond", &Barrier::damageBossSecond, &Barrier::_attackDelayBossSecond},
+}};
+
+// The fourth boss's bomb is not in this table: breaking the barrier with it ends the run.
+constexpr std::array<HitCheck<Barrier>, 3> kBarrierHits{{
+    {"BulletShotFourthZombie", &Barrier::damageBulletShotFourthZombie},
+    {"BulletBossThird", &Barrier::damageBulletBossThird},
+    {"BombFivsZombie", &Barrier::damageBombFivsZombie},
+}};
+
+}  // namespace
+
+void Barrier::describe(Describe<Self>& d) {
+    d.FIELD(defoltHealthBarrier)
+        .FIELD(healthBarrier)
+        .FIELD(_healthBarrierNow)
+        .FIELD(damageFirstZombie)
+        .FIELD(damageBossFirst)
+        .FIELD(damageArmoredThirdZombie)
+        .FIELD(damageBossSecond)
+        .FIELD(damageBulletShotFourthZombie)
+        .FIELD(damageBulletBossThird)
+        .FIELD(damageBombFivsZombie)
+        .FIELD(damageBombBossFourth)
+        .FIELD(AttackDelay)
+        .FIELD(_attackDelayFirstZombie)
+        .FIELD(_attackDelayBossFirst)
+        .FIELD(_attackDelayArmoredThirdZombie)
+        .FIELD(_attackDelayBossSecond)
+        .FIELD(AnimBreakBarrier)
+        .FIELD(timeAnimation)
+        .HANDLER(BlinkingGetDamage)
+        .HANDLER(DestroeBarrier)
+        .HANDLER(Reset_helthNow);
+}
+
+void Barrier::onFirstFrame() {
+    healthBarrier = loadInt(engine().store(), "SaveHealthBarrier", defoltHealthBarrier);
+    _healthBarrierNow = healthBarrier;
+    AnimBreakBarrier.handle = object().handle();
+}
+
+void Barrier::onContactContinue(const Contact& c) {
+    runBites(*this, kBarrierBites, AttackDelay, c.otherTag, static_cast<float>(Physics::kStep),
+             [this](int damage) { damageStep(damage); });
+}
+
+void Barrier::onContactBegin(const Contact& c) {
+    if (const int* damage = hitDamage(*this, kBarrierHits, c.otherTag))
+        damageStep(*damage);
+    else if (c.otherTag == "BombBossFourth")
+        bombOfFourthBoss();
+}
+
+void Barrier::damageStep(int damage) {
+    _healthBarrierNow -= damage;
+    BlinkingGetDamage();
+    if (brokeThrough()) DestroeBarrier();
+}
+
+void Barrier::bombOfFourthBoss() {
+    _healthBarrierNow -= damageBombBossFourth;
+    BlinkingGetDamage();
+    if (!brokeThrough()) return;
+    // The bomb that breaks the barrier takes the home with it.
+    const std::vector<GameObject*> homes = scene().withTag("Home");
+    if (!homes.empty())
+        if (HomeAttack* attack = homes.front()->get<HomeAttack>()) attack->DeathHomeBeforeBossFour();
+    DestroeBarrier();
+}
+
+bool Barrier::brokeThrough() {
+    if (_healthBarrierNow > 0) return false;
+    _healthBarrierNow = healthBarrier;
+    // A barrier already breaking keeps taking blows but never frees the place a second
+    // time: a newer barrier may stand there by now.
+    if (!breaking_) SpawnBarrier::boolFirstBarrier = true;
+    return true;
+}
+
+void Barrier::BlinkingGetDamage() {
+    if (GameObject* animated = scene().get(AnimBreakBarrier)) animated->setAnimBool("ShakeBarrier", true);
+    callNamed(scene(), "ApBarrier+Home", "ApBarrier_HomeEffect", "ApBarrier_HomeEffectEvent");
+}
+
+void Barrier::DestroeBarrier() {
+    // One break per barrier: its removal is already on the way.
+    if (breaking_) return;
+    breaking_ = true;
+    start(breakAnimation());
+    if (GameObject* animated = scene().get(AnimBreakBarrier)) animated->setAnimBool("BreakBarrier", true);
+}
+
+Routine Barrier::breakAnimation() {
+    co_await wait(timeAnimation * 0.5);
+    callNamed(scene(), "CrashBarrier", "ApCrashBarrier", "ApCrashBarrierEvent");
+    co_await wait(timeAnimation * 0.5);
+    object().remove();
+}
+
+void SpawnBarrier::SpawnBarrierFirst() {
+    if (!boolFirstBarrier) return;
+    start(placeAfterDelay());
+    boolFirstBarrier = false;
+}
+
+Routine SpawnBarrier::placeAfterDelay() {
+    co_await wait(1.0);
+    SpawnBarrier_();
+}
+
+void SpawnBarrier::SpawnBarrier_() {
+    const GameObject* at = scene().get(SpawnBarrierPosition);
+    scene().instantiate(Barrier, at ? at->position() : object().position());
+}
+
+}  // namespace hg::game

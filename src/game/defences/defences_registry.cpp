@@ -1,0 +1,15 @@
+#include "game/defences/barrier.hpp"
+#include "game/defences/home.hpp"
+#include "game/game_registry.hpp"
+
+namespace hg::game {
+
+void registerDefences(Registry& registry) {
+    registry.add<HomeAttack>();
+    registry.add<SpawnHome>();
+    registry.add<ProgresBarHealthHome>();
+    registry.add<Barrier>();
+    registry.add<SpawnBarrier>();
+}
+
+}  // namespace hg::game

@@ -1,0 +1,130 @@
+#include "game/defences/home.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "game/defences/contact_damage.hpp"
+#include "game/defences/named_call.hpp"
+#include "game/flow/stored_progress.hpp"
+#include "platform/engine.hpp"
+#include "platform/object.hpp"
+#include "platform/physics.hpp"
+#include "platform/scene.hpp"
+
+namespace hg::game {
+
+namespace {
+
+// The jumping zombie bites the home only; the barrier has no entry for it.
+constexpr std::array<BiteCheck<HomeAttack>, 5> kHomeBites{{
+    {"FirstZombie", &HomeAttack::damageFirstZombie, &HomeAttack::_attackDelayFirstZombie},
+    {"FastSecondZombie", &HomeAttack::damageFastSeconfZombie, &HomeAttack::_attackDelayFastSeconfZombie},
+    {"BossFirst", &HomeAttack::damageBossFirst, &HomeAttack::_attackDelayBossFirst},
+    {"ArmoredThirdZombie", &HomeAttack::damageArmoredThirdZombie, &HomeAttack::_attackDelayArmoredThirdZombie},
+    {"BossSecond", &HomeAttack::damageBossSecond, &HomeAttack::_attackDelayBossSecond},
+}};
+
+constexpr std::array<HitCheck<HomeAttack>, 4> kHomeHits{{
+    {"BulletShotFourthZombie", &HomeAttack::damageBulletShotFourthZombie},
+    {"BulletBossThird", &HomeAttack::damageBulletBossThird},
+    {"BombFivsZombie", &HomeAttack::damageBombFivsZombie},
+    {"BombBossFourth", &HomeAttack::damageBombBossFourth},
+}};
+
+}  // namespace
+
+void HomeAttack::describe(Describe<Self>& d) {
+    d.FIELD(defoltHealth)
+        .FIELD(health)
+        .FIELD(_healthNow)
+        .FIELD(damageFirstZombie)
+        .FIELD(damageFastSeconfZombie)
+        .FIELD(damageBossFirst)
+        .FIELD(damageArmoredThirdZombie)
+        .FIELD(damageBossSecond)
+        .FIELD(damageBulletShotFourthZombie)
+        .FIELD(damageBulletBossThird)
+        .FIELD(damageBombFivsZombie)
+        .FIELD(damageBombBossFourth)
+        .FIELD(AttackDelay)
+        .FIELD(_attackDelayFirstZombie)
+        .FIELD(_attackDelayFastSeconfZombie)
+        .FIELD(_attackDelayBossFirst)
+        .FIELD(_attackDelayArmoredThirdZombie)
+        .FIELD(_attackDelayBossSecond)
+        .HANDLER(ApHitBarrier_HomeEffect)
+        .HANDLER(DeathHomeBeforeBossFour)
+        .HANDLER(Reset_helthNow)
+        .needs("GameManagerWasted")
+        .needs("GameManagerScore")
+        .needs("ProgressBarHealthHomeContaner");
+}
+
+void HomeAttack::onFirstFrame() {
+    health = loadInt(engine().store(), "SaveHealthHomeUp", defoltHealth);
+    Reset_helthNow();
+}
+
+void HomeAttack::onContactContinue(const Contact& c) {
+    runBites(*this, kHomeBites, AttackDelay, c.otherTag, static_cast<float>(Physics::kStep),
+             [this](int damage) { takeDamage(damage); });
+}
+
+void HomeAttack::onContactBegin(const Contact& c) {
+    if (const int* damage = hitDamage(*this, kHomeHits, c.otherTag)) takeDamage(*damage);
+}
+
+void HomeAttack::takeDamage(int damage) {
+    // A fallen home waits for its removal at the end of the frame; nothing more happens to it.
+    if (object().removing()) return;
+    _healthNow -= damage;
+    ProgresBarHealthHome::value = _healthNow;
+    ApHitBarrier_HomeEffect();
+}
+
+void HomeAttack::ApHitBarrier_HomeEffect() {
+    callNamed(scene(), "ApBarrier+Home", "ApBarrier_HomeEffect", "ApBarrier_HomeEffectEvent");
+    if (_healthNow > 0) return;
+    fall();
+}
+
+void HomeAttack::DeathHomeBeforeBossFour() { fall(); }
+
+void HomeAttack::Reset_helthNow() {
+    _healthNow = health;
+    ProgresBarHealthHome::value = health;
+}
+
+void HomeAttack::fall() {
+    // The run ends once: a second fall in the same frame would charge the boss penalties twice.
+    if (object().removing()) return;
+    Scene& s = scene();
+    callNamed(s, "CrashHome", "ApCrashHome", "ApCrashHomeEvent");
+    callNamed(s, "GameManagerWasted", "OpenCloseWasted", "OnDestroyHomeEvent");
+    callNamed(s, "ProgressBarHealthHomeContaner", "ProgresBarHealthHome", "OnHideBarHealthHome");
+    callNamed(s, "GameManagerScore", "ScoreInWasted", "ShowScoreInEasted");
+    callNamed(s, "Spawner", "SpawnBullets", "StopSpawnBullet");
+    callNamed(s, "GameManagerKiller", "KillerOutSideCavera", "KillerOut");
+    Reset_helthNow();
+    object().remove();
+}
+
+void SpawnHome::OnSpawnHomeEvent() {
+    const GameObject* at = scene().get(SpawnPosition);
+    scene().instantiate(Home, at ? at->position() : object().position());
+    FIRE(ShowBarHealthHomeEvent);
+}
+
+void ProgresBarHealthHome::onFrame(float /*dt*/) {
+    GameObject* bar = scene().get(image);
+    if (!bar || !bar->ui) return;
+    const float full = static_cast<float>(HomeAttack::health);
+    // A bar cannot be more than full or less than empty; a home without health shows empty.
+    bar->ui->fillAmount = full > 0.0f ? std::clamp(static_cast<float>(value) / full, 0.0f, 1.0f) : 0.0f;
+}
+
+void ProgresBarHealthHome::OnShowBarHealthHome() { object().setActive(true); }
+
+void ProgresBarHealthHome::OnHideBarHealthHome() { object().setActive(false); }
+
+}  // namespace hg::game

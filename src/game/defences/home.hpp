@@ -1,0 +1,81 @@
+#pragma once
+// The home at the bottom of the field: bitten on timers by the zombies that reach
+// it, hit once by projectiles and exploding enemies, and the end of the run when
+// its health runs out. Also the spawner that places it and its health bar.
+#include "platform/behaviour.hpp"
+#include "platform/registry.hpp"
+
+namespace hg::game {
+
+class HomeAttack final : public Behaviour {
+    HG_BEHAVIOUR(HomeAttack);
+
+    int defoltHealth = 100;
+    static inline int health = 0;  // full health of this run, read by the bar
+    int _healthNow = 0;
+    int damageFirstZombie = 0;
+    int damageFastSeconfZombie = 0;
+    int damageBossFirst = 0;
+    int damageArmoredThirdZombie = 0;
+    int damageBossSecond = 0;
+    int damageBulletShotFourthZombie = 0;
+    int damageBulletBossThird = 0;
+    int damageBombFivsZombie = 0;
+    int damageBombBossFourth = 0;
+    float AttackDelay = 1.0f;
+    float _attackDelayFirstZombie = 0.0f;
+    float _attackDelayFastSeconfZombie = 0.0f;
+    float _attackDelayBossFirst = 0.0f;
+    float _attackDelayArmoredThirdZombie = 0.0f;
+    float _attackDelayBossSecond = 0.0f;
+
+    void onFirstFrame() override;
+    void onContactBegin(const Contact& c) override;
+    void onContactContinue(const Contact& c) override;
+
+    // Hit sound, then the fall if the health is gone.
+    void ApHitBarrier_HomeEffect();
+    // The fall at once, whatever the health: a fourth-boss bomb broke the barrier.
+    void DeathHomeBeforeBossFour();
+    void Reset_helthNow();
+
+    static void describe(Describe<Self>& d);
+
+private:
+    void takeDamage(int damage);
+    void fall();
+};
+
+// Places the home when the run begins and shows its bar.
+class SpawnHome final : public Behaviour {
+    HG_BEHAVIOUR(SpawnHome);
+
+    TemplateRef Home;
+    ObjectRef SpawnPosition;
+    Event ShowBarHealthHomeEvent;
+
+    void onFirstFrame() override { OnSpawnHomeEvent(); }
+    void OnSpawnHomeEvent();
+
+    static void describe(Describe<Self>& d) {
+        d.FIELD(Home).FIELD(SpawnPosition).FIELD(ShowBarHealthHomeEvent).HANDLER(OnSpawnHomeEvent);
+    }
+};
+
+// The home's health as a fill fraction.
+class ProgresBarHealthHome final : public Behaviour {
+    HG_BEHAVIOUR(ProgresBarHealthHome);
+
+    ObjectRef image;
+    static inline int value = 0;  // the health shown; written by the home only
+
+    void onFrame(float dt) override;
+    void OnShowBarHealthHome();
+    void OnHideBarHealthHome();
+
+    static void describe(Describe<Self>& d) {
+        d.FIELD(image).FIELD(value).HANDLER(OnShowBarHealthHome).HANDLER(OnHideBarHealthHome);
+    }
+};
+
+}  // namespace hg::game

@@ -1,0 +1,25 @@
+#include "game/defences/named_call.hpp"
+
+#include <stdexcept>
+
+#include "platform/engine.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
+
+namespace hg::game {
+
+void callNamed(Scene& scene, const std::string& objectName, const char* className, const char* handler) {
+    if (GameObject* o = scene.find(objectName)) callOn(*o, className, handler);
+}
+
+void callOn(GameObject& object, const char* className, const char* handler) {
+    Scene& scene = object.scene();
+    const ClassInfo* cls = scene.engine().registry().find(className);
+    if (!cls) return;
+    const HandlerInfo* h = cls->handler(handler);
+    // A registered class without the handler is a misspelt name, not a missing part.
+    if (!h) throw std::logic_error(std::string(className) + " has no handler " + handler);
+    scene.call(object, *cls, *h);
+}
+
+}  // namespace hg::game

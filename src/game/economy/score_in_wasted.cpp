@@ -1,0 +1,64 @@
+#include "game/economy/score_in_wasted.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/economy/score_in_game.hpp"
+#include "game/flow/stored_progress.hpp"
+#include "platform/engine.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
+
+namespace hg::game {
+
+void ScoreInWasted::onFirstFrame() {
+    loadIntIfStored(engine().store(), "SaveHighScoreInWasted", highScoreInWasted);
+    newHughScore = highScoreInWasted;
+}
+
+void ScoreInWasted::ShowScoreInEasted() {
+    const int earned = ScoreInGame::scoreInWasted;
+    // Stored at once, before the count-up: a run that ends here still keeps its record.
+    if (earned > highScoreInWasted) {
+        highScoreInWasted = earned;
+        storeInt(engine().store(), "SaveHighScoreInWasted", highScoreInWasted);
+    }
+    SetProgres(static_cast<float>(earned), 0.0f);
+}
+
+void ScoreInWasted::SetProgres(float value, float maxValue) {
+    // The fraction of the way from minTime to maxTime. Against a maxValue of 0 a
+    // positive value is full and a negative one empty; 0 of 0 has no duration at all.
+    float f;
+    if (maxValue != 0.0f)
+        f = std::clamp(value / maxValue, 0.0f, 1.0f);
+    else if (value != 0.0f)
+        f = value > 0.0f ? 1.0f : 0.0f;
+    else
+        f = std::nanf("");
+    start(LerpValue(0.0f, value, minTime + (maxTime - minTime) * f));
+}
+
+Routine ScoreInWasted::LerpValue(float startValue, float endValue, float duractional) {
+    const float duration = duractional;
+    float elapsed = 0.0f;
+    double last = engine().gameTime();
+    // Once per frame on game time: a pause holds the count where it is. An undefined
+    // duration fails the comparison and goes straight to the final value.
+    while (elapsed < duration) {
+        showText(TextScore, static_cast<int>(startValue + (endValue - startValue) * (elapsed / duration)));
+        co_await nextFrame();
+        elapsed += static_cast<float>(engine().gameTime() - last);
+        last = engine().gameTime();
+    }
+    showText(TextScore, static_cast<int>(endValue));
+    showText(TextHighScore, highScoreInWasted);
+    if (newHughScore < highScoreInWasted) FIRE(SpawnSealEvent);
+}
+
+void ScoreInWasted::showText(ObjectRef text, int value) {
+    if (GameObject* o = scene().get(text); o && o->ui) o->ui->text = std::to_string(value);
+}
+
+}  // namespace hg::game

@@ -1,0 +1,27 @@
+#include "game/flow/pause.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
+
+namespace hg::game {
+
+void Pause::onFirstFrame() { show(false); }
+
+void Pause::ActivateButtonOpenPause() {
+    FIRE(StopKIller);
+    show(true);
+    engine().setTimeScale(0.0f);
+}
+
+void Pause::ActivateButtonClosePause() {
+    FIRE(StartKiller);
+    show(false);
+    engine().setTimeScale(1.0f);
+}
+
+void Pause::show(bool on) {
+    if (GameObject* screen = scene().get(PauseUI)) screen->setActive(on);
+}
+
+}  // namespace hg::game

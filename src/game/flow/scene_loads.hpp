@@ -1,0 +1,31 @@
+#pragma once
+// Buttons that load scenes by build index: 0 is the start scene, 1 the game.
+#include "platform/behaviour.hpp"
+#include "platform/registry.hpp"
+
+namespace hg::game {
+
+inline constexpr int kStartSceneIndex = 0;
+inline constexpr int kGameSceneIndex = 1;
+
+class ChangeScene final : public Behaviour {
+    HG_BEHAVIOUR(ChangeScene);
+    void ActivateButtonStartGame();
+    static void describe(Describe<Self>& d) { d.HANDLER(ActivateButtonStartGame); }
+};
+
+class To0SceneTest final : public Behaviour {
+    HG_BEHAVIOUR(To0SceneTest);
+    void ActivateButtonTo0Scene();
+    static void describe(Describe<Self>& d) { d.HANDLER(ActivateButtonTo0Scene); }
+};
+
+// Reloads the current scene; from then on this launch skips the game's start screen.
+class ReloadScene final : public Behaviour {
+    HG_BEHAVIOUR(ReloadScene);
+    ObjectRef StartSceneImage;
+    void ReloadScene_();
+    static void describe(Describe<Self>& d) { d.FIELD(StartSceneImage).HANDLER(ReloadScene_); }
+};
+
+}  // namespace hg::game
