@@ -1,0 +1,301 @@
+#include "platform/sqlite_store.hpp"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <limits>
+#include <map>
+#include <utility>
+
+namespace hg {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Floats are kept as their bit pattern, so every value (NaN, -0, infinities)
+// comes back exactly; SQLite would turn a NaN REAL into NULL. The text is
+// compared with what sqlite_schema holds, so it must stay byte for byte the same.
+constexpr const char* kCreateTable =
+    "CREATE TABLE progress (key TEXT PRIMARY KEY COLLATE BINARY, type INTEGER NOT NULL, "
+    "value INTEGER NOT NULL) WITHOUT ROWID";
+
+constexpr int kIntType = 0;
+constexpr int kFloatType = 1;
+
+std::int32_t encoded(const StoredValue& value) {
+    return value.type == StoredType::Int ? value.i : std::bit_cast<std::int32_t>(value.f);
+}
+
+using Row = std::vector<std::optional<std::string>>;
+
+// Runs `sql`, collecting the rows it returns as text (NULL as nullopt).
+int run(sqlite3* db, const char* sql, std::vector<Row>* rows = nullptr) {
+    const auto collect = [](void* out, int columns, char** values, char**) {
+        Row row;
+        for (int c = 0; c < columns; ++c) {
+            row.push_back(values[c] ? std::optional<std::string>(values[c]) : std::nullopt);
+        }
+        static_cast<std::vector<Row>*>(out)->push_back(std::move(row));
+        return 0;
+    };
+    return sqlite3_exec(db, sql, rows ? +collect : nullptr, rows, nullptr);
+}
+
+// Anything at the path counts, even a dangling link.
+bool taken(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+fs::path withSuffix(fs::path path, const std::string& suffix) {
+    path += suffix;
+    return path;
+}
+
+// Moves the file at `path` and its -wal and -shm to the first free
+// `<name>.corrupt-N`. The log must go too: left behind, it would be replayed
+// onto the fresh store.
+std::optional<fs::path> keepAside(const fs::path& path, std::string& why) {
+    const char* const logs[] = {"-wal", "-shm"};
+    for (int n = 1;; ++n) {
+        const fs::path aside = withSuffix(path, ".corrupt-" + std::to_string(n));
+        if (taken(aside) || taken(withSuffix(aside, logs[0])) || taken(withSuffix(aside, logs[1]))) continue;
+        std::error_code error;
+        fs::rename(path, aside, error);
+        for (const char* log : logs) {
+            const fs::path from = withSuffix(path, log);
+            if (error || !taken(from)) continue;
+            // An empty log holds nothing, and opening the file to check it may have created one.
+            std::error_code unsized;
+            if (fs::file_size(from, unsized) == 0) {
+                fs::remove(from, error);
+            } else {
+                fs::rename(from, withSuffix(aside, log), error);
+            }
+        }
+        if (error) {
+            why = "the unreadable stored progress cannot be moved aside: " + error.message();
+            return std::nullopt;
+        }
+        return aside;
+    }
+}
+
+std::string keptAsideNotice(const fs::path& aside, const std::string& why) {
+    return "The stored progress could not be read (" + why + "). It was kept aside as " + aside.string() +
+           " and the game starts afresh.";
+}
+
+std::string memoryOnlyNotice(const std::string& why) {
+    return "Progress cannot be saved on this device (" + why +
+           "). It is kept in memory only and will be lost when the game closes.";
+}
+
+}  // namespace
+
+void SqliteStore::CloseConnection::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+void SqliteStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+SqliteStore::SqliteStore(const fs::path& path) {
+    std::vector<std::string> notices;
+    std::string why;
+    Opened opened = connect(path, why);
+    if (opened == Opened::Unreadable) {
+        disconnect();
+        if (const auto aside = keepAside(path, why)) {
+            notices.push_back(keptAsideNotice(*aside, why));
+            // The path is free now, so anything but a ready store is a disk problem.
+            opened = connect(path, why) == Opened::Ready ? Opened::Ready : Opened::Unavailable;
+        } else {
+            opened = Opened::Unavailable;
+        }
+    }
+    if (opened != Opened::Ready) {
+        disconnect();
+        notices.push_back(memoryOnlyNotice(why));
+    }
+    for (auto& notice : notices) cache_.addNotice(std::move(notice));
+}
+
+SqliteStore::~SqliteStore() { checkpoint(); }
+
+SqliteStore::Opened SqliteStore::connect(const fs::path& path, std::string& why) {
+    std::error_code ignored;
+    const auto status = fs::status(path, ignored);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        why = "it is not a file";
+        return Opened::Unreadable;
+    }
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db_.reset(raw);
+    sqlite3* const db = raw;
+    // A damaged file is told apart from a disk that cannot be used; anything
+    // else is taken as a disk problem too, so the file is left untouched.
+    const auto failed = [&](int code) {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        const int primary = code & 0xff;
+        return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Opened::Unreadable : Opened::Unavailable;
+    };
+    if (rc != SQLITE_OK) return failed(rc);
+
+    // Nothing is written before the file is known to be a store. Closing a
+    // connection would fold the log into the file and delete it, so that waits
+    // too; so does the switch to the write-ahead log, which changes the header.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if ((rc = run(db, "PRAGMA locking_mode = EXCLUSIVE")) != SQLITE_OK) return failed(rc);
+    std::vector<Row> check;
+    if ((rc = run(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return failed(rc);
+    if (check.size() != 1 || check[0].size() != 1 || check[0][0] != "ok") {
+        why = "it fails the integrity check";
+        return Opened::Unreadable;
+    }
+    std::vector<Row> schema;
+    if ((rc = run(db, "SELECT type, name, sql FROM sqlite_schema", &schema)) != SQLITE_OK) return failed(rc);
+    const bool fresh = schema.empty();
+    if (!fresh && (schema.size() != 1 || schema[0] != Row{"table", "progress", kCreateTable})) {
+        why = "it holds data of another kind";
+        return Opened::Unreadable;
+    }
+
+    const auto prepare = [&](Statement& statement, const char* sql) {
+        sqlite3_stmt* prepared = nullptr;
+        const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        statement.reset(prepared);
+        return code;
+    };
+    std::map<std::string, StoredValue> values;
+    if (!fresh) {
+        Statement select;
+        if ((rc = prepare(select, "SELECT key, type, value FROM progress")) != SQLITE_OK) return failed(rc);
+        sqlite3_stmt* const row = select.get();
+        while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+            const int type = sqlite3_column_int(row, 1);
+            const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+            if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER ||
+                (type != kIntType && type != kFloatType) || sqlite3_column_type(row, 2) != SQLITE_INTEGER ||
+                value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+                why = "it holds a value the game cannot read";
+                return Opened::Unreadable;
+            }
+            const auto bits = static_cast<std::int32_t>(value);
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+            values[std::move(key)] = type == kIntType ? StoredValue{StoredType::Int, bits, 0.0f}
+                                                      : StoredValue{StoredType::Float, 0, std::bit_cast<float>(bits)};
+        }
+        if (rc != SQLITE_DONE) return failed(rc);
+    }
+
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if ((rc = run(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 100")) !=
+        SQLITE_OK) {
+        return failed(rc);
+    }
+    if (fresh && (rc = run(db, kCreateTable)) != SQLITE_OK) return failed(rc);
+
+    const std::pair<Statement*, const char*> statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&upsert_,
+         "INSERT INTO progress (key, type, value) VALUES (?1, ?2, ?3) "
+         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&erase_, "DELETE FROM progress WHERE key = ?1"},
+        {&checkpoint_, "PRAGMA wal_checkpoint(TRUNCATE)"},
+    };
+    for (const auto& [statement, sql] : statements) {
+        if ((rc = prepare(*statement, sql)) != SQLITE_OK) return failed(rc);
+    }
+
+    cache_ = MemoryStore(std::move(values));
+    return Opened::Ready;
+}
+
+void SqliteStore::disconnect() {
+    for (Statement* statement : {&begin_, &commit_, &upsert_, &erase_, &checkpoint_}) statement->reset();
+    db_.reset();  // rolls back a transaction still open
+    inTransaction_ = false;
+}
+
+void SqliteStore::setInt(const std::string& key, std::int32_t value) {
+    put(key, StoredValue{StoredType::Int, value, 0.0f});
+}
+
+void SqliteStore::setFloat(const std::string& key, float value) {
+    put(key, StoredValue{StoredType::Float, 0, value});
+}
+
+void SqliteStore::put(const std::string& key, const StoredValue& value) {
+    // The cache always equals the file plus the open transaction, so an
+    // unchanged value needs no write.
+    const auto old = cache_.get(key);
+    if (old && old->type == value.type && encoded(*old) == encoded(value)) return;
+    if (value.type == StoredType::Int) {
+        cache_.setInt(key, value.i);
+    } else {
+        cache_.setFloat(key, value.f);
+    }
+    if (!db_) return;
+    sqlite3_stmt* const upsert = upsert_.get();
+    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(upsert, 2, value.type == StoredType::Int ? kIntType : kFloatType);
+    sqlite3_bind_int(upsert, 3, encoded(value));
+    write(upsert);
+}
+
+void SqliteStore::deleteKey(const std::string& key) {
+    if (!cache_.hasKey(key)) return;
+    cache_.deleteKey(key);
+    if (!db_) return;
+    sqlite3_bind_text(erase_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    write(erase_.get());
+}
+
+// Runs one statement inside the transaction of the current engine call,
+// opening it with the call's first write.
+void SqliteStore::write(sqlite3_stmt* statement) {
+    if (!inTransaction_) {
+        const int rc = sqlite3_step(begin_.get());
+        sqlite3_reset(begin_.get());
+        if (rc != SQLITE_DONE) return fallBackToMemory();
+        inTransaction_ = true;
+    }
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE) fallBackToMemory();
+}
+
+void SqliteStore::commit() {
+    if (!inTransaction_) return;
+    inTransaction_ = false;
+    const int rc = sqlite3_step(commit_.get());
+    sqlite3_reset(commit_.get());
+    if (rc != SQLITE_DONE) fallBackToMemory();
+}
+
+void SqliteStore::checkpoint() {
+    commit();
+    if (!db_) return;
+    const int rc = sqlite3_step(checkpoint_.get());
+    sqlite3_reset(checkpoint_.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fallBackToMemory();
+}
+
+// The cache already holds every value, so the game plays on unchanged; what
+// the file holds stays as it was at the last commit.
+void SqliteStore::fallBackToMemory() {
+    cache_.addNotice(memoryOnlyNotice(sqlite3_errmsg(db_.get())));
+    disconnect();
+}
+
+std::unique_ptr<Store> openStore(const fs::path& path) {
+    auto store = std::make_unique<SqliteStore>(path);
+    if (store->onDisk()) return store;
+    auto memory = std::make_unique<MemoryStore>();
+    for (auto& notice : store->takeNotices()) memory->addNotice(std::move(notice));
+    return memory;
+}
+
+}  // namespace hg
