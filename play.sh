@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Starts the game: installs missing Debian packages, builds, opens the window.
+# Flags go through to the game (./play.sh --help lists them).
+set -euo pipefail
+cd "$(dirname "$0")"
+if [[ " $* " != *" --help "* ]] && [[ " $* " != *" --screenshot "* ]] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
+  echo "homeguard: no display to open a window on (set DISPLAY, or run under xvfb-run)" >&2
+  exit 1
+fi
+source scripts/setup.sh
+homeguard_setup homeguard
+exec ./build/homeguard "$@"

@@ -1,0 +1,85 @@
+#include "app/options.hpp"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace hg::app {
+
+const char* const kUsage =
+    "usage: homeguard [--fullscreen | --windowed] [--store PATH] [--scenes DIR] [--seed N]\n"
+    "                 [--screenshot FILE [--after S]]\n"
+    "       homeguard sim [--store PATH] [--seed N] [--trace FILE] [--scenes DIR] [SCRIPT]\n"
+    "\n"
+    "  (no command)       play in a window; the mouse is the first finger\n"
+    "  sim                run the game headless from SCRIPT or standard input (see README)\n"
+    "  --fullscreen       fill the screen\n"
+    "  --windowed         play in a window (the default)\n"
+    "  --store PATH       stored progress file (default: progress.db in the player's data folder;\n"
+    "                     sim: a fresh temporary store removed at exit)\n"
+    "  --scenes DIR       folder of scene files (default: the game's scenes)\n"
+    "  --seed N           seed of the game's random numbers\n"
+    "  --trace FILE       sim: write the JSON Lines trace of the run to FILE\n"
+    "  --screenshot FILE  run S seconds of the game, write a PNG of the window, exit\n"
+    "  --after S          seconds before the screenshot (default 3)\n"
+    "  --help             this text\n";
+
+namespace {
+std::string value(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
+    return args[++i];
+}
+}  // namespace
+
+Options parseOptions(const std::vector<std::string>& args, const std::filesystem::path& defaultScenes) {
+    Options o;
+    o.scenes = defaultScenes;
+    std::size_t i = 0;
+    if (!args.empty() && args[0] == "sim") {
+        o.sim = true;
+        i = 1;
+    }
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--store") {
+            o.store = value(args, i);
+        } else if (a == "--scenes") {
+            o.scenes = value(args, i);
+        } else if (a == "--seed") {
+            const std::string v = value(args, i);
+            std::size_t used = 0;
+            try {
+                o.seed = std::stoull(v, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != v.size() || v.empty() || v[0] == '-') throw std::invalid_argument("--seed needs a non-negative integer, got \"" + v + "\"");
+            o.seeded = true;
+        } else if (a == "--trace" && o.sim) {
+            o.trace = value(args, i);
+        } else if ((a == "--fullscreen" || a == "--windowed") && !o.sim) {
+            o.fullscreen = a == "--fullscreen";
+        } else if (a == "--screenshot" && !o.sim) {
+            o.screenshot = value(args, i);
+        } else if (a == "--after" && !o.sim) {
+            const std::string v = value(args, i);
+            std::size_t used = 0;
+            try {
+                o.after = std::stod(v, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != v.size() || !std::isfinite(o.after) || o.after < 0)
+                throw std::invalid_argument("--after needs seconds (a number >= 0), got \"" + v + "\"");
+        } else if (o.sim && !a.empty() && a[0] != '-' && !o.script) {
+            o.script = a;
+        } else {
+            throw std::invalid_argument("unknown " + std::string(a.rfind('-', 0) == 0 ? "flag" : "argument") + " \"" + a + "\"" +
+                                        (o.sim ? " for sim" : ""));
+        }
+    }
+    return o;
+}
+
+}  // namespace hg::app

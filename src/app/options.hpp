@@ -1,0 +1,30 @@
+#pragma once
+// The command line of `homeguard`: play (the default) or `sim`.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hg::app {
+
+struct Options {
+    bool sim = false;
+    bool help = false;
+    bool fullscreen = false;
+    std::optional<std::filesystem::path> store;
+    std::optional<std::filesystem::path> trace;
+    std::optional<std::filesystem::path> script;
+    std::filesystem::path scenes;
+    std::uint64_t seed = 1;
+    bool seeded = false;
+    std::optional<std::filesystem::path> screenshot;
+    double after = 3.0;
+};
+
+// Throws std::invalid_argument with one line naming the bad flag.
+Options parseOptions(const std::vector<std::string>& args, const std::filesystem::path& defaultScenes);
+
+extern const char* const kUsage;
+
+}  // namespace hg::app

@@ -1,0 +1,406 @@
+#include "app/sim.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "game/game_registry.hpp"
+#include "platform/engine.hpp"
+#include "platform/headless/headless_backend.hpp"
+#include "platform/sqlite_store.hpp"
+
+namespace hg::app {
+namespace {
+
+// A bad script line: reported with its line number, and the run stops.
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<std::string> split(const std::string& line, std::size_t limit = 0) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size()) break;
+        if (limit && out.size() + 1 == limit) {
+            std::size_t end = line.find_last_not_of(" \t\r");
+            out.push_back(line.substr(i, end - i + 1));
+            break;
+        }
+        std::size_t j = i;
+        while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
+        out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+double number(const std::string& s, const char* what) {
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(s, &used);
+        if (used == s.size() && std::isfinite(v)) return v;
+    } catch (const std::exception&) {
+    }
+    throw ScriptError(std::string("expected a number for ") + what + ", got \"" + s + "\"");
+}
+
+long long integer(const std::string& s, const char* what) {
+    try {
+        std::size_t used = 0;
+        const long long v = std::stoll(s, &used);
+        if (used == s.size()) return v;
+    } catch (const std::exception&) {
+    }
+    throw ScriptError(std::string("expected an integer for ") + what + ", got \"" + s + "\"");
+}
+
+Json parseValue(const std::string& text) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error&) {
+        throw ScriptError("not a JSON value: " + text);
+    }
+}
+
+// Store keys may be written bare or as a JSON string (for keys with spaces).
+std::string keyArg(const std::string& s) {
+    if (!s.empty() && s.front() == '"') {
+        const Json j = parseValue(s);
+        if (j.is_string()) return j.get<std::string>();
+    }
+    return s;
+}
+
+// Names of the live scene, for field values set and read by the script.
+class LiveNames final : public Resolver {
+public:
+    explicit LiveNames(const Scene& scene) : scene_(scene) {}
+    Handle object(const std::string& name) override {
+        if (const GameObject* o = scene_.find(name)) return o->handle();
+        throw FieldError("no active scene object named \"" + name + "\"");
+    }
+    Handle templ(const std::string& name) override {
+        if (const GameObject* o = scene_.findTemplate(name)) return o->handle();
+        throw FieldError("no template named \"@" + name + "\"");
+    }
+    Binding binding(const Json&) override { throw FieldError("wired events are scene data; a script cannot rebind them"); }
+    Json nameOf(Handle h) const override {
+        const GameObject* o = scene_.get(h);
+        if (!o) return nullptr;
+        return o->isTemplate() ? Json("@" + o->name()) : Json(o->name());
+    }
+    Json bindingJson(const Binding& b) const override {
+        return {{"object", nameOf(b.target)}, {"class", b.cls->name}, {"handler", b.handler->name}};
+    }
+
+private:
+    const Scene& scene_;
+};
+
+class Sim {
+public:
+    Sim(const SimOptions& options, std::ostream& out) : out_(out) {
+        if (options.store) {
+            storePath_ = *options.store;
+        } else {
+            std::random_device rd;
+            tempDir_ = std::filesystem::temp_directory_path() / ("homeguard-sim-" + std::to_string(rd()) + std::to_string(rd()));
+            std::filesystem::create_directories(tempDir_);
+            storePath_ = tempDir_ / "progress.db";
+        }
+        store_ = std::make_unique<SqliteStore>(storePath_);
+        if (options.trace) {
+            traceFile_ = std::fopen(options.trace->string().c_str(), "w");
+            if (!traceFile_) throw ScriptError("cannot write the trace file " + options.trace->string());
+            trace_ = std::make_unique<Trace>(traceFile_);
+        }
+        game::registerGame(registry_);
+        EngineSetup setup;
+        setup.registry = &registry_;
+        setup.store = store_.get();
+        setup.backend = &backend_;
+        setup.ads = &ads_;
+        setup.scenesDir = options.scenes;
+        setup.seed = options.seed;
+        setup.trace = trace_.get();
+        engine_ = std::make_unique<Engine>(setup);
+    }
+
+    ~Sim() {
+        engine_.reset();
+        store_.reset();
+        if (traceFile_) std::fclose(traceFile_);
+        if (!tempDir_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(tempDir_, ignored);
+        }
+    }
+
+    void execute(const std::string& line);
+
+private:
+    Scene& scene() { return engine_->scene(); }
+    void print(const Json& j) {
+        out_ << j.dump() << '\n';
+        out_.flush();
+    }
+    void needArgs(const std::vector<std::string>& a, std::size_t n, const char* usage) {
+        if (a.size() != n) throw ScriptError(std::string("usage: ") + usage);
+    }
+    void frames(long long n) {
+        if (n < 0) throw ScriptError("a frame count cannot be negative");
+        for (long long i = 0; i < n; ++i) engine_->frame(1.0 / 60.0);
+    }
+    const ClassInfo& cls(const std::string& name) {
+        const ClassInfo* c = engine_->registry().find(name);
+        if (!c) {
+            const std::string near = nearestName(name, engine_->registry().names());
+            throw ScriptError("unknown class \"" + name + "\"" + (near.empty() ? "" : " (did you mean \"" + near + "\"?)"));
+        }
+        return *c;
+    }
+    GameObject& object(const std::string& name, const std::string& className);
+    Behaviour& behaviour(const std::string& name, const std::string& className) {
+        GameObject& o = object(name, className);
+        Behaviour* b = o.behaviour(cls(className).name);
+        if (!b) throw ScriptError("\"" + name + "\" has no " + className);
+        return *b;
+    }
+    void store(const std::vector<std::string>& a);
+
+    std::ostream& out_;
+    Registry registry_;
+    std::filesystem::path tempDir_;
+    std::filesystem::path storePath_;
+    std::unique_ptr<Store> store_;
+    std::FILE* traceFile_ = nullptr;
+    std::unique_ptr<Trace> trace_;
+    HeadlessBackend backend_;
+    HouseAds ads_;
+    std::unique_ptr<Engine> engine_;
+};
+
+GameObject& Sim::object(const std::string& name, const std::string& className) {
+    if (name == "*" || name == "@*") {
+        const bool templ = name == "@*";
+        const std::string c = cls(className).name;
+        std::vector<GameObject*> found;
+        if (templ) {
+            for (GameObject* t : scene().templates())
+                if (t->behaviour(c)) found.push_back(t);
+        } else {
+            for (Handle h : scene().objects())
+                if (GameObject* o = scene().get(h); o && o->behaviour(c)) found.push_back(o);
+        }
+        if (found.size() != 1)
+            throw ScriptError(std::to_string(found.size()) + (templ ? " templates" : " live objects") + " carry " + c +
+                              ", \"" + name + "\" needs exactly one");
+        return *found.front();
+    }
+    if (name.rfind('@', 0) == 0) {
+        if (GameObject* t = scene().findTemplate(name.substr(1))) return *t;
+        throw ScriptError("no template named \"" + name + "\"");
+    }
+    if (GameObject* o = scene().find(name)) return *o;
+    // Inactive objects are still scene objects a script may inspect or wake.
+    for (Handle h : scene().objects())
+        if (GameObject* o = scene().get(h); o && o->name() == name) return *o;
+    throw ScriptError("no scene object named \"" + name + "\"");
+}
+
+void Sim::store(const std::vector<std::string>& a) {
+    if (a.size() < 2) throw ScriptError("usage: store get|set-int|set-float|delete|keys ...");
+    Store& s = engine_->store();
+    const std::string& op = a[1];
+    if (op == "keys") {
+        needArgs(a, 2, "store keys");
+        print({{"keys", s.keys()}});
+    } else if (op == "get") {
+        needArgs(a, 3, "store get KEY");
+        const std::string key = keyArg(a[2]);
+        const auto v = s.get(key);
+        Json j = {{"key", key}, {"type", nullptr}, {"value", nullptr}};
+        if (v && v->type == StoredType::Int) j["type"] = "int", j["value"] = v->i;
+        if (v && v->type == StoredType::Float) j["type"] = "float", j["value"] = v->f;
+        print(j);
+    } else if (op == "set-int") {
+        needArgs(a, 4, "store set-int KEY V");
+        const long long v = integer(a[3], "the value");
+        if (v < INT32_MIN || v > INT32_MAX) throw ScriptError("the value does not fit a 32-bit int: " + a[3]);
+        engine_->dispatch([&] { s.setInt(keyArg(a[2]), static_cast<std::int32_t>(v)); });
+    } else if (op == "set-float") {
+        needArgs(a, 4, "store set-float KEY V");
+        const double v = number(a[3], "the value");
+        engine_->dispatch([&] { s.setFloat(keyArg(a[2]), static_cast<float>(v)); });
+    } else if (op == "delete") {
+        needArgs(a, 3, "store delete KEY");
+        engine_->dispatch([&] { s.deleteKey(keyArg(a[2])); });
+    } else {
+        throw ScriptError("unknown store command \"" + op + "\" (get, set-int, set-float, delete, keys)");
+    }
+}
+
+void Sim::execute(const std::string& raw) {
+    std::string line = raw.substr(0, raw.find('#'));
+    std::vector<std::string> a = split(line);
+    if (a.empty()) return;
+    const std::string& c = a[0];
+    const bool loaded = engine_->sceneIndex() >= 0;
+    if (c != "load" && c != "store" && !loaded) throw ScriptError("nothing is loaded yet: start the script with load N");
+
+    if (c == "load") {
+        needArgs(a, 2, "load N");
+        const long long n = integer(a[1], "the scene index");
+        try {
+            engine_->dispatch([&] { engine_->loadSceneNow(static_cast<int>(n)); });
+        } catch (const LoadError& e) {
+            throw ScriptError(e.what());
+        }
+    } else if (c == "frames") {
+        needArgs(a, 2, "frames N");
+        frames(integer(a[1], "the frame count"));
+    } else if (c == "run") {
+        needArgs(a, 2, "run S");
+        const double s = number(a[1], "the seconds");
+        if (s < 0) throw ScriptError("seconds cannot be negative");
+        frames(static_cast<long long>(std::ceil(s * 60.0 - 1e-9)));
+    } else if (c == "touch") {
+        if (a.size() >= 2 && a[1] == "up") {
+            needArgs(a, 2, "touch up");
+            engine_->touchUp();
+        } else if (a.size() == 4 && (a[1] == "down" || a[1] == "move")) {
+            const Vec2 p{static_cast<float>(number(a[2], "X")), static_cast<float>(number(a[3], "Y"))};
+            if (a[1] == "down") engine_->touchDown(p);
+            else engine_->touchMove(p);
+        } else {
+            throw ScriptError("usage: touch down X Y | touch move X Y | touch up");
+        }
+    } else if (c == "tap") {
+        needArgs(a, 3, "tap X Y");
+        engine_->touchDown({static_cast<float>(number(a[1], "X")), static_cast<float>(number(a[2], "Y"))});
+        frames(1);
+        engine_->touchUp();
+        frames(1);
+    } else if (c == "press") {
+        needArgs(a, 2, "press OBJ");
+        GameObject* o = scene().find(a[1]);
+        if (!o) throw ScriptError("no active scene object named \"" + a[1] + "\"");
+        if (!engine_->press(*o)) throw ScriptError("\"" + a[1] + "\" has no button that can be pressed now");
+    } else if (c == "tilt") {
+        needArgs(a, 4, "tilt X Y Z");
+        engine_->setAcceleration({static_cast<float>(number(a[1], "X")), static_cast<float>(number(a[2], "Y")),
+                                  static_cast<float>(number(a[3], "Z"))});
+    } else if (c == "call") {
+        needArgs(a, 4, "call OBJ CLASS HANDLER");
+        const ClassInfo& info = cls(a[2]);
+        const HandlerInfo* h = info.handler(a[3]);
+        if (!h) {
+            const std::string near = nearestName(a[3], info.handlerNames());
+            throw ScriptError(info.name + " has no handler \"" + a[3] + "\"" + (near.empty() ? "" : " (did you mean \"" + near + "\"?)"));
+        }
+        behaviour(a[1], a[2]);
+        GameObject& o = object(a[1], a[2]);
+        engine_->dispatch([&] { scene().call(o, info, *h); });
+    } else if (c == "set" || c == "get") {
+        a = split(line, c == "set" ? 5 : 0);
+        if (c == "set") needArgs(a, 5, "set OBJ CLASS FIELD VALUE");
+        else needArgs(a, 4, "get OBJ CLASS FIELD");
+        Behaviour& b = behaviour(a[1], a[2]);
+        const FieldInfo* f = b.classInfo().field(a[3]);
+        if (!f) {
+            const bool isStatic = b.classInfo().staticField(a[3]) != nullptr;
+            throw ScriptError(b.classInfo().name + " has no field \"" + a[3] + "\"" +
+                              (isStatic ? " (a class-wide value: use static)" : ""));
+        }
+        LiveNames names(scene());
+        if (c == "get") {
+            print({{"value", f->encode(b, names)}});
+        } else {
+            const Json v = parseValue(a[4]);
+            try {
+                engine_->dispatch([&] { f->decode(b, v, names); });
+            } catch (const FieldError& e) {
+                throw ScriptError(b.classInfo().name + "." + a[3] + ": " + e.what());
+            }
+        }
+    } else if (c == "static") {
+        a = split(line, 4);
+        if (a.size() != 3 && a.size() != 4) throw ScriptError("usage: static CLASS FIELD [VALUE]");
+        const ClassInfo& info = cls(a[1]);
+        const StaticInfo* s = info.staticField(a[2]);
+        if (!s) throw ScriptError(info.name + " has no class-wide value \"" + a[2] + "\"");
+        LiveNames names(scene());
+        if (a.size() == 4) {
+            const Json v = parseValue(a[3]);
+            try {
+                engine_->dispatch([&] { s->decode(v, names); });
+            } catch (const FieldError& e) {
+                throw ScriptError(info.name + "." + a[2] + ": " + e.what());
+            }
+        }
+        print({{"value", s->encode(names)}});
+    } else if (c == "enable") {
+        needArgs(a, 4, "enable OBJ CLASS BOOL");
+        if (a[3] != "true" && a[3] != "false") throw ScriptError("expected true or false, got \"" + a[3] + "\"");
+        Behaviour& b = behaviour(a[1], a[2]);
+        engine_->dispatch([&] { b.setEnabled(a[3] == "true"); });
+    } else if (c == "store") {
+        store(a);
+    } else if (c == "count") {
+        needArgs(a, 2, "count TAG");
+        print({{"tag", a[1]}, {"count", scene().countTag(a[1])}});
+    } else if (c == "objects") {
+        if (a.size() > 2) throw ScriptError("usage: objects [TAG]");
+        Json list = Json::array();
+        for (Handle h : scene().objects()) {
+            const GameObject* o = scene().get(h);
+            if (!o || (a.size() == 2 && o->tag() != a[1])) continue;
+            const Vec3 p = o->position();
+            list.push_back({{"name", o->name()}, {"tag", o->tag()}, {"x", p.x}, {"y", p.y}, {"active", o->activeInHierarchy()}});
+        }
+        print({{"objects", list}});
+    } else if (c == "time") {
+        needArgs(a, 1, "time");
+        print({{"game", engine_->gameTime()}, {"scale", engine_->timeScale()}, {"frame", engine_->frameCount()}});
+    } else if (c == "timescale") {
+        needArgs(a, 2, "timescale V");
+        const double v = number(a[1], "the time scale");
+        if (v < 0) throw ScriptError("the time scale cannot be negative");
+        engine_->dispatch([&] { engine_->setTimeScale(static_cast<float>(v)); });
+    } else {
+        throw ScriptError("unknown command \"" + c + "\"");
+    }
+}
+
+}  // namespace
+
+int runSim(const SimOptions& options, std::istream& script, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<Sim> sim;
+    try {
+        sim = std::make_unique<Sim>(options, out);
+    } catch (const std::exception& e) {
+        err << "homeguard sim: " << e.what() << '\n';
+        return 2;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        try {
+            sim->execute(line);
+        } catch (const std::exception& e) {
+            err << "line " << number << ": " << e.what() << '\n';
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace hg::app
