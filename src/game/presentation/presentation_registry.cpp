@@ -1,6 +1,7 @@
 #include "game/game_registry.hpp"
 #include "game/presentation/blink.hpp"
 #include "game/presentation/cross_fade_sount_scene0.hpp"
+#include "game/presentation/developer_shortcuts.hpp"
 #include "game/presentation/play_effect_damage_zombie.hpp"
 #include "game/presentation/scale_camera.hpp"
 #include "game/presentation/sound_players.hpp"
@@ -30,6 +31,10 @@ void registerPresentation(Registry& registry) {
     registry.add<Blink>();
     registry.add<SpotBlood>();
     registry.add<TestShakeCamera>();
+    registry.add<NewBehaviourScript>();
+    registry.add<NewBehaviourScript1>();
+    registry.add<NewBehaviourScript2>();
+    registry.add<NewBehaviourScript3>();
     registry.add<PlayEffectDamageZombie>();
     registry.add<TimeLifeSpotBlood>();
 }

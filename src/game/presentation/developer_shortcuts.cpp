@@ -1,0 +1,38 @@
+#include "game/presentation/developer_shortcuts.hpp"
+
+#include <charconv>
+#include <string>
+
+#include "game/flow/progres_game.hpp"
+#include "platform/engine.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
+
+namespace hg::game {
+
+void NewBehaviourScript::lkmcel() { ProgresGame::countKillsWholGame += 50.0f; }
+
+void NewBehaviourScript1::onFrame(float) {
+    GameObject* label = scene().get(text);
+    if (!label || !label->ui) return;
+    // The shortest form that reads back as the same float: "120", not "120.000000".
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, ProgresGame::countKillsWholGame).ptr;
+    label->ui->text = std::string(digits, end);
+}
+
+// Called by name, the way a wired event calls it, so this shortcut needs nothing
+// of the director's class but its handler.
+void NewBehaviourScript2::OnStart_1_Evenr() {
+    GameObject* director = scene().find("GameManagerEventController");
+    const ClassInfo* cls = engine().registry().find("ScriptGamingEvents");
+    const HandlerInfo* handler = cls ? cls->handler("OnStart_1_Evenr") : nullptr;
+    if (director && handler) scene().call(*director, *cls, *handler);
+}
+
+void NewBehaviourScript3::fkd() {
+    if (const GameObject* blade = scene().get(TowerLeft))
+        scene().instantiate(TowerLeft, blade->position(), blade->rotation());
+}
+
+}  // namespace hg::game
