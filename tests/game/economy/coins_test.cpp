@@ -1,0 +1,113 @@
+#include "game/economy/coins.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/economy/score_in_game.hpp"
+#include "support/test_game.hpp"
+
+namespace hg::game {
+namespace {
+
+// The score anchor sits at y 5; coins rest 0.5 s, then close 5/s of the way, and go 0.25 below it.
+std::string coinScene(int bossCoins = 0) {
+    return R"({
+      "objects": [
+        {"name": "ScoreAnchor", "position": [0, 5], "behaviours": {"PositionTextScore": {}}},
+        {"name": "Spawner", "behaviours": {"SpawnCoin": {"CoinOne": "@Coin", "counCoinBoss": )" +
+           std::to_string(bossCoins) + R"(,
+          "xMinRandom": -1, "xMaxRandom": 1, "yMinRandom": 0, "yMaxRandom": 0.5}}}
+      ],
+      "templates": [
+        {"name": "Coin", "tag": "Coin", "sprite": {"shape": "circle"},
+         "behaviours": {"Coin": {"timeWaitForMove": 0.5, "speedMoveCoin": 5, "gapDestroyCoinPosition": 0.25}}}
+      ]
+    })";
+}
+
+GameObject* theCoin(test::TestGame& game) {
+    const auto coins = game.scene().withTag("Coin");
+    return coins.empty() ? nullptr : coins.front();
+}
+
+TEST(CoinFlight, RestsThenFliesToTheScoreAndVanishesThere) {
+    test::TestGame game;
+    game.loadText(coinScene());
+    game.frames(1);
+    SpawnCoin::spawnCoinOnePosition = {2.0f, -3.0f};
+    game.call("Spawner", "SpawnCoin", "OnSpawnCoinZombie");
+    ASSERT_EQ(game.scene().countTag("Coin"), 1u);
+    EXPECT_EQ(theCoin(game)->position(), (Vec3{2.0f, -3.0f, 0.0f}));
+
+    game.run(0.45);
+    ASSERT_TRUE(theCoin(game));
+    EXPECT_EQ(theCoin(game)->position(), (Vec3{2.0f, -3.0f, 0.0f}));
+
+    float lastY = -3.0f;
+    int frames = 0;
+    while (GameObject* coin = theCoin(game)) {
+        ASSERT_LT(++frames, 600) << "the coin never arrived";
+        const Vec3 p = coin->position();
+        EXPECT_GE(p.y, lastY);
+        EXPECT_LE(p.x, 2.0f);
+        // Still here: not yet within the gap of the target.
+        EXPECT_LT(p.y + 0.25f, 5.0f);
+        lastY = p.y;
+        game.frames(1);
+    }
+    EXPECT_GT(lastY, 3.0f);
+}
+
+TEST(CoinFlight, StandsStillWhileThePlayIsPaused) {
+    test::TestGame game;
+    game.loadText(coinScene());
+    game.frames(1);
+    SpawnCoin::spawnCoinOnePosition = {0.0f, -3.0f};
+    game.call("Spawner", "SpawnCoin", "OnSpawnCoinZombie");
+    game.engine().setTimeScale(0.0f);
+    game.run(3.0);
+    ASSERT_TRUE(theCoin(game));
+    EXPECT_EQ(theCoin(game)->position(), (Vec3{0.0f, -3.0f, 0.0f}));
+}
+
+TEST(CoinFlight, ACoinDroppedAtTheTargetVanishesInItsFirstFrame) {
+    test::TestGame game;
+    game.loadText(coinScene());
+    game.frames(1);
+    SpawnCoin::spawnCoinOnePosition = {0.0f, 4.8f};
+    game.call("Spawner", "SpawnCoin", "OnSpawnCoinZombie");
+    game.frames(1);
+    EXPECT_EQ(game.scene().countTag("Coin"), 0u);
+}
+
+struct ShowerCase {
+    int coins;
+    std::size_t dropped;
+};
+
+class BossDrop : public ::testing::TestWithParam<ShowerCase> {};
+
+TEST_P(BossDrop, DropsTheBossCoinsInTheBoxAroundThePoint) {
+    test::TestGame game;
+    game.loadText(coinScene(GetParam().coins));
+    game.frames(1);
+    SpawnCoin::spawnCoinPositionBoss = {1.0f, -2.0f};
+    game.call("Spawner", "SpawnCoin", "OnSpawnCoinBoss");
+    const auto coins = game.scene().withTag("Coin");
+    ASSERT_EQ(coins.size(), GetParam().dropped);
+    for (const GameObject* coin : coins) {
+        const Vec3 p = coin->position();
+        EXPECT_GE(p.x, 0.0f);
+        EXPECT_LE(p.x, 2.0f);
+        EXPECT_GE(p.y, -2.0f);
+        EXPECT_LE(p.y, -1.5f);
+        EXPECT_EQ(p.z, 0.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, BossDrop,
+                         ::testing::Values(ShowerCase{5, 5}, ShowerCase{1, 1}, ShowerCase{0, 0}, ShowerCase{-2, 0}));
+
+}  // namespace
+}  // namespace hg::game
