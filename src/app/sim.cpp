@@ -368,7 +368,7 @@ void Sim::execute(const std::string& raw) {
         print({{"objects", list}});
     } else if (c == "time") {
         needArgs(a, 1, "time");
-        print({{"game", engine_->gameTime()}, {"scale", engine_->timeScale()}, {"frame", engine_->frameCount()}});
+        print({{"game", std::round(engine_->gameTime() * 1e6) / 1e6}, {"scale", engine_->timeScale()}, {"frame", engine_->frameCount()}});
     } else if (c == "timescale") {
         needArgs(a, 2, "timescale V");
         const double v = number(a[1], "the time scale");
