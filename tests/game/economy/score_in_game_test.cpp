@@ -35,6 +35,7 @@ std::string shownScore(test::TestGame& game) { return game.object("TextScore").u
 // ---- Banking: each kill banks its own truncated share; no fraction carries over ----
 
 struct BankCase {
+    const char* name;
     int reward;
     float divisor;
     int kills;
@@ -58,12 +59,13 @@ TEST_P(Banking, TruncatesTheShareOfEveryKillSeparately) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kills, Banking,
-                         ::testing::Values(BankCase{3, 2.0f, 2, 2},   // 1.5 + 1.5 banks 1 + 1, not 3
-                                           BankCase{1, 2.0f, 5, 0},   // below the divisor banks nothing
-                                           BankCase{10, 4.0f, 3, 6},  // 2.5 three times
-                                           BankCase{9, 3.0f, 2, 6},   // exact shares stay whole
-                                           BankCase{10, 0.0f, 2, 0},  // a divisor of 0 banks nothing
-                                           BankCase{10, -2.0f, 2, 0}));
+                         ::testing::Values(BankCase{"HalvesDropTheirFractionEachKill", 3, 2.0f, 2, 2},  // 1 + 1, not 3
+                                           BankCase{"RewardBelowTheDivisorBanksNothing", 1, 2.0f, 5, 0},
+                                           BankCase{"QuartersDropTheirFractionEachKill", 10, 4.0f, 3, 6},
+                                           BankCase{"ExactSharesStayWhole", 9, 3.0f, 2, 6},
+                                           BankCase{"DivisorZeroBanksNothing", 10, 0.0f, 2, 0},
+                                           BankCase{"NegativeDivisorBanksNothing", 10, -2.0f, 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Banking, FirstKillOfAFreshGameStoresTheFirstShare) {
     test::TestGame game;
