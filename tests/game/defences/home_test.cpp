@@ -1,0 +1,218 @@
+#include "game/defences/home.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/defences/killer.hpp"
+#include "game/defences/lost_run_field.hpp"
+#include "game/flow/flow_game.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
+
+namespace hg::game {
+namespace {
+
+using test::FieldSetup;
+using test::FlowGame;
+
+// Each enemy type bites for a different power of ten, so the health lost tells who bit.
+const char* kDamages =
+    R"("damageFirstZombie": 1, "damageFastSeconfZombie": 10, "damageBossFirst": 100,
+       "damageArmoredThirdZombie": 1000, "damageBossSecond": 10000,
+       "damageBulletShotFourthZombie": 3, "damageBulletBossThird": 30, "damageBombFivsZombie": 300,
+       "damageBombBossFourth": 3000)";
+
+class HomeTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::resetRunStatics(); }
+
+    // A home with plenty of health and a bite every 0.09 s of contact: the timer is
+    // full after the fifth report of 0.02 s and not after the fourth.
+    void open(std::map<std::string, StoredValue> stored = {}, std::string home = {}) {
+        game = std::make_unique<FlowGame>(std::move(stored));
+        FieldSetup s;
+        s.home = home.empty() ? std::string(R"("defoltHealth": 100000, "AttackDelay": 0.09, )") + kDamages : home;
+        game->load(test::lostRunField(s));
+        game->frames(2);  // the spawner places the home, the home sets itself up
+        callsBefore = game->trace({"call"}).size();
+    }
+    GameObject& homeObject() { return game->object("Home"); }
+    HomeAttack& home() { return *homeObject().get<HomeAttack>(); }
+    int lost() { return HomeAttack::health - home()._healthNow; }
+    void report(const std::string& tag, bool begin = false) {
+        const Contact c{homeObject(), tag};
+        game->engine().dispatch([&] { begin ? home().onContactBegin(c) : home().onContactContinue(c); });
+    }
+    // The handler calls since the home stood.
+    std::vector<std::string> calls() {
+        std::vector<std::string> out;
+        const std::vector<Json> all = game->trace({"call"});
+        for (std::size_t i = callsBefore; i < all.size(); ++i)
+            out.push_back(all[i]["class"].get<std::string>() + "." + all[i]["handler"].get<std::string>());
+        return out;
+    }
+
+    std::unique_ptr<FlowGame> game;
+    std::size_t callsBefore = 0;
+};
+
+// ---- Set-up: the full health comes from stored progress, else from the scene ----
+
+TEST_F(HomeTest, FullHealthIsTheStoredUpgradeOrTheSceneDefault) {
+    open();
+    EXPECT_EQ(HomeAttack::health, 100000);
+    open({{"SaveHealthHomeUp", test::storedInt(250)}});
+    EXPECT_EQ(HomeAttack::health, 250);
+    EXPECT_EQ(home()._healthNow, 250);
+    EXPECT_EQ(ProgresBarHealthHome::value, 250);
+    EXPECT_TRUE(game->object("ProgressBarHealthHomeContaner").activeSelf());
+}
+
+TEST_F(HomeTest, BarShowsTheHealthLeftAsAFraction) {
+    open({{"SaveHealthHomeUp", test::storedInt(40)}});
+    report("BulletBossThird", true);  // 30 of 40
+    game->frames(1);
+    EXPECT_FLOAT_EQ(game->object("HomeBar").ui->fillAmount, 0.25f);
+}
+
+// ---- Bites: one timer per enemy type, advanced by every continuing report ----
+
+struct BiteCase {
+    const char* name;
+    std::vector<const char*> reports;  // continuing-contact reports, in order
+    int lost;
+};
+
+const BiteCase kBiteCases[] = {
+    // Five reports fill the timer; the sixth bites, and the biting report does not advance it.
+    {"FiveReportsOnlyFillTheTimer", std::vector<const char*>(5, "FirstZombie"), 0},
+    {"LoneZombieBites", std::vector<const char*>(6, "FirstZombie"), 1},
+    {"SecondBiteAfterFiveMoreReports", std::vector<const char*>(11, "FirstZombie"), 1},
+    {"SecondBite", std::vector<const char*>(12, "FirstZombie"), 2},
+    // Anything touching advances the timers; only the timer's own type bites.
+    {"OtherObjectsAdvanceButNeverBite", std::vector<const char*>(20, "Untagged"), 0},
+    {"FullTimerBitesAtTheFirstReportOfItsType",
+     {"Untagged", "Untagged", "Untagged", "Untagged", "Untagged", "ArmoredThirdZombie"}, 1000},
+    // Two types: both timers run on every report, each bites on a report of its own type.
+    {"TwoTypesBiteIndependently",
+     {"FirstZombie", "FastSecondZombie", "FirstZombie", "FastSecondZombie", "FirstZombie", "FastSecondZombie",
+      "FirstZombie"},
+     11},
+    {"EveryTypeHasItsTimer",
+     {"Untagged", "Untagged", "Untagged", "Untagged", "Untagged", "FirstZombie", "FastSecondZombie", "BossFirst",
+      "ArmoredThirdZombie", "BossSecond"},
+     11111},
+    // Bullets and bombs are hits, not bites.
+    {"ProjectilesDoNotBite", std::vector<const char*>(12, "BulletShotFourthZombie"), 0},
+};
+
+class HomeBites : public HomeTest, public ::testing::WithParamInterface<BiteCase> {};
+
+TEST_P(HomeBites, LoseHealthOnTheTimersOfTheirTypes) {
+    open();
+    for (const char* tag : GetParam().reports) report(tag);
+    EXPECT_EQ(lost(), GetParam().lost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, HomeBites, ::testing::ValuesIn(kBiteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeTest, TwoZombiesOfOneTypeShareOneTimerAndBiteTwiceAsOften) {
+    open();
+    // Two touching zombies give two reports per physics step: 12 reports are 6 steps.
+    for (int step = 0; step < 6; ++step) {
+        report("FirstZombie");
+        report("FirstZombie");
+    }
+    EXPECT_EQ(lost(), 2);
+}
+
+TEST_F(HomeTest, ZombiePressedAgainstTheHomeBitesAfterAttackDelayOfContact) {
+    open({}, std::string(R"("defoltHealth": 1000, "AttackDelay": 0.5, )") + kDamages);
+    Scene& scene = game->engine().scene();
+    GameObject* zombie = scene.instantiate(TemplateRef{scene.findTemplate("FirstZombie")->handle()}, {0.0f, -4.2f, 0.0f});
+    zombie->setVelocity({0.0f, -1.0f});
+    game->frames(24);  // 0.4 s of contact
+    EXPECT_EQ(lost(), 0);
+    game->frames(18);  // 0.7 s
+    EXPECT_EQ(lost(), 1);
+}
+
+// ---- Hits: once, when the contact begins ----
+
+struct HitCase {
+    const char* tag;
+    int damage;
+};
+
+class HomeHits : public HomeTest, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(HomeHits, DealTheirDamageOnceAtTheFirstContact) {
+    open();
+    report(GetParam().tag, true);
+    for (int i = 0; i < 12; ++i) report(GetParam().tag);
+    EXPECT_EQ(lost(), GetParam().damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, HomeHits,
+                         ::testing::Values(HitCase{"BulletShotFourthZombie", 3}, HitCase{"BulletBossThird", 30},
+                                           HitCase{"BombFivsZombie", 300}, HitCase{"BombBossFourth", 3000}),
+                         [](const auto& info) { return std::string(info.param.tag); });
+
+// ---- The fall ----
+
+const std::vector<std::string> kFall = {
+    "ApCrashHome.ApCrashHomeEvent",           "OpenCloseWasted.OnDestroyHomeEvent",
+    "ProgresBarHealthHome.OnHideBarHealthHome", "ScoreInWasted.ShowScoreInEasted",
+    "SpawnBullets.StopSpawnBullet",           "KillerOutSideCavera.KillerOut",
+};
+
+TEST_F(HomeTest, HitToExactlyZeroSoundsThenRunsTheFallInOrderOnce) {
+    open({{"SaveHealthHomeUp", test::storedInt(300)}});
+    const Handle killer = game->object("Killer").handle();
+    report("BombFivsZombie", true);  // exactly 0
+    report("BombFivsZombie", true);  // the same frame: the home has fallen already
+
+    std::vector<std::string> expected = {"ApBarrier_HomeEffect.ApBarrier_HomeEffectEvent"};
+    expected.insert(expected.end(), kFall.begin(), kFall.end());
+    EXPECT_EQ(calls(), expected);
+    EXPECT_EQ(home()._healthNow, 300);
+    EXPECT_EQ(ProgresBarHealthHome::value, 300);
+    EXPECT_FALSE(game->engine().scene().get(killer)->activeSelf());
+    EXPECT_TRUE(game->object("Spawner").get<SpawnBullets>()->boolKiller);
+    EXPECT_EQ(game->engine().scene().find("ProgressBarHealthHomeContaner"), nullptr);
+
+    game->frames(1);
+    EXPECT_EQ(game->engine().scene().find("Home"), nullptr);
+    EXPECT_EQ(game->engine().scene().countTag("Home"), 0u);
+}
+
+TEST_F(HomeTest, BiteThatLeavesHealthAboveZeroOnlySounds) {
+    open({{"SaveHealthHomeUp", test::storedInt(301)}});
+    report("BombFivsZombie", true);
+    EXPECT_EQ(calls(), std::vector<std::string>{"ApBarrier_HomeEffect.ApBarrier_HomeEffectEvent"});
+    EXPECT_EQ(home()._healthNow, 1);
+}
+
+TEST_F(HomeTest, FallOfTheFourthBossBombSkipsTheHitSoundAndTheHealth) {
+    open();
+    game->engine().dispatch([&] { home().DeathHomeBeforeBossFour(); });
+    EXPECT_EQ(calls(), kFall);
+    EXPECT_EQ(home()._healthNow, HomeAttack::health);
+}
+
+TEST_F(HomeTest, SpawnerPlacesTheHomeAtItsPointAndShowsTheBar) {
+    open();
+    EXPECT_EQ(homeObject().position(), (Vec3{0.0f, -5.0f, 0.0f}));
+    EXPECT_EQ(game->engine().scene().countTag("Home"), 1u);
+    const std::vector<Json> fired = game->trace({"fire"});
+    ASSERT_FALSE(fired.empty());
+    EXPECT_EQ(fired.front()["event"], "ShowBarHealthHomeEvent");
+}
+
+}  // namespace
+}  // namespace hg::game

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/defences/killer.hpp"
+#include "support/test_game.hpp"
+
+namespace hg::game {
+namespace {
+
+// The gun near the bottom with its muzzle as a child, the shot sound wired like the
+// game's, and obstacles named after their tags for the bullets to meet.
+constexpr const char* kField = R"({
+  "objects": [
+    {"name": "Main Camera", "camera": {"orthographicSize": 5}},
+    {"name": "Killer", "position": [0, -4, 0], "animator": {}, "behaviours": {"MoveKiller": {}},
+     "children": [{"name": "Muzzle", "position": [0, 0.5, 0], "animator": {}}]},
+    {"name": "GunSound", "audio": {}, "behaviours": {"ApKiller": {"APKillerShot": "GunSound",
+        "AudioClipKillerShotEffect": "gun_shot"}}},
+    {"name": "Spawner", "behaviours": {"SpawnBullets": {"SpawnPosition": "Muzzle", "Bullet": "@Bullet",
+        "defoltTimeRechargeBullet": 0.2, "KilerAnimator": "Killer", "ShotBulletAnimator": "Muzzle",
+        "ApShotKillerEffectEvent": [{"object": "GunSound", "class": "ApKiller", "handler": "ApKillerShott"}]}}},
+    {"name": "GameManagerKiller", "behaviours": {"KillerOutSideCavera": {"Killer": "Killer"}}}
+  ],
+  "templates": [
+    {"name": "Bullet", "tag": "Bullet", "body": {"kind": "moved", "shape": "circle", "radius": 0.1},
+     "behaviours": {"SpeedBullet": {"speed": 10, "dir": [0, 1], "distance": 5}}},
+    {"name": "FirstZombie", "tag": "FirstZombie", "body": {"kind": "static", "shape": "circle", "radius": 0.3}},
+    {"name": "BossThird", "tag": "BossThird", "body": {"kind": "static", "shape": "circle", "radius": 0.3}},
+    {"name": "Cliner", "tag": "Cliner", "body": {"kind": "static", "shape": "circle", "radius": 0.3}},
+    {"name": "Barrier", "tag": "Barrier", "body": {"kind": "static", "shape": "box", "size": [4, 0.3]}},
+    {"name": "Home", "tag": "Home", "body": {"kind": "static", "shape": "box", "size": [4, 0.3]}}
+  ]
+})";
+
+class KillerTest : public ::testing::Test {
+protected:
+    explicit KillerTest(std::map<std::string, StoredValue> stored = {}) : game(std::move(stored)) {}
+    void load() {
+        game.loadText(kField);
+        game.frames(1);
+    }
+    int shots() {
+        int n = 0;
+        for (const auto& s : game.audio().played()) n += s.clip == "gun_shot";
+        return n;
+    }
+    // Game times of the shots fired during `frames` frames.
+    std::vector<double> shotTimes(int frames) {
+        std::vector<double> at;
+        for (int f = 0; f < frames; ++f) {
+            const int before = shots();
+            game.frames(1);
+            for (int i = before; i < shots(); ++i) at.push_back(game.engine().gameTime());
+        }
+        return at;
+    }
+    SpawnBullets& gun() { return game.behaviour<SpawnBullets>("Spawner"); }
+
+    test::TestGame game;
+};
+
+class FireRate : public KillerTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(FireRate, HeldFingerFiresAboutEveryRechargeRoundedUpToWholeSteps) {
+    load();
+    SpawnBullets::timeRechargeBullet = GetParam();
+    game.engine().touchDown({360, 1000});
+    const std::vector<double> at = shotTimes(120);
+    ASSERT_GE(at.size(), 3u);
+    EXPECT_LE(at.front(), game.engine().gameTime() - 2.0 + 0.04);
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        EXPECT_GE(at[i] - at[i - 1], GetParam() - 1e-6);
+        EXPECT_LE(at[i] - at[i - 1], GetParam() + 0.06);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recharges, FireRate, ::testing::Values(0.2f, 0.35f, 0.5f));
+
+TEST_F(KillerTest, LiftingStopsAndANewTouchAfterAGapFiresAtTheNextStep) {
+    load();
+    game.engine().touchDown({360, 1000});
+    game.run(0.5);
+    game.engine().touchUp();
+    const int held = shots();
+    game.run(1.0);
+    EXPECT_EQ(shots(), held);
+    game.engine().touchDown({100, 1000});
+    game.frames(2);
+    EXPECT_EQ(shots(), held + 1);
+    EXPECT_EQ(game.scene().countTag("Bullet"), 1u);
+}
+
+TEST_F(KillerTest, AShotCreatesABulletAtTheMuzzleAndPlaysBothAnimations) {
+    load();
+    game.engine().touchDown({360, 1000});
+    game.frames(2);
+    const auto bullets = game.scene().withTag("Bullet");
+    ASSERT_EQ(bullets.size(), 1u);
+    EXPECT_NEAR(bullets[0]->position().x, game.object("Muzzle").position().x, 1e-5);
+    EXPECT_EQ(game.object("Killer").animator->playing, "KilerAnimator");
+    EXPECT_EQ(game.object("Muzzle").animator->playing, "ShotBulletAnimator");
+}
+
+struct PauseCase {
+    const char* name;
+    bool stopKiller;  // the pause screen tells the gun first
+    bool steers;
+};
+
+class WhilePaused : public KillerTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(WhilePaused, NeverFiresAndSteersOnlyWhenNotTold) {
+    const PauseCase c = GetParam();
+    load();
+    if (c.stopKiller) game.call("Killer", "MoveKiller", "StopKiller");
+    game.engine().setTimeScale(0.0f);
+    game.engine().touchDown({540, 1000});
+    game.run(1.0);
+    EXPECT_EQ(shots(), 0);
+    EXPECT_EQ(game.object("Killer").position().x != 0.0f, c.steers);
+    game.call("Killer", "MoveKiller", "StartKiller");
+    game.engine().setTimeScale(1.0f);
+    game.frames(2);
+    EXPECT_EQ(shots(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WhilePaused,
+                         ::testing::Values(PauseCase{"PauseScreen", true, false},
+                                           PauseCase{"TimeScaleOnly", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KillerTest, TheGunFollowsTheFingerSidewaysOnly) {
+    load();
+    game.engine().touchDown({540, 100});
+    game.frames(1);
+    const Vec3 p = game.object("Killer").position();
+    EXPECT_FLOAT_EQ(p.x, game.engine().screenToWorld({540, 100}).x);
+    EXPECT_FLOAT_EQ(p.y, -4.0f);
+    EXPECT_GT(p.x, 1.0f);
+    game.engine().touchMove({100, 1200});
+    game.frames(1);
+    EXPECT_LT(game.object("Killer").position().x, -1.0f);
+}
+
+class StoredRecharge : public KillerTest {
+protected:
+    StoredRecharge() : KillerTest({{"SaveRechargeBullet", StoredValue{StoredType::Float, 0, 0.45f}}}) {}
+};
+
+TEST_F(KillerTest, WithoutAStoredRechargeTheDefaultApplies) {
+    load();
+    EXPECT_FLOAT_EQ(SpawnBullets::timeRechargeBullet, 0.2f);
+}
+
+TEST_F(StoredRecharge, TheStoredRechargeApplies) {
+    load();
+    EXPECT_FLOAT_EQ(SpawnBullets::timeRechargeBullet, 0.45f);
+}
+
+TEST_F(KillerTest, ABulletFliesUpAndIsGonePastItsDistance) {
+    load();
+    const Handle b = game.instantiate("@Bullet", {0, 0, 0}).handle();
+    game.run(0.3);
+    ASSERT_NE(game.scene().get(b), nullptr);
+    EXPECT_NEAR(game.scene().get(b)->position().y, 3.0f, 0.25f);
+    game.run(0.25);
+    EXPECT_EQ(game.scene().get(b), nullptr);
+}
+
+struct ImpactCase {
+    const char* obstacle;
+    bool stops;
+};
+
+class BulletImpact : public KillerTest, public ::testing::WithParamInterface<ImpactCase> {};
+
+TEST_P(BulletImpact, EnemiesAndTheClinerStopABulletOthersLetItFly) {
+    load();
+    game.instantiate(std::string("@") + GetParam().obstacle, {0, 1, 0});
+    const Handle b = game.instantiate("@Bullet", {0, 0, 0}).handle();
+    game.run(0.2);
+    EXPECT_EQ(game.scene().get(b) == nullptr, GetParam().stops);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, BulletImpact,
+                         ::testing::Values(ImpactCase{"FirstZombie", true}, ImpactCase{"BossThird", true},
+                                           ImpactCase{"Cliner", true}, ImpactCase{"Barrier", false},
+                                           ImpactCase{"Home", false}),
+                         [](const auto& info) { return std::string(info.param.obstacle); });
+
+TEST_F(KillerTest, StoppedFiringEndsShotsUntilStartedAgain) {
+    load();
+    game.call("Spawner", "SpawnBullets", "StopSpawnBullet");
+    game.engine().touchDown({360, 1000});
+    game.run(1.0);
+    EXPECT_EQ(shots(), 0);
+    game.call("Spawner", "SpawnBullets", "StartSpanBullet");
+    game.frames(2);
+    EXPECT_EQ(shots(), 1);
+}
+
+TEST_F(KillerTest, KillerOutHidesTheGunAndItNoLongerSteers) {
+    load();
+    game.call("GameManagerKiller", "KillerOutSideCavera", "KillerOut");
+    EXPECT_EQ(game.scene().find("Killer"), nullptr);
+    game.engine().touchDown({540, 1000});
+    game.frames(2);
+    game.call("GameManagerKiller", "KillerOutSideCavera", "KillerIn");
+    ASSERT_NE(game.scene().find("Killer"), nullptr);
+    EXPECT_FLOAT_EQ(game.object("Killer").position().x, 0.0f);
+    game.frames(1);
+    EXPECT_GT(game.object("Killer").position().x, 1.0f);
+}
+
+}  // namespace
+}  // namespace hg::game

@@ -1,0 +1,97 @@
+#pragma once
+// A small field for the tests of a lost run: the home and the barrier with their
+// spawners, the home's bar, the game-over screen and its score, the three sound
+// players, the gun, and enemy stand-ins that carry nothing but a contact tag and a
+// body. The class-wide values a run reads start from a known state.
+#include <string>
+
+#include "game/defences/barrier.hpp"
+#include "game/defences/home.hpp"
+#include "game/economy/score_in_game.hpp"
+#include "game/economy/text_cristal.hpp"
+#include "game/flow/progres_game.hpp"
+#include "game/flow/script_gaming_events.hpp"
+#include "game/flow/start_scene.hpp"
+#include "platform/store.hpp"
+
+namespace hg::test {
+
+inline StoredValue storedInt(std::int32_t v) { return {StoredType::Int, v, 0.0f}; }
+inline StoredValue storedFloat(float v) { return {StoredType::Float, 0, v}; }
+
+inline void resetRunStatics() {
+    using namespace hg::game;
+    ScriptGamingEvents::boolDeathBossFirst = true;
+    ScriptGamingEvents::boolDeathBossSecond = true;
+    ScriptGamingEvents::boolDeathBossThird = true;
+    ScriptGamingEvents::boolDeathBombBossFour = true;
+    ScriptGamingEvents::minusScoreBossFirstStatic = 0;
+    ScriptGamingEvents::minusScoreBossSecondStatic = 0;
+    ScriptGamingEvents::minusScoreBossThirdStatic = 0;
+    ScriptGamingEvents::minusScoreBombBossFourStatic = 0;
+    ProgresGame::countKillsWholGame = 0.0f;
+    ScoreInGame::scoreInGame = 0;
+    ScoreInGame::scoreInWasted = 0;
+    ScoreInGame::scoreInUp = 0;
+    TextCristal::countCristal = 0;
+    StartScene::_activeStartScene = false;
+    SpawnBarrier::boolFirstBarrier = true;
+    HomeAttack::health = 0;
+    Barrier::healthBarrier = 0;
+}
+
+// A template that only touches: an enemy, a projectile or a bomb, told apart by its tag.
+inline std::string standIn(const std::string& tag, float radius = 0.3f) {
+    return R"({"name": ")" + tag + R"(", "tag": ")" + tag + R"(", "body": {"kind": "dynamic", "radius": )" +
+           std::to_string(radius) + "}}";
+}
+
+struct FieldSetup {
+    std::string home = R"("defoltHealth": 100, "AttackDelay": 0.5)";
+    std::string barrier = R"("defoltHealthBarrier": 50, "AttackDelay": 0.5, "timeAnimation": 1.0)";
+    std::string scoreInWasted = R"("minTime": 0.5, "maxTime": 1.0)";
+    std::string extraObjects;  // more objects, each followed by a comma
+    std::string wastedExtras;  // more fields of OpenCloseWasted, each led by a comma
+};
+
+// The home stands at y -5 (a 6 x 1 box), the barrier goes to y -3 (a 6 x 0.4 box).
+inline std::string lostRunField(const FieldSetup& s = {}) {
+    return R"({"objects": [)" + s.extraObjects + R"(
+      {"name": "Wasted", "active": true, "ui": {"size": [720, 1280], "color": [0, 0, 0, 0.8]}, "children": [
+        {"name": "TextScore", "ui": {"text": ""}},
+        {"name": "TextHighScore", "ui": {"text": ""}}]},
+      {"name": "GameManagerWasted", "behaviours": {"OpenCloseWasted": {"Wasted": "Wasted")" + s.wastedExtras + R"(}}},
+      {"name": "RunScore", "ui": {"text": ""}},
+      {"name": "GameManagerScore", "behaviours": {
+        "ScoreInGame": {"TextScoreInGame": "RunScore", "devideScoreForUp": 1},
+        "ScoreInWasted": {"TextScore": "TextScore", "TextHighScore": "TextHighScore", )" + s.scoreInWasted + R"(}}},
+      {"name": "ProgressBarHealthHomeContaner", "behaviours": {"ProgresBarHealthHome": {"image": "HomeBar"}},
+       "children": [{"name": "HomeBar", "ui": {"image": true}}]},
+      {"name": "ApBarrier+Home", "audio": {}, "behaviours": {"ApBarrier_HomeEffect": {
+        "APBarrier_Home": "ApBarrier+Home", "AudioClipBarrier_HomeEffect": ["impact_1"]}}},
+      {"name": "CrashHome", "audio": {}, "behaviours": {"ApCrashHome": {
+        "APCrashHome": "CrashHome", "AudioClipCrashHomeEffect": "home_crash"}}},
+      {"name": "CrashBarrier", "audio": {}, "behaviours": {"ApCrashBarrier": {
+        "APCrashBarrier": "CrashBarrier", "AudioClipCrashBarrierEffect": "barrier_crash"}}},
+      {"name": "Killer", "position": [0, -4]},
+      {"name": "GameManagerKiller", "behaviours": {"KillerOutSideCavera": {"Killer": "Killer"}}},
+      {"name": "Spawner", "behaviours": {"SpawnBullets": {"defoltTimeRechargeBullet": 0.2}}},
+      {"name": "HomePoint", "position": [0, -5]},
+      {"name": "BarrierPoint", "position": [0, -3]},
+      {"name": "HomeSpawner", "behaviours": {"SpawnHome": {"Home": "@Home", "SpawnPosition": "HomePoint",
+        "ShowBarHealthHomeEvent": [{"object": "ProgressBarHealthHomeContaner", "class": "ProgresBarHealthHome",
+                                    "handler": "OnShowBarHealthHome"}]}}},
+      {"name": "BarrierSpawner", "behaviours": {"SpawnBarrier": {"Barrier": "@Barrier",
+                                                                 "SpawnBarrierPosition": "BarrierPoint"}}}
+    ],
+    "templates": [
+      {"name": "Home", "tag": "Home", "body": {"kind": "static", "shape": "box", "size": [6, 1]},
+       "behaviours": {"HomeAttack": {)" + s.home + R"(}}},
+      {"name": "Barrier", "tag": "Barrier", "body": {"kind": "static", "shape": "box", "size": [6, 0.4]},
+       "animator": {}, "behaviours": {"Barrier": {)" + s.barrier + R"(}}},
+      )" + standIn("FirstZombie") + "," + standIn("FastSecondZombie") + "," + standIn("BossFirst", 0.6f) + "," +
+           standIn("ArmoredThirdZombie") + "," + standIn("BombBossFourth", 0.6f) + "," + standIn("Untagged") + R"(
+    ]})";
+}
+
+}  // namespace hg::test
