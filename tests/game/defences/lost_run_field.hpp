@@ -12,12 +12,21 @@
 #include "game/flow/progres_game.hpp"
 #include "game/flow/script_gaming_events.hpp"
 #include "game/flow/start_scene.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
 #include "platform/store.hpp"
 
 namespace hg::test {
 
 inline StoredValue storedInt(std::int32_t v) { return {StoredType::Int, v, 0.0f}; }
 inline StoredValue storedFloat(float v) { return {StoredType::Float, 0, v}; }
+
+// An object by name, active or not (the scene's look-up by name sees active ones only).
+inline GameObject* anyObject(Scene& scene, const std::string& name) {
+    for (Handle h : scene.objects())
+        if (GameObject* o = scene.get(h); o && o->name() == name) return o;
+    return nullptr;
+}
 
 inline void resetRunStatics() {
     using namespace hg::game;

@@ -1,0 +1,126 @@
+#include "game/economy/score_in_wasted.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/defences/lost_run_field.hpp"
+#include "game/economy/score_in_game.hpp"
+#include "game/flow/flow_game.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
+
+namespace hg::game {
+namespace {
+
+using test::FieldSetup;
+using test::FlowGame;
+
+class ScoreInWastedTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::resetRunStatics(); }
+
+    // A count-up of 1 s for any positive score; the seal event reaches a recorder.
+    void open(std::optional<int> storedBest, int sceneBest = 0) {
+        std::map<std::string, StoredValue> stored;
+        if (storedBest) stored["SaveHighScoreInWasted"] = test::storedInt(*storedBest);
+        game = std::make_unique<FlowGame>(stored);
+        FieldSetup s;
+        s.extraObjects = R"({"name": "Seal", "behaviours": {"Recorder": {"label": "seal"}}},)";
+        s.scoreInWasted = R"("minTime": 0.25, "maxTime": 1.0, "highScoreInWasted": )" + std::to_string(sceneBest) +
+                          R"(, "SpawnSealEvent": [{"object": "Seal", "class": "Recorder", "handler": "Record"}])";
+        game->load(test::lostRunField(s));
+        game->frames(2);
+    }
+    void gameOver(int earned) {
+        ScoreInGame::scoreInWasted = earned;
+        game->call("GameManagerScore", "ScoreInWasted", "ShowScoreInEasted");
+    }
+    std::string text(const char* name) {
+        return test::anyObject(game->engine().scene(), name)->ui->text.value_or("");
+    }
+    bool sealed() { return test::Recorder::calls == std::vector<std::string>{"seal"}; }
+
+    std::unique_ptr<FlowGame> game;
+};
+
+struct BestCase {
+    const char* name;
+    std::optional<int> storedBest;
+    int sceneBest;
+    int earned;
+    int best;
+    bool stored;  // the best was written
+};
+
+class BestScore : public ScoreInWastedTest, public ::testing::WithParamInterface<BestCase> {};
+
+TEST_P(BestScore, IsStoredAtOnceAndSealedAfterTheCountUpOnlyWhenBeaten) {
+    const BestCase& c = GetParam();
+    open(c.storedBest, c.sceneBest);
+    gameOver(c.earned);
+
+    // Before a single frame of the count-up.
+    EXPECT_EQ(game->store().hasKey("SaveHighScoreInWasted"), c.stored || c.storedBest.has_value());
+    if (c.stored) {
+        EXPECT_EQ(game->store().getInt("SaveHighScoreInWasted"), c.best);
+    }
+    EXPECT_FALSE(sealed());
+
+    game->frames(70);
+    EXPECT_EQ(text("TextScore"), std::to_string(c.earned));
+    EXPECT_EQ(text("TextHighScore"), std::to_string(c.best));
+    EXPECT_EQ(sealed(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BestScore,
+    ::testing::Values(BestCase{"FirstRunOfAFreshGameSetsTheBest", std::nullopt, 0, 120, 120, true},
+                      BestCase{"BeatingTheStoredBest", 200, 0, 201, 201, true},
+                      BestCase{"EqualToTheBestIsNoRecord", 200, 0, 200, 200, false},
+                      BestCase{"BelowTheBest", 200, 0, 150, 200, false},
+                      BestCase{"NothingStoredFallsBackToTheSceneBest", std::nullopt, 300, 250, 300, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScoreInWastedTest, CountsUpOverTheLongestTimeAndShowsTheBestOnlyAtTheEnd) {
+    open(1000);
+    gameOver(600);
+    game->frames(30);  // half-way
+    const int halfway = std::stoi(text("TextScore"));
+    EXPECT_GT(halfway, 200);
+    EXPECT_LT(halfway, 400);
+    EXPECT_EQ(text("TextHighScore"), "");
+    game->frames(32);
+    EXPECT_EQ(text("TextScore"), "600");
+    EXPECT_EQ(text("TextHighScore"), "1000");
+}
+
+TEST_F(ScoreInWastedTest, ZeroScoreShowsZeroAtOnce) {
+    open(40);
+    gameOver(0);
+    EXPECT_EQ(text("TextScore"), "0");
+    EXPECT_EQ(text("TextHighScore"), "40");
+    EXPECT_FALSE(sealed());
+}
+
+TEST_F(ScoreInWastedTest, PauseHoldsTheCountUp) {
+    open(std::nullopt);
+    gameOver(600);
+    game->frames(30);
+    const std::string held = text("TextScore");
+    game->engine().setTimeScale(0.0f);
+    game->frames(200);
+    EXPECT_EQ(text("TextScore"), held);
+    EXPECT_FALSE(sealed());
+    game->engine().setTimeScale(1.0f);
+    game->frames(32);
+    EXPECT_EQ(text("TextScore"), "600");
+    EXPECT_TRUE(sealed());
+}
+
+}  // namespace
+}  // namespace hg::game
