@@ -1,3 +1,4 @@
+#include "game/defences/killer.hpp"
 #include "game/defences/barrier.hpp"
 #include "game/defences/home.hpp"
 #include "game/game_registry.hpp"
@@ -5,6 +6,10 @@
 namespace hg::game {
 
 void registerDefences(Registry& registry) {
+    registry.add<MoveKiller>();
+    registry.add<SpawnBullets>();
+    registry.add<SpeedBullet>();
+    registry.add<KillerOutSideCavera>();
     registry.add<HomeAttack>();
     registry.add<SpawnHome>();
     registry.add<ProgresBarHealthHome>();

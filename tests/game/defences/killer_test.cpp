@@ -67,10 +67,11 @@ class FireRate : public KillerTest, public ::testing::WithParamInterface<float> 
 TEST_P(FireRate, HeldFingerFiresAboutEveryRechargeRoundedUpToWholeSteps) {
     load();
     SpawnBullets::timeRechargeBullet = GetParam();
+    const double start = game.engine().gameTime();
     game.engine().touchDown({360, 1000});
     const std::vector<double> at = shotTimes(120);
     ASSERT_GE(at.size(), 3u);
-    EXPECT_LE(at.front(), game.engine().gameTime() - 2.0 + 0.04);
+    EXPECT_LE(at.front() - start, 0.04);
     for (std::size_t i = 1; i < at.size(); ++i) {
         EXPECT_GE(at[i] - at[i - 1], GetParam() - 1e-6);
         EXPECT_LE(at[i] - at[i - 1], GetParam() + 0.06);

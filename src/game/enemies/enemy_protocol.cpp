@@ -1,0 +1,123 @@
+#include "game/enemies/enemy_protocol.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include "game/economy/coins.hpp"
+#include "game/flow/damage_values.hpp"
+#include "game/flow/stored_progress.hpp"
+#include "platform/engine.hpp"
+#include "platform/physics.hpp"
+
+namespace hg::game {
+
+void EnemyProtocol::onFirstFrame() {
+    health() = loadFloat(engine().store(), kind_->healthKey, defaultHealth());
+    boolStopMove = false;
+    animator() = ObjectRef{object().handle()};
+    // A template cannot name itself in scene data: an unset body is the enemy's own.
+    if (!rb) rb = ObjectRef{object().handle()};
+}
+
+void EnemyProtocol::onPhysicsStep(float) {
+    // Whatever pushed the enemy sideways, it walks straight down again.
+    if (GameObject* body = scene().get(rb)) body->setVelocity(boolStopMove ? Vec2{} : Vec2{0.0f, speed});
+}
+
+void EnemyProtocol::onFrame(float dt) {
+    if (!boolPoison) return;
+    // The countdown starts at 0, so the first tick falls on the first frame inside the poison.
+    if (_attackDelayPoison <= 0.0f) {
+        takeDamage(DamagePoison::damsgePoison);
+        _attackDelayPoison = AttackDelayPoison;
+    } else {
+        _attackDelayPoison -= dt;
+    }
+}
+
+void EnemyProtocol::onTriggerBegin(const Contact& c) {
+    if (c.otherTag == "Poison") boolPoison = true;
+    if (c.otherTag == "Missile") takeDamage(DamageMissile::damsgeMissile);
+    if (c.otherTag == "LastChance") takeDamage(DamageLastChance::damageLastChance);
+}
+
+void EnemyProtocol::onTriggerEnd(const Contact& c) {
+    // Leaving keeps the countdown where it was.
+    if (c.otherTag == "Poison") boolPoison = false;
+}
+
+void EnemyProtocol::onContactBegin(const Contact& c) {
+    if (c.otherTag == "Bullet") takeDamage(DamageBullet::damageBullet);
+    if (c.otherTag == "Cliner") takeDamage(DamageCliner::damsgeCliner);
+    if (c.otherTag == "Tower") takeDamage(DamageTower::damsgeTower);
+    if (c.otherTag == "Barrier" || c.otherTag == "Home") animate(kind_->attackTrigger);
+}
+
+void EnemyProtocol::onContactContinue(const Contact& c) {
+    // Any continuing contact fills the accumulator, once per contact: a crowded enemy bites sooner.
+    if (_attackDelayBarrier < AttackDelayBarrier) {
+        _attackDelayBarrier += static_cast<float>(Physics::kStep);
+        return;
+    }
+    // Full: it stays full until the barrier is touched, which then takes the bite at once.
+    if (c.otherTag != "Barrier") return;
+    health() -= static_cast<float>(DamageBarrier::damsgeBarrier);
+    if (DamageBarrier::damsgeBarrier > 0) DestroyObject();
+    _attackDelayBarrier = 0.0f;
+}
+
+void EnemyProtocol::onContactEnd(const Contact& c) {
+    // Turning into a trigger at death ends its solid contacts; the dead do not walk again.
+    if (dying_) return;
+    if (c.otherTag == "Barrier" || c.otherTag == "Home") animate(kind_->walkTrigger);
+}
+
+void EnemyProtocol::takeDamage(int amount) {
+    health() -= static_cast<float>(amount);
+    DestroyObject();
+}
+
+void EnemyProtocol::DestroyObject() {
+    callOn("APeffectDamageZombie", "PlayEffectDamageZombie", "ApZombieHitEffect");
+    const Vec3 at = object().position();
+    if (SpotBloodObj) scene().instantiate(SpotBloodObj, at);
+    if (health() > 0.0f) return;
+
+    dying_ = true;
+    boolStopMove = true;
+    object().setColliderTrigger(true);
+    SpawnCoin::spawnCoinOnePosition = at.xy();
+    callOn("Spawner", "SpawnCoin", "OnSpawnCoinZombie");
+    requestReplacement();
+    start(AnimatedDeath());
+}
+
+Routine EnemyProtocol::AnimatedDeath() {
+    animate(kind_->deathTrigger);
+    callOn("APeffectDamageZombie", "PlayEffectDamageZombie", "ApZombieDestroyEffect");
+    co_await wait(timeAnimatedDeath);
+    // Hits during the death wait start further routines; the first one to end reports the kill.
+    if (object().removing()) co_return;
+    reportDeath();
+    object().remove();
+}
+
+void EnemyProtocol::applyLevel(float levelHealth) {
+    health() = levelHealth;
+    storeFloat(engine().store(), kind_->healthKey, levelHealth);
+}
+
+void EnemyProtocol::animate(const char* trigger) {
+    if (GameObject* a = scene().get(animator())) a->setAnimTrigger(trigger);
+}
+
+void EnemyProtocol::callOn(const char* objectName, const char* className, const char* handler) {
+    GameObject* target = scene().find(objectName);
+    Behaviour* b = target ? target->behaviour(className) : nullptr;
+    if (!b) return;
+    const HandlerInfo* h = b->classInfo().handler(handler);
+    if (!h) throw std::logic_error(std::string(className) + " has no handler " + handler);
+    scene().call(*target, b->classInfo(), *h);
+}
+
+}  // namespace hg::game

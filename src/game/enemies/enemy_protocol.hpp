@@ -1,0 +1,95 @@
+#pragma once
+// The protocol every zombie and boss follows: a per-level health whose current value
+// is stored, a walk set every physics step, damage taken by the other object's
+// contact tag (with a poison timer and a barrier timer), the hit handling, and a
+// timed death that reports the kill once and removes the enemy.
+#include "platform/behaviour.hpp"
+#include "platform/object.hpp"
+#include "platform/registry.hpp"
+#include "platform/scene.hpp"
+
+namespace hg::game {
+
+// What tells one enemy class from another in the protocol.
+struct EnemyKind {
+    const char* healthKey;      // stored current health (float)
+    const char* attackTrigger;  // a solid contact with the barrier or the home begins
+    const char* walkTrigger;    // ... and ends
+    const char* deathTrigger;   // the death routine starts
+};
+
+// A field inherited from the protocol, registered under its own member name.
+#define ENEMY_FIELD(member) field(#member, static_cast<decltype(Self::member) Self::*>(&Self::member))
+
+class EnemyProtocol : public Behaviour {
+public:
+    float speed = 0.0f;
+    float AttackDelayPoison = 0.0f;
+    float _attackDelayPoison = 0.0f;
+    bool boolPoison = false;
+    float AttackDelayBarrier = 0.0f;
+    float _attackDelayBarrier = 0.0f;
+    float timeAnimatedDeath = 0.0f;
+    bool boolStopMove = false;
+    ObjectRef rb;
+    TemplateRef SpotBloodObj;
+
+    void onFirstFrame() override;
+    void onPhysicsStep(float dt) override;
+    void onFrame(float dt) override;
+    void onTriggerBegin(const Contact& c) override;
+    void onTriggerEnd(const Contact& c) override;
+    void onContactBegin(const Contact& c) override;
+    void onContactContinue(const Contact& c) override;
+    void onContactEnd(const Contact& c) override;
+
+    // Hit handling, after every damage: sound, blood, and at 0 health or below the death.
+    void DestroyObject();
+
+protected:
+    explicit EnemyProtocol(const EnemyKind& kind) : kind_(&kind) {}
+
+    // The class's own health fields and animator reference.
+    virtual float& health() = 0;
+    virtual float defaultHealth() const = 0;
+    virtual ObjectRef& animator() = 0;
+    // Death step 7: classes that keep their numbers up ask for a replacement.
+    virtual void requestReplacement() {}
+    // The death report: score first, then the kill count.
+    virtual void reportDeath() = 0;
+
+    // A level handler: the level's health comes into force and is stored.
+    void applyLevel(float levelHealth);
+    // Calls a handler of a behaviour on a named scene object, looked up now, through
+    // the engine (so the trace shows it); nothing when the object or class is missing.
+    void callOn(const char* objectName, const char* className, const char* handler);
+
+    // The fields every class shares, after its health fields, in the protocol's order.
+    template <class D>
+    static void describeShared(Describe<D>& d) {
+        using Self = D;
+        d.ENEMY_FIELD(AttackDelayPoison)
+            .ENEMY_FIELD(_attackDelayPoison)
+            .ENEMY_FIELD(boolPoison)
+            .ENEMY_FIELD(AttackDelayBarrier)
+            .ENEMY_FIELD(_attackDelayBarrier)
+            .ENEMY_FIELD(timeAnimatedDeath)
+            .ENEMY_FIELD(boolStopMove)
+            .ENEMY_FIELD(rb)
+            .ENEMY_FIELD(SpotBloodObj)
+            .needs("APeffectDamageZombie")
+            .needs("Spawner")
+            .needs("GameManagerScore")
+            .needs("GameManagerProgresGame");
+    }
+
+private:
+    void takeDamage(int amount);
+    void animate(const char* trigger);
+    Routine AnimatedDeath();
+
+    const EnemyKind* kind_;
+    bool dying_ = false;
+};
+
+}  // namespace hg::game

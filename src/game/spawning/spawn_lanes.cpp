@@ -1,0 +1,22 @@
+#include "game/spawning/spawn_lanes.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
+
+namespace hg::game {
+
+void SpawnLane::onFirstFrame() {
+    // A lane placed off the camera's object fits the main camera.
+    GameObject* cam = object().camera ? &object() : engine().mainCamera();
+    componentCamera = cam ? ObjectRef{cam->handle()} : ObjectRef{};
+    initialSize = cam ? cam->camera->orthographicSize : 0.0f;
+    aspectRatio = DefaultResolution.x / DefaultResolution.y;
+    // On the design aspect the lane is as wide as the orthographic size; narrower screens narrow it.
+    widthCamera = initialSize * (aspectRatio / engine().aspect());
+    const GameObject* centre = scene().get(spawnZombiePisition);
+    const float x = centre ? centre->position().x : object().position().x;
+    publish(x - gap + widthCamera * 0.5f, gap + x + widthCamera * -0.5f);
+}
+
+}  // namespace hg::game

@@ -1,0 +1,22 @@
+#include "game/game_registry.hpp"
+#include "game/spawning/spawn_lanes.hpp"
+#include "game/spawning/timed_spawners.hpp"
+
+namespace hg::game {
+
+void registerSpawning(Registry& registry) {
+    registry.add<SpawnFirstZombie>();
+    registry.add<SpawnFastSecondZombie>();
+    registry.add<SpawnArmoredThirdZombie>();
+    registry.add<SpawnShotFourthZombie>();
+    registry.add<SpawnBombFivsZombie>();
+    registry.add<SpawnBossFirst>();
+    registry.add<SpawnBossSecond>();
+    registry.add<SpawnBossThird>();
+    registry.add<SpawnBombBossFourth>();
+    registry.add<RangeSpawnEnemy>();
+    registry.add<RangeSpawnBoss>();
+    registry.add<RangeSpawnWeapon>();
+}
+
+}  // namespace hg::game
