@@ -251,7 +251,7 @@ void Sim::execute(const std::string& raw) {
     std::string line = raw.substr(0, raw.find('#'));
     std::vector<std::string> a = split(line);
     if (a.empty()) return;
-    const std::string& c = a[0];
+    const std::string c = a[0];
     const bool loaded = engine_->sceneIndex() >= 0;
     if (c != "load" && c != "store" && !loaded) throw ScriptError("nothing is loaded yet: start the script with load N");
 

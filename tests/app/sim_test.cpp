@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Run {
+struct SimRun {
     int status;
     std::string out;
     std::string err;
@@ -30,13 +30,13 @@ std::string slurp(const std::filesystem::path& p) {
     return s.str();
 }
 
-Run sim(const std::string& script, const std::string& flags = "") {
+SimRun sim(const std::string& script, const std::string& flags = "") {
     const auto scriptFile = scratch("script.sim");
     const auto errFile = scratch("stderr.txt");
     std::ofstream(scriptFile) << script;
     const std::string command = std::string(HOMEGUARD_BIN) + " sim --scenes " + HOMEGUARD_TEST_DATA + "/sim " + flags + " " +
                                 scriptFile.string() + " 2>" + errFile.string();
-    Run r;
+    SimRun r;
     FILE* p = ::popen(command.c_str(), "r");
     std::array<char, 4096> buf{};
     std::size_t n;
@@ -48,7 +48,7 @@ Run sim(const std::string& script, const std::string& flags = "") {
 }
 
 TEST(Sim, CommandsPrintOneLineOfJsonEach) {
-    const Run r = sim(R"(# the contract, line by line
+    const SimRun r = sim(R"(# the contract, line by line
 load 0
 count FirstZombie
 count Nobody
@@ -96,7 +96,7 @@ TEST(Sim, BadLinesStopTheRunWithTheirLineNumber) {
         {"load 0\npress Walker\n", "line 2: \"Walker\" has no button that can be pressed now"},
     };
     for (const Case& c : cases) {
-        const Run r = sim(c.script);
+        const SimRun r = sim(c.script);
         EXPECT_EQ(r.status, 2) << c.script;
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << c.script << " gave: " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
@@ -107,9 +107,9 @@ TEST(Sim, StoreFlagKeepsProgressBetweenRuns) {
     const auto store = scratch("kept.db");
     std::filesystem::remove(store);
     ASSERT_EQ(sim("store set-int best 12\n", "--store " + store.string()).status, 0);
-    const Run r = sim("store get best\n", "--store " + store.string());
+    const SimRun r = sim("store get best\n", "--store " + store.string());
     EXPECT_EQ(r.out, "{\"key\":\"best\",\"type\":\"int\",\"value\":12}\n");
-    const Run fresh = sim("store keys\n");
+    const SimRun fresh = sim("store keys\n");
     EXPECT_EQ(fresh.out, "{\"keys\":[]}\n") << "without --store every run starts empty";
 }
 
