@@ -1,0 +1,225 @@
+#include "platform/sdl/canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace hg::sdl {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kFringe = 1.0f;  // pixels of soft edge
+
+Vec2 normalised(Vec2 v) {
+    const float len = v.length();
+    return len > 1e-6f ? v * (1.0f / len) : Vec2{0, 0};
+}
+
+}  // namespace
+
+Affine Affine::rotate(float degrees) {
+    const float r = degrees * kPi / 180.0f;
+    const float c = std::cos(r);
+    const float s = std::sin(r);
+    return {{c, s}, {-s, c}, {}};
+}
+
+Color mix(Color a, Color b, float t) {
+    return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
+}
+
+Color shade(Color c, float factor) {
+    if (factor <= 1.0f) return {c.r * factor, c.g * factor, c.b * factor, c.a};
+    const float t = std::min(1.0f, factor - 1.0f);
+    return {lerp(c.r, 1.0f, t), lerp(c.g, 1.0f, t), lerp(c.b, 1.0f, t), c.a};
+}
+
+Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+
+void Canvas::clear() {
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Canvas::flush(SDL_Renderer* renderer) {
+    if (!indices_.empty())
+        SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+    clear();
+}
+
+SDL_Color Canvas::convert(Color c) const {
+    if (grey_ > 0.0f) {
+        const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+        c = mix(c, {l, l, l, c.a}, grey_);
+    }
+    if (flash_ > 0.0f) c = mix(c, {1, 1, 1, c.a}, flash_);
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha_)};
+}
+
+int Canvas::segmentsFor(float radiusPx) const { return std::clamp(static_cast<int>(radiusPx * 0.7f), 8, 48); }
+
+// Fills a star-shaped outline given in screen pixels: a fan from its centre, then a
+// ring of triangles that fades from the colour to transparent across the fringe.
+void Canvas::fillScreen(const std::vector<Vec2>& s, Color color) {
+    const std::size_t n = s.size();
+    if (n < 3) return;
+    const SDL_Color inner = convert(color);
+    if (inner.a == 0) return;
+    SDL_Color outer = inner;
+    outer.a = 0;
+    Vec2 centre{};
+    for (const Vec2& p : s) centre = centre + p;
+    centre = centre * (1.0f / static_cast<float>(n));
+    // Winding decides which side of an edge is outside.
+    float area = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 a = s[i];
+        const Vec2 b = s[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    const float side = area >= 0.0f ? 1.0f : -1.0f;
+
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back({{centre.x, centre.y}, inner, {0, 0}});
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 prev = s[(i + n - 1) % n];
+        const Vec2 cur = s[i];
+        const Vec2 next = s[(i + 1) % n];
+        const Vec2 e1 = normalised(cur - prev);
+        const Vec2 e2 = normalised(next - cur);
+        Vec2 normal = normalised(Vec2{e1.y + e2.y, -(e1.x + e2.x)} * side);
+        if (normal.x == 0 && normal.y == 0) normal = normalised(cur - centre);
+        const Vec2 in = cur - normal * (kFringe * 0.5f);
+        const Vec2 out = cur + normal * (kFringe * 0.5f);
+        vertices_.push_back({{in.x, in.y}, inner, {0, 0}});
+        vertices_.push_back({{out.x, out.y}, outer, {0, 0}});
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const int in0 = base + 1 + static_cast<int>(2 * i);
+        const int out0 = in0 + 1;
+        const int in1 = base + 1 + static_cast<int>(2 * ((i + 1) % n));
+        const int out1 = in1 + 1;
+        indices_.insert(indices_.end(), {base, in0, in1, in0, out0, out1, in0, out1, in1});
+    }
+}
+
+void Canvas::polygon(const std::vector<Vec2>& points, Color color) {
+    scratch_.clear();
+    for (const Vec2& p : points) scratch_.push_back(transform_.apply(p));
+    fillScreen(scratch_, color);
+}
+
+void Canvas::ellipse(Vec2 c, Vec2 r, Color color) {
+    const float px = std::max(transform_.linear({r.x, 0}).length(), transform_.linear({0, r.y}).length());
+    if (px < 0.3f) return;
+    const int n = segmentsFor(px);
+    scratch_.clear();
+    for (int i = 0; i < n; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+        scratch_.push_back(transform_.apply({c.x + r.x * std::cos(a), c.y + r.y * std::sin(a)}));
+    }
+    fillScreen(scratch_, color);
+}
+
+void Canvas::ring(Vec2 c, float r, float width, Color color) {
+    const float px = transform_.linear({r, 0}).length();
+    const int n = segmentsFor(px);
+    const SDL_Color col = convert(color);
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < n; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+        const Vec2 d{std::cos(a), std::sin(a)};
+        const Vec2 in = transform_.apply(c + d * (r - width * 0.5f));
+        const Vec2 out = transform_.apply(c + d * (r + width * 0.5f));
+        vertices_.push_back({{in.x, in.y}, col, {0, 0}});
+        vertices_.push_back({{out.x, out.y}, col, {0, 0}});
+    }
+    for (int i = 0; i < n; ++i) {
+        const int i0 = base + 2 * i;
+        const int i1 = base + 2 * ((i + 1) % n);
+        indices_.insert(indices_.end(), {i0, i0 + 1, i1 + 1, i0, i1 + 1, i1});
+    }
+}
+
+void Canvas::arc(Vec2 c, float r, float width, float a0, float a1, Color color) {
+    const float px = transform_.linear({r, 0}).length();
+    const int n = std::max(2, static_cast<int>(static_cast<float>(segmentsFor(px)) * std::abs(a1 - a0) / (2.0f * kPi)) + 1);
+    std::vector<Vec2> pts;
+    for (int i = 0; i <= n; ++i) {
+        const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(n);
+        pts.push_back(c + Vec2{std::cos(a), std::sin(a)} * (r + width * 0.5f));
+    }
+    for (int i = n; i >= 0; --i) {
+        const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(n);
+        pts.push_back(c + Vec2{std::cos(a), std::sin(a)} * (r - width * 0.5f));
+    }
+    // An arc band is not star-shaped from its centre: fill it quad by quad.
+    for (int i = 0; i < n; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const std::size_t m = pts.size() - 1 - k;
+        polygon({pts[k], pts[k + 1], pts[m - 1], pts[m]}, color);
+    }
+}
+
+void Canvas::rect(Vec2 c, Vec2 h, Color color) {
+    polygon({{c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y}, {c.x - h.x, c.y + h.y}}, color);
+}
+
+void Canvas::roundRect(Vec2 c, Vec2 h, float radius, Color color) {
+    radius = std::min({radius, h.x, h.y});
+    if (radius <= 0.0f) return rect(c, h, color);
+    const float px = transform_.linear({radius, 0}).length();
+    const int quarter = std::clamp(static_cast<int>(px * 0.3f), 2, 10);
+    std::vector<Vec2> pts;
+    const Vec2 corners[4] = {{c.x + h.x - radius, c.y + h.y - radius},
+                             {c.x - h.x + radius, c.y + h.y - radius},
+                             {c.x - h.x + radius, c.y - h.y + radius},
+                             {c.x + h.x - radius, c.y - h.y + radius}};
+    for (int k = 0; k < 4; ++k) {
+        for (int i = 0; i <= quarter; ++i) {
+            const float a = (static_cast<float>(k) + static_cast<float>(i) / static_cast<float>(quarter)) * kPi * 0.5f;
+            pts.push_back({corners[k].x + radius * std::cos(a), corners[k].y + radius * std::sin(a)});
+        }
+    }
+    polygon(pts, color);
+}
+
+void Canvas::line(Vec2 a, Vec2 b, float width, Color color) {
+    const Vec2 d = normalised(b - a);
+    const Vec2 n{-d.y * width * 0.5f, d.x * width * 0.5f};
+    polygon({a + n, a - n, b - n, b + n}, color);
+}
+
+void Canvas::capsule(Vec2 a, Vec2 b, float width, Color color) {
+    const Vec2 d = normalised(b - a);
+    const float r = width * 0.5f;
+    const float angle = std::atan2(d.y, d.x);
+    std::vector<Vec2> pts;
+    constexpr int kHalf = 6;
+    for (int i = 0; i <= kHalf; ++i) {
+        const float t = angle - kPi * 0.5f + kPi * static_cast<float>(i) / kHalf;
+        pts.push_back({b.x + r * std::cos(t), b.y + r * std::sin(t)});
+    }
+    for (int i = 0; i <= kHalf; ++i) {
+        const float t = angle + kPi * 0.5f + kPi * static_cast<float>(i) / kHalf;
+        pts.push_back({a.x + r * std::cos(t), a.y + r * std::sin(t)});
+    }
+    polygon(pts, color);
+}
+
+void Canvas::triangle(Vec2 a, Vec2 b, Vec2 c, Color color) { polygon({a, b, c}, color); }
+
+void Canvas::screenRect(float x, float y, float w, float h, Color top, Color bottom) {
+    const SDL_Color t = convert(top);
+    const SDL_Color b = convert(bottom);
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back({{x, y}, t, {0, 0}});
+    vertices_.push_back({{x + w, y}, t, {0, 0}});
+    vertices_.push_back({{x + w, y + h}, b, {0, 0}});
+    vertices_.push_back({{x, y + h}, b, {0, 0}});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+}  // namespace hg::sdl

@@ -1,0 +1,512 @@
+#include "platform/sdl/renderer.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+#include "platform/engine.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
+
+namespace hg::sdl {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+bool contains(const std::string& name, std::initializer_list<const char*> words) {
+    std::string low(name.size(), ' ');
+    std::transform(name.begin(), name.end(), low.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::any_of(words.begin(), words.end(), [&](const char* w) { return low.find(w) != std::string::npos; });
+}
+
+bool oneOf(const std::string& name, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
+}
+
+enum class Trigger { Other, Attack, Walk, Death, Jump, Explode };
+
+Trigger classify(const std::string& t) {
+    if (oneOf(t, {"StartTakeDamage", "AtackTrigger", "StartAtackTrigger"})) return Trigger::Attack;
+    if (oneOf(t, {"StartMove", "RunTrigger", "StartRunTrigger", "StartRanTrigger"})) return Trigger::Walk;
+    if (oneOf(t, {"StartDeath", "DeathTrigger", "StartDeathTrigger"})) return Trigger::Death;
+    if (contains(t, {"death", "die"})) return Trigger::Death;
+    if (contains(t, {"explo", "blow"})) return Trigger::Explode;
+    if (contains(t, {"jump"})) return Trigger::Jump;
+    if (contains(t, {"atack", "attack"})) return Trigger::Attack;
+    if (contains(t, {"run", "move", "walk"})) return Trigger::Walk;
+    return Trigger::Other;
+}
+
+enum class Play { Shake, Fade, Shot, Flash, Pop, Pulse };
+
+Play classifyPlay(const std::string& name) {
+    if (contains(name, {"shake"})) return Play::Shake;
+    if (contains(name, {"fade", "invisible", "hide"})) return Play::Fade;
+    if (contains(name, {"shot", "shoot", "fire", "recoil", "kil"})) return Play::Shot;
+    if (contains(name, {"blink", "flash", "hit"})) return Play::Flash;
+    if (contains(name, {"show", "open", "appear", "pop"})) return Play::Pop;
+    return Play::Pulse;
+}
+
+float seedOf(Handle h) {
+    const std::uint32_t x = (h.index * 2654435761u) ^ (h.generation * 40503u);
+    return static_cast<float>(x % 10007u) / 10007.0f;
+}
+
+float hash2(int x, int y, int k) {
+    const float v = std::sin(static_cast<float>(x) * 127.1f + static_cast<float>(y) * 311.7f + static_cast<float>(k) * 74.7f) * 43758.547f;
+    return v - std::floor(v);
+}
+
+// How an object is drawn beyond its transform, from its animator.
+struct Pose {
+    Vec2 offset{};      // world units
+    float turn = 0.0f;  // degrees
+    Vec2 scale{1, 1};
+    float alpha = 1.0f;
+    float flash = 0.0f;
+    float grey = 0.0f;
+    float blastAlpha = 1.0f;
+};
+
+void applyPlay(const AnimatorPart& a, double now, Vec2 size, Look& l, Pose& p) {
+    if (a.playing.empty() || a.playingSince < 0.0) return;
+    const float since = static_cast<float>(now - a.playingSince);
+    switch (classifyPlay(a.playing)) {
+        case Play::Shake:
+            if (since < 0.5f) {
+                const float k = 1.0f - since / 0.5f;
+                l.shake = std::max(l.shake, k);
+                p.offset.x += 0.06f * size.x * k * std::sin(since * 80.0f);
+            }
+            break;
+        case Play::Fade: p.alpha *= 1.0f - clamp01(since / 1.5f); break;
+        case Play::Shot: l.shot = l.shot < 0.0f ? since : std::min(l.shot, since); break;
+        case Play::Flash: p.flash = std::max(p.flash, clamp01(1.0f - since / 0.2f)); break;
+        case Play::Pop: {
+            const float k = clamp01(since / 0.25f);
+            const float back = 1.0f + 2.2f * std::pow(k - 1.0f, 3.0f) + 1.2f * std::pow(k - 1.0f, 2.0f);  // overshoots, settles at 1
+            p.scale = p.scale * back;
+            break;
+        }
+        case Play::Pulse:
+            if (since < 0.3f) p.scale = p.scale * (1.0f + 0.12f * std::sin(kPi * since / 0.3f));
+            break;
+    }
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, const std::string& fontPath, std::string& error)
+    : renderer_(renderer), fontPath_(fontPath) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (TTF_Init() != 0) {
+        error = std::string("no text: ") + TTF_GetError();
+        return;
+    }
+    if (TTF_Font* probe = TTF_OpenFont(fontPath_.c_str(), 24)) {
+        fonts_[24] = probe;
+        fontOk_ = true;
+    } else {
+        error = "no text: the font " + fontPath_ + " cannot be opened (" + TTF_GetError() + ")";
+    }
+}
+
+Renderer::~Renderer() {
+    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [px, f] : fonts_) TTF_CloseFont(f);
+    if (TTF_WasInit()) TTF_Quit();
+}
+
+Renderer::Memory& Renderer::memoryOf(const GameObject& object, double now) {
+    auto [it, fresh] = memory_.try_emplace(object.handle());
+    if (fresh) it->second.firstSeen = now;
+    it->second.frame = frame_;
+    return it->second;
+}
+
+void Renderer::draw(const Engine& engine, const Pointer& pointer) {
+    ++frame_;
+    const double now = engine.unscaledTime();
+    const GameObject* cam = engine.mainCamera();
+    const Color bg = cam ? cam->camera->background : Color{0.1f, 0.1f, 0.12f, 1.0f};
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
+                           static_cast<Uint8>(bg.b * 255), 255);
+    SDL_RenderClear(renderer_);
+
+    // The world as the camera sees it: an affine map from world units to pixels.
+    const Vec2 o = engine.worldToScreen({0, 0, 0});
+    Affine view{engine.worldToScreen({1, 0, 0}) - o, engine.worldToScreen({0, 1, 0}) - o, o};
+    if (cam && cam->animator && !cam->animator->playing.empty() && classifyPlay(cam->animator->playing) == Play::Shake) {
+        const float since = static_cast<float>(now - cam->animator->playingSince);
+        if (since >= 0.0f && since < 0.5f) {
+            const float amp = 0.12f * (1.0f - since / 0.5f);
+            view.o = view.o + view.a * (amp * std::sin(since * 71.0f)) + view.b * (amp * std::cos(since * 53.0f));
+        }
+    }
+    canvas_.resetEffects();
+    drawBackground(engine, view, bg);
+    drawWorld(engine, view);
+    canvas_.flush(renderer_);
+    drawUi(engine, pointer);
+
+    std::erase_if(memory_, [&](const auto& m) { return m.second.frame != frame_; });
+    // Texts not drawn for a few seconds (old score values) give their textures back.
+    std::erase_if(texts_, [&](auto& t) {
+        if (t.second.used + 300 > frame_) return false;
+        SDL_DestroyTexture(t.second.texture);
+        return true;
+    });
+}
+
+// Grass tufts, pebbles and soft patches fixed to the world grid, so the ground
+// reads as ground and scrolls with the camera's shake.
+void Renderer::drawBackground(const Engine& engine, const Affine& view, Color bg) {
+    const Vec2 screen = engine.screenSize();
+    const Vec3 a = engine.screenToWorld({0, 0});
+    const Vec3 b = engine.screenToWorld(screen);
+    const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))) - 1;
+    const int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))) + 1;
+    const int y0 = static_cast<int>(std::floor(std::min(a.y, b.y))) - 1;
+    const int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y))) + 1;
+    if ((x1 - x0) * (y1 - y0) > 4000) return;
+    canvas_.setTransform(view);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            if (x % 3 == 0 && y % 3 == 0) {
+                const bool light = hash2(x, y, 5) < 0.5f;
+                canvas_.ellipse({static_cast<float>(x) + hash2(x, y, 6), static_cast<float>(y) + hash2(x, y, 7)},
+                                {1.6f + hash2(x, y, 8), 1.2f + hash2(x, y, 9)}, withAlpha(shade(bg, light ? 1.1f : 0.88f), 0.22f));
+            }
+        }
+    }
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const float h = hash2(x, y, 0);
+            const Vec2 at{static_cast<float>(x) + hash2(x, y, 1), static_cast<float>(y) + hash2(x, y, 2)};
+            if (h < 0.45f) {
+                const Color grass = withAlpha(shade(bg, 1.25f + 0.15f * hash2(x, y, 3)), 0.7f);
+                for (int k = -1; k <= 1; ++k) {
+                    const float kx = static_cast<float>(k);
+                    canvas_.triangle({at.x + kx * 0.05f - 0.025f, at.y}, {at.x + kx * 0.05f + 0.025f, at.y},
+                                     {at.x + kx * 0.09f, at.y + 0.12f + 0.05f * hash2(x, y, 4 + k)}, grass);
+                }
+            } else if (h < 0.6f) {
+                canvas_.ellipse(at, {0.07f, 0.045f}, withAlpha(shade(bg, 0.7f), 0.8f));
+                canvas_.ellipse({at.x - 0.015f, at.y + 0.012f}, {0.035f, 0.02f}, withAlpha(shade(bg, 1.3f), 0.5f));
+            }
+        }
+    }
+}
+
+void Renderer::drawWorld(const Engine& engine, const Affine& view) {
+    const Scene& scene = engine.scene();
+    const double now = engine.unscaledTime();
+    const float gameTime = static_cast<float>(engine.gameTime());
+    drawables_.clear();
+    std::size_t order = 0;
+    for (Handle h : scene.objects()) {
+        const GameObject* o = scene.get(h);
+        ++order;
+        if (!o || o->isTemplate() || !o->sprite || !o->sprite->visible || !o->activeInHierarchy()) continue;
+        drawables_.push_back({o, o->sprite->layer, o->position().z, order});
+    }
+    std::stable_sort(drawables_.begin(), drawables_.end(), [](const Drawable& a, const Drawable& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.z != b.z) return a.z > b.z;
+        return a.order < b.order;
+    });
+
+    struct Placed {
+        const GameObject* object;
+        Look look;
+        Pose pose;
+        Vec2 size;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(drawables_.size());
+    for (const Drawable& d : drawables_) {
+        const GameObject& o = *d.object;
+        const SpritePart& s = *o.sprite;
+        Memory& m = memoryOf(o, now);
+        const Vec2 scale = o.localScale();
+        const Vec2 size{s.size.x * scale.x, s.size.y * scale.y};
+        Look l;
+        l.time = gameTime;
+        l.seed = seedOf(o.handle());
+        l.aspect = std::abs(size.y) > 1e-4f ? std::abs(size.x / size.y) : 1.0f;
+        l.age = static_cast<float>(now - m.firstSeen);
+        if (o.body && o.body->body) {
+            const float speed = o.velocity().length();
+            l.moving = clamp01(speed / 0.25f);
+            l.walk = gameTime * (5.0f + 3.0f * std::min(speed, 3.0f)) + l.seed * 2.0f * kPi;
+        }
+        Pose p;
+        if (o.animator) {
+            const AnimatorPart& a = *o.animator;
+            for (const auto& [name, on] : a.flags) {
+                if (!on) {
+                    m.flagsOnAt.erase(name);
+                    continue;
+                }
+                const double at = m.flagsOnAt.try_emplace(name, now).first->second;
+                const float since = static_cast<float>(now - at);
+                if (contains(name, {"shake"})) {
+                    l.shake = std::max(l.shake, clamp01(1.0f - since / 0.4f));
+                    l.damaged = true;
+                } else if (contains(name, {"break", "broke", "destroy"})) {
+                    l.broken = since;
+                }
+            }
+            if (!a.lastTrigger.empty() && a.lastTriggerAt >= 0.0) {
+                const float since = static_cast<float>(now - a.lastTriggerAt);
+                switch (classify(a.lastTrigger)) {
+                    case Trigger::Attack:
+                        if (s.shape == "shooter")
+                            l.shot = since;
+                        else if (since < 0.45f || l.moving < 0.3f)
+                            l.attack = since;
+                        break;
+                    case Trigger::Death: {
+                        const float k = clamp01(since / 0.35f);
+                        const float ease = 1.0f - (1.0f - k) * (1.0f - k);
+                        p.turn += (l.seed < 0.5f ? -1.0f : 1.0f) * 75.0f * ease;
+                        p.offset.y -= 0.12f * size.y * ease;
+                        p.scale.y *= 1.0f - 0.15f * ease;
+                        p.grey = 0.5f * ease;
+                        p.alpha *= 1.0f - clamp01((since - 0.25f) / 0.6f);
+                        l.moving = 0.0f;
+                        break;
+                    }
+                    case Trigger::Jump:
+                        if (since < 0.35f) {
+                            const float hop = std::sin(kPi * since / 0.35f);
+                            p.scale = p.scale * (1.0f + 0.3f * hop);
+                            p.offset.y += 0.3f * size.y * hop;
+                        }
+                        break;
+                    case Trigger::Explode: {
+                        l.burst = since;
+                        p.scale = p.scale * (1.0f + 0.35f * clamp01(since / 0.15f));
+                        p.flash = clamp01(since / 0.12f);
+                        p.alpha *= 1.0f - clamp01((since - 0.12f) / 0.15f);
+                        l.moving = 0.0f;
+                        break;
+                    }
+                    case Trigger::Walk:
+                    case Trigger::Other: break;
+                }
+            }
+            applyPlay(a, now, size, l, p);
+        }
+        if (oneOf(s.shape, {"coin", "crystal", "gift", "blood"}) && l.age < 0.15f)
+            p.scale = p.scale * (0.4f + 0.6f * l.age / 0.15f);
+        placed.push_back({&o, l, p, size});
+    }
+
+    // Shadows first, so no shadow falls on another figure.
+    for (const Placed& pl : placed) {
+        const GameObject& o = *pl.object;
+        if (!castsShadow(o.sprite->shape)) continue;
+        const Vec3 pos = o.position();
+        const float lift = pl.pose.offset.y > 0.0f ? 0.7f : 1.0f;
+        canvas_.setTransform(view.then(Affine::translate({pos.x, pos.y})).then(Affine::scale(pl.size)));
+        canvas_.resetEffects();
+        canvas_.setAlpha(o.sprite->color.a * pl.pose.alpha);
+        canvas_.ellipse({0.0f, -0.46f}, {0.3f * lift, 0.07f * lift}, {0, 0, 0, 0.28f});
+    }
+    for (const Placed& pl : placed) {
+        const GameObject& o = *pl.object;
+        const SpritePart& s = *o.sprite;
+        const Vec3 pos = o.position();
+        const Affine place = view.then(Affine::translate({pos.x + pl.pose.offset.x, pos.y + pl.pose.offset.y}))
+                                 .then(Affine::rotate(o.rotation() + pl.pose.turn));
+        canvas_.setTransform(place.then(Affine::scale({pl.size.x * pl.pose.scale.x, pl.size.y * pl.pose.scale.y})));
+        canvas_.resetEffects();
+        canvas_.setAlpha(s.color.a * pl.pose.alpha);
+        canvas_.setFlash(pl.pose.flash);
+        canvas_.setGrey(pl.pose.grey);
+        const Color body = withAlpha(s.color, 1.0f);
+        if (!drawFigure(canvas_, s.shape, body, pl.look)) drawFigure(canvas_, "rect", body, pl.look);
+        if (pl.look.burst >= 0.0f && s.shape != "explosion") {
+            const float side = std::max(std::abs(pl.size.x), std::abs(pl.size.y)) * 2.2f;
+            canvas_.resetEffects();
+            canvas_.setTransform(view.then(Affine::translate({pos.x, pos.y})).then(Affine::scale({side, side})));
+            Look blast = pl.look;
+            blast.aspect = 1.0f;
+            drawFigure(canvas_, "explosion", {1.0f, 0.6f, 0.2f, 1.0f}, blast);
+        }
+    }
+    canvas_.resetEffects();
+}
+
+void Renderer::drawUi(const Engine& engine, const Pointer& pointer) {
+    const Scene& scene = engine.scene();
+    const double now = engine.unscaledTime();
+    const Vec2 screen = engine.screenSize();
+    const float k = std::min(screen.x / 720.0f, screen.y / 1280.0f);
+    std::vector<const GameObject*> items;
+    for (Handle h : scene.objects()) {
+        const GameObject* o = scene.get(h);
+        if (o && o->ui && !o->isTemplate() && o->activeInHierarchy()) items.push_back(o);
+    }
+    std::stable_sort(items.begin(), items.end(), [](const GameObject* a, const GameObject* b) { return a->ui->order < b->ui->order; });
+    const GameObject* hovered = pointer.down ? engine.buttonAt(pointer.position) : nullptr;
+
+    for (const GameObject* o : items) {
+        const UiPart& ui = *o->ui;
+        float x, y, w, h;
+        engine.uiRect(*o, x, y, w, h);
+        Memory& m = memoryOf(*o, now);
+        Look l;
+        l.time = static_cast<float>(engine.gameTime());
+        l.seed = seedOf(o->handle());
+        l.age = static_cast<float>(now - m.firstSeen);
+        Pose p;
+        if (o->animator) applyPlay(*o->animator, now, {w, h}, l, p);
+        const Vec2 centre{x + w * 0.5f + p.offset.x, y + h * 0.5f};
+        w *= p.scale.x;
+        h *= p.scale.y;
+        x = centre.x - w * 0.5f;
+        y = centre.y - h * 0.5f;
+        const bool pressed = ui.button && ui.interactable && hovered == o;
+        const bool disabled = ui.button && !ui.interactable;
+        if (pressed) y += 3.0f * k;
+
+        canvas_.resetEffects();
+        canvas_.setTransform({});
+        canvas_.setAlpha(p.alpha);
+        canvas_.setFlash(p.flash);
+        canvas_.setGrey(disabled ? 0.85f : 0.0f);
+        const bool picture = !ui.picture.empty() && isFigure(ui.picture);
+        if (picture) {
+            Color tint = ui.color.a > 0.0f ? ui.color : Color{1, 1, 1, 1};
+            if (pressed) tint = shade(tint, 0.8f);
+            if (disabled) canvas_.setAlpha(p.alpha * 0.6f);
+            const bool stretch = oneOf(ui.picture, {"rect", "roundrect", "barrier", "laser"});
+            const float side = std::min(w, h);
+            const Vec2 box = stretch ? Vec2{w, h} : Vec2{side, side};
+            l.aspect = box.x / std::max(1.0f, box.y);
+            canvas_.setTransform({{box.x, 0}, {0, -box.y}, {x + w * 0.5f, y + h * 0.5f}});
+            drawFigure(canvas_, ui.picture, tint, l);
+        } else if (ui.color.a > 0.0f) {
+            Color c = pressed ? shade(ui.color, 0.8f) : ui.color;
+            float fx = x, fy = y, fw = w, fh = h;
+            if (ui.image && ui.fillAmount < 1.0f) {
+                const float fill = clamp01(ui.fillAmount);
+                if (ui.fillVertical) {
+                    fh = h * fill;
+                    fy = y + h - fh;
+                } else {
+                    fw = w * fill;
+                }
+            }
+            if (fw > 0.5f && fh > 0.5f) {
+                const bool fullWidth = w >= screen.x * 0.95f;
+                float radius = fullWidth ? 0.0f : ui.button ? std::min(h * 0.3f, 22.0f * k) : std::min(16.0f * k, h * 0.25f);
+                if (ui.image && !fullWidth) radius = std::min({radius, fw * 0.5f, fh * 0.5f});
+                const Vec2 mid{fx + fw * 0.5f, fy + fh * 0.5f};
+                const Vec2 half{fw * 0.5f, fh * 0.5f};
+                if (ui.button && !pressed) canvas_.roundRect({mid.x, mid.y + 5.0f * k}, half, radius, shade(c, 0.6f));
+                canvas_.roundRect(mid, half, radius, c);
+                if (ui.button)
+                    canvas_.roundRect({mid.x, mid.y - fh * 0.22f}, {half.x * 0.94f, fh * 0.22f}, radius * 0.8f,
+                                      withAlpha(shade(c, 1.5f), 0.25f * c.a));
+            }
+        }
+        if (ui.text && !ui.text->empty()) {
+            Color tc = ui.textColor;
+            if (disabled) tc = withAlpha(mix(tc, {0.6f, 0.6f, 0.6f, 1}, 0.7f), tc.a * 0.7f);
+            tc.a *= p.alpha;
+            drawText(*ui.text, ui.fontSize * k * std::min(p.scale.x, p.scale.y), x, y, w, h, tc);
+        }
+    }
+    canvas_.resetEffects();
+    canvas_.setTransform({});
+    canvas_.flush(renderer_);
+}
+
+TTF_Font* Renderer::font(int px) {
+    if (const auto it = fonts_.find(px); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
+    if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+    fonts_[px] = f;
+    return f;
+}
+
+const Renderer::Text* Renderer::textTexture(const std::string& text, int px, int wrap) {
+    const std::string key = std::to_string(px) + '/' + std::to_string(wrap) + '/' + text;
+    if (const auto it = texts_.find(key); it != texts_.end()) {
+        it->second.used = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = font(px);
+    if (!f) return nullptr;
+    // Rendered white once; the colour is applied when drawn.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap));
+    if (!surface) return nullptr;
+    Text t;
+    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    t.w = surface->w;
+    t.h = surface->h;
+    t.used = frame_;
+    SDL_FreeSurface(surface);
+    if (!t.texture) return nullptr;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return &texts_.emplace(key, t).first->second;
+}
+
+void Renderer::drawText(const std::string& text, float sizePx, float x, float y, float w, float h, Color color) {
+    if (!fontOk_ || sizePx < 4.0f || color.a <= 0.0f) return;
+    canvas_.flush(renderer_);
+    // Shrinks the text until it fits the rect, wrapping long lines at spaces.
+    const bool spaces = text.find(' ') != std::string::npos;
+    int px = static_cast<int>(std::lround(sizePx));
+    const int minPx = std::max(6, px * 2 / 5);
+    const Text* t = nullptr;
+    for (;;) {
+        t = textTexture(text, px, 0);
+        if (t && t->w > w && spaces) t = textTexture(text, px, static_cast<int>(w));
+        if (!t || px <= minPx || (t->w <= w * 1.02f && t->h <= h * 1.1f)) break;
+        px = std::max(minPx, px * 9 / 10);
+    }
+    if (!t) return;
+    const float shadow = std::max(1.0f, static_cast<float>(px) * 0.06f);
+    SDL_FRect dst{x + (w - static_cast<float>(t->w)) * 0.5f, y + (h - static_cast<float>(t->h)) * 0.5f, static_cast<float>(t->w),
+                  static_cast<float>(t->h)};
+    SDL_FRect under = dst;
+    under.x += shadow;
+    under.y += shadow;
+    SDL_SetTextureColorMod(t->texture, 0, 0, 0);
+    SDL_SetTextureAlphaMod(t->texture, static_cast<Uint8>(clamp01(color.a) * 110.0f));
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &under);
+    SDL_SetTextureColorMod(t->texture, static_cast<Uint8>(clamp01(color.r) * 255.0f), static_cast<Uint8>(clamp01(color.g) * 255.0f),
+                           static_cast<Uint8>(clamp01(color.b) * 255.0f));
+    SDL_SetTextureAlphaMod(t->texture, static_cast<Uint8>(clamp01(color.a) * 255.0f));
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+}
+
+void Renderer::drawToasts(const std::vector<Toast>& toasts, double now, Vec2 screen) {
+    const float k = std::min(screen.x / 720.0f, screen.y / 1280.0f);
+    float y = 70.0f * k;
+    for (const Toast& toast : toasts) {
+        const float age = static_cast<float>(now - toast.shownAt);
+        const float alpha = clamp01((4.5f - age) / 0.5f) * clamp01(age / 0.15f);
+        if (alpha <= 0.0f) continue;
+        const float w = screen.x * 0.9f;
+        const float h = 96.0f * k;
+        canvas_.resetEffects();
+        canvas_.setTransform({});
+        canvas_.setAlpha(alpha);
+        canvas_.roundRect({screen.x * 0.5f, y + h * 0.5f}, {w * 0.5f, h * 0.5f}, 18.0f * k, {0.08f, 0.08f, 0.1f, 0.85f});
+        drawText(toast.text, 28.0f * k, screen.x * 0.05f + 16.0f * k, y, w - 32.0f * k, h, {1, 1, 1, alpha});
+        y += h + 12.0f * k;
+    }
+    canvas_.resetEffects();
+    canvas_.flush(renderer_);
+}
+
+}  // namespace hg::sdl

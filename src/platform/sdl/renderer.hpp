@@ -1,0 +1,109 @@
+#pragma once
+// Draws a frame of the game: the world through the main camera, then the UI, then
+// notices. Everything is drawn in code (figures.hpp); text comes from SDL2_ttf.
+//
+// World: every active, non-template object with a visible sprite, sorted by sprite
+// layer, then farther z first, then creation order. Grounded figures get a shadow.
+//
+// What the animator shows:
+//   attack triggers ("StartTakeDamage", "AtackTrigger", "StartAtackTrigger", any
+//     name with "atack"/"attack")   a lunge with the arms up, repeating while the
+//     enemy stands; on a shooter, a shot (recoil and muzzle flash)
+//   walk triggers ("StartMove", "RunTrigger", "StartRunTrigger", "StartRanTrigger")
+//     back to walking
+//   death triggers ("StartDeath", "DeathTrigger", "StartDeathTrigger")  topples, sinks,
+//     greys and fades
+//   "StartJumpTrigger" (any "jump")  a hop: scale bounce
+//   "ExplosionTrigger" (any "explo")  the body swells, flashes and bursts
+//   flags "ShakeBarrier" (any "shake")  a shake when it turns on, then wear shows;
+//     "BreakBarrier" (any "break")  the planks break apart and fall
+//   plain animations, by what their name says: "shake" shakes (on the camera: the
+//     whole view), "fade"/"invisible"/"hide" fades out, "shot"/"shoot"/"fire"/"recoil"/
+//     "kil" recoils with a muzzle flash, "blink"/"flash"/"hit" flashes white,
+//     "show"/"open"/"appear"/"pop" pops in; any other name gives a short pulse.
+// UI: rects from Engine::uiRect (the same rects the buttons are hit in), in order;
+// panels and images in their colour (alpha 0 draws none), images with a named
+// picture draw it (tinted by the colour when it has alpha), fill amounts cut bars
+// from the left or the bottom, buttons darken and sink while pressed and grey out
+// when not interactable, text is centred and shrunk to fit its rect.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/handle.hpp"
+#include "platform/math.hpp"
+#include "platform/sdl/canvas.hpp"
+#include "platform/sdl/figures.hpp"
+
+namespace hg {
+class Engine;
+class GameObject;
+}  // namespace hg
+
+namespace hg::sdl {
+
+struct Pointer {
+    Vec2 position;
+    bool down = false;
+};
+
+struct Toast {
+    std::string text;
+    double shownAt;  // seconds of wall time
+};
+
+class Renderer {
+public:
+    // `fontPath` may fail to open: then the game runs without text and `error` says why.
+    Renderer(SDL_Renderer* renderer, const std::string& fontPath, std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the target and draws the frame (not presented).
+    void draw(const Engine& engine, const Pointer& pointer);
+    void drawToasts(const std::vector<Toast>& toasts, double now, Vec2 screen);
+
+private:
+    struct Memory {
+        double firstSeen = 0.0;
+        std::unordered_map<std::string, double> flagsOnAt;  // when each flag last turned on
+        std::uint64_t frame = 0;
+    };
+    struct Text {
+        SDL_Texture* texture = nullptr;
+        int w = 0;
+        int h = 0;
+        std::uint64_t used = 0;
+    };
+    struct Drawable {
+        const GameObject* object;
+        int layer;
+        float z;
+        std::size_t order;
+    };
+
+    void drawBackground(const Engine& engine, const Affine& view, Color background);
+    void drawWorld(const Engine& engine, const Affine& view);
+    void drawUi(const Engine& engine, const Pointer& pointer);
+    void drawText(const std::string& text, float sizePx, float x, float y, float w, float h, Color color);
+    Memory& memoryOf(const GameObject& object, double now);
+    TTF_Font* font(int px);
+    const Text* textTexture(const std::string& text, int px, int wrap);
+
+    SDL_Renderer* renderer_;
+    std::string fontPath_;
+    bool fontOk_ = false;
+    Canvas canvas_;
+    std::unordered_map<int, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Text> texts_;
+    std::unordered_map<Handle, Memory> memory_;
+    std::vector<Drawable> drawables_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace hg::sdl

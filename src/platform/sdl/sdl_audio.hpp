@@ -1,0 +1,57 @@
+#pragma once
+// The game's sound on SDL2_mixer. Clips come from the synthesised sound bank;
+// one-shots layer on free channels, each source's track keeps a channel of its
+// own, and a pitch plays a resampled copy of the clip (made once per clip and
+// pitch, to the hundredth). Without an audio device everything stays silent.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/audio.hpp"
+#include "platform/sdl/synth.hpp"
+
+struct Mix_Chunk;
+
+namespace hg::sdl {
+
+class SdlAudio final : public AudioOut {
+public:
+    // Opens the audio device for the bank; when there is none, `error` says why and the audio is silent.
+    SdlAudio(SoundBank bank, std::string& error);
+    // Silent audio, for a machine without sound or a bank that failed to load.
+    SdlAudio() = default;
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool silent() const { return !open_; }
+    // Everything playing holds still while the game is in the background.
+    void pause(bool paused);
+
+    void playOnce(const std::string& clip, float pitch, float volume) override;
+    void playTrack(std::uintptr_t source, const std::string& clip, bool loop, float pitch, float volume) override;
+    void setTrackVolume(std::uintptr_t source, float volume) override;
+    void stopTrack(std::uintptr_t source) override;
+    void setMasterVolume(float linear) override;
+
+private:
+    struct Sound {
+        std::vector<std::uint8_t> data;  // in the device's format; the chunk points into it
+        Mix_Chunk* chunk = nullptr;
+    };
+    Mix_Chunk* chunk(const std::string& clip, float pitch);
+    int trackChannel(std::uintptr_t source);
+
+    SoundBank bank_;
+    bool open_ = false;
+    int rate_ = 0;
+    std::uint16_t format_ = 0;
+    int channels_ = 0;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Sound>> sounds_;  // by clip and pitch in hundredths
+    std::map<std::uintptr_t, int> tracks_;  // source -> reserved channel
+};
+
+}  // namespace hg::sdl

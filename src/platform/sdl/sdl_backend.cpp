@@ -1,0 +1,310 @@
+#include "platform/sdl/sdl_backend.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/engine.hpp"
+#include "platform/sdl/png_writer.hpp"
+
+namespace hg {
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr double kMaxFrame = 0.1;  // a frame after a stall counts at most this much, so nothing tunnels
+constexpr float kReferenceW = 720.0f;
+constexpr float kReferenceH = 1280.0f;
+
+double wallSeconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+std::filesystem::path findSounds(const std::string& assetsDir) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> candidates;
+    if (!assetsDir.empty()) candidates.emplace_back(fs::path(assetsDir) / "sounds.json");
+    if (const char* env = std::getenv("HOMEGUARD_ASSETS")) candidates.emplace_back(fs::path(env) / "sounds.json");
+    if (char* base = SDL_GetBasePath()) {
+        for (const char* up : {"assets", "../assets", "../../assets", "../share/homeguard/assets"})
+            candidates.emplace_back(fs::path(base) / up / "sounds.json");
+        SDL_free(base);
+    }
+    // A build anywhere still finds the source tree it was built from.
+    candidates.emplace_back(fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" / "sounds.json");
+    for (const fs::path& p : candidates) {
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) return p;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::open(const WindowOptions& options, std::string& error) {
+    const bool screenshot = !options.screenshotPath.empty();
+    // A screenshot needs no display: without one, draw offscreen.
+    if (screenshot && !std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Touches arrive as finger events; the mouse copies SDL would make of them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    b->options_ = options;
+
+    // Portrait at the reference shape, as large as 90 % of the desktop's usable height allows.
+    int w = static_cast<int>(kReferenceW);
+    int h = static_cast<int>(kReferenceH);
+    SDL_Rect usable;
+    if (!screenshot && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        h = static_cast<int>(usable.h * 0.9f);
+        w = static_cast<int>(std::lround(h * kReferenceW / kReferenceH));
+        if (w > usable.w * 0.9f) {
+            w = static_cast<int>(usable.w * 0.9f);
+            h = static_cast<int>(std::lround(w * kReferenceH / kReferenceW));
+        }
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen && !screenshot) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (screenshot) flags |= SDL_WINDOW_HIDDEN;
+    b->window_ = SDL_CreateWindow("Homeguard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!b->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(b->window_, 180, 320);
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | (screenshot ? 0 : SDL_RENDERER_PRESENTVSYNC));
+    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!b->renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    b->vsync_ = SDL_GetRendererInfo(b->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+
+    std::string fontError;
+    b->draw_ = std::make_unique<sdl::Renderer>(b->renderer_, kFont, fontError);
+    if (!fontError.empty()) b->notice(fontError);
+
+    // Sound: a screenshot is silent; elsewhere a missing device or bank only costs the sound.
+    b->audio_ = std::make_unique<sdl::SdlAudio>();
+    if (!screenshot) {
+        const std::filesystem::path sounds = findSounds(options.assetsDir);
+        if (sounds.empty()) {
+            b->notice("sounds.json was not found: the game plays silently");
+        } else {
+            try {
+                std::string audioError;
+                b->audio_ = std::make_unique<sdl::SdlAudio>(sdl::SoundBank::load(sounds.string()), audioError);
+                if (!audioError.empty()) std::cerr << "homeguard: " << audioError << ": playing silently\n";
+            } catch (const sdl::SoundDataError& e) {
+                b->notice(e.what());
+            }
+        }
+    }
+
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        for (int i = 0; i < SDL_NumSensors() && !b->accelerometer_; ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) b->accelerometer_ = SDL_SensorOpen(i);
+    }
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();
+    draw_.reset();
+    if (accelerometer_) SDL_SensorClose(accelerometer_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+Vec2 SdlBackend::screenSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlBackend::render(const Engine& engine) {
+    draw_->draw(engine, pointer_);
+    const double now = wallSeconds();
+    std::erase_if(toasts_, [&](const sdl::Toast& t) { return now - t.shownAt > 5.0; });
+    draw_->drawToasts(toasts_, now, screenSize());
+}
+
+void SdlBackend::notice(const std::string& message) {
+    if (!told_.insert(message).second) return;
+    std::cerr << "homeguard: " << message << '\n';
+    toasts_.push_back({message, wallSeconds()});
+}
+
+Vec2 SdlBackend::toPixels(float windowX, float windowY) const {
+    int ww = 1;
+    int wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Vec2 s = screenSize();
+    return {windowX * s.x / static_cast<float>(std::max(1, ww)), windowY * s.y / static_cast<float>(std::max(1, wh))};
+}
+
+void SdlBackend::suspend(Engine& engine) {
+    if (suspended_) return;
+    suspended_ = true;
+    if (mouseDown_ || fingerDown_) engine.touchUp();  // a finger cannot stay down while we are away
+    mouseDown_ = fingerDown_ = false;
+    pointer_.down = false;
+    audio_->pause(true);
+    engine.store().checkpoint();
+}
+
+void SdlBackend::resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    audio_->pause(false);
+}
+
+void SdlBackend::handle(const SDL_Event& e, Engine& engine) {
+    const bool screenshot = !options_.screenshotPath.empty();
+    switch (e.type) {
+        case SDL_QUIT: running_ = false; break;
+        case SDL_APP_TERMINATING: running_ = false; break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) running_ = false;
+            if (e.key.keysym.sym == SDLK_F11) {
+                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+            mouseDown_ = true;
+            pointer_ = {toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), true};
+            engine.touchDown(pointer_.position);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
+            pointer_.position = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            if (mouseDown_) engine.touchMove(pointer_.position);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            mouseDown_ = false;
+            pointer_.down = false;
+            engine.touchUp();
+            break;
+        // The first finger down steers; others are ignored until it lifts.
+        case SDL_FINGERDOWN:
+            if (fingerDown_ || mouseDown_) break;
+            fingerDown_ = true;
+            finger_ = e.tfinger.fingerId;
+            pointer_ = {{e.tfinger.x * screenSize().x, e.tfinger.y * screenSize().y}, true};
+            engine.touchDown(pointer_.position);
+            break;
+        case SDL_FINGERMOTION:
+            if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
+            pointer_.position = {e.tfinger.x * screenSize().x, e.tfinger.y * screenSize().y};
+            engine.touchMove(pointer_.position);
+            break;
+        case SDL_FINGERUP:
+            if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
+            fingerDown_ = false;
+            pointer_.down = false;
+            engine.touchUp();
+            break;
+        case SDL_SENSORUPDATE:
+            if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_)) {
+                // SDL reports the push that holds the device up; the game reads gravity's pull, in g.
+                const float g = SDL_STANDARD_GRAVITY;
+                engine.setAcceleration({-e.sensor.data[0] / g, -e.sensor.data[1] / g, -e.sensor.data[2] / g});
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: suspend(engine); break;
+        case SDL_APP_DIDENTERFOREGROUND: resume(); break;
+        case SDL_WINDOWEVENT:
+            if (screenshot) break;  // a hidden window never has focus
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: suspend(engine); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: resume(); break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+// Without an accelerometer the arrow keys tilt the device by 30 degrees.
+void SdlBackend::tiltFromKeys(Engine& engine) {
+    if (accelerometer_) return;
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const float tilt = 0.5f;
+    const float x = (keys[SDL_SCANCODE_RIGHT] ? tilt : 0.0f) - (keys[SDL_SCANCODE_LEFT] ? tilt : 0.0f);
+    const float y = (keys[SDL_SCANCODE_UP] ? tilt : 0.0f) - (keys[SDL_SCANCODE_DOWN] ? tilt : 0.0f);
+    engine.setAcceleration({x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))});
+}
+
+bool SdlBackend::writeScreenshot() {
+    const Vec2 s = screenSize();
+    const int w = static_cast<int>(s.x);
+    const int h = static_cast<int>(s.y);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
+        std::cerr << "homeguard: cannot read the picture back: " << SDL_GetError() << '\n';
+        return false;
+    }
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window shows no transparency
+    std::string error;
+    if (!sdl::writePng(options_.screenshotPath, w, h, pixels.data(), error)) {
+        std::cerr << "homeguard: " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+int SdlBackend::run(Engine& engine) {
+    const bool screenshot = !options_.screenshotPath.empty();
+    double shotTime = 0.0;
+    double last = wallSeconds();
+    running_ = true;
+    while (running_) {
+        SDL_Event e;
+        // Away from the game (no focus, minimised): no frames and no steps, only waiting for events.
+        if (suspended_ && SDL_WaitEvent(&e)) handle(e, engine);
+        while (SDL_PollEvent(&e)) handle(e, engine);
+        if (!running_) break;
+        if (suspended_) {
+            last = wallSeconds();
+            continue;
+        }
+        tiltFromKeys(engine);
+        const double now = wallSeconds();
+        // Screenshots use fixed steps, so the same run gives the same picture.
+        const double dt = screenshot ? 1.0 / 60.0 : std::clamp(now - last, 0.0, kMaxFrame);
+        last = now;
+        engine.frame(dt);
+        if (screenshot) {
+            shotTime += dt;
+            if (shotTime + 1e-9 >= options_.screenshotAfter) {
+                const bool ok = writeScreenshot();
+                engine.store().checkpoint();
+                return ok ? 0 : 1;
+            }
+        }
+        SDL_RenderPresent(renderer_);
+        if (!vsync_ && !screenshot) {
+            // Without vsync, hold the loop near 60 frames a second rather than spin.
+            const double spent = wallSeconds() - now;
+            if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        }
+    }
+    engine.store().checkpoint();
+    return 0;
+}
+
+}  // namespace hg

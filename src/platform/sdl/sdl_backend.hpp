@@ -1,0 +1,70 @@
+#pragma once
+// The SDL backend: a portrait window, the renderer, the audio device, touch,
+// mouse and tilt, and the main loop that drives the engine.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/backend.hpp"
+#include "platform/sdl/renderer.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+
+namespace hg {
+
+struct WindowOptions {
+    bool fullscreen = false;
+    // When set: run `screenshotAfter` seconds of fixed 1/60 s frames in a hidden
+    // 720 x 1280 window, write what it shows to this PNG, and exit.
+    std::string screenshotPath;
+    double screenshotAfter = 0;
+    // Where sounds.json lives; empty looks next to the program and in the source tree.
+    std::string assetsDir;
+};
+
+class SdlBackend final : public Backend {
+public:
+    // Null with `error` set when no window can be opened. A missing audio device or
+    // font leaves the game silent or without text, never stops it.
+    static std::unique_ptr<SdlBackend> open(const WindowOptions& options, std::string& error);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    AudioOut& audio() override { return *audio_; }
+    Vec2 screenSize() const override;  // the window's drawable size, pixels
+    void render(const Engine& engine) override;
+    void notice(const std::string& message) override;
+
+    // The main loop, until the player quits (or the screenshot is written). Returns the exit code.
+    int run(Engine& engine);
+
+private:
+    SdlBackend() = default;
+    void handle(const SDL_Event& e, Engine& engine);
+    void suspend(Engine& engine);
+    void resume();
+    Vec2 toPixels(float windowX, float windowY) const;
+    void tiltFromKeys(Engine& engine);
+    bool writeScreenshot();
+
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    std::unique_ptr<sdl::Renderer> draw_;
+    std::unique_ptr<sdl::SdlAudio> audio_;
+    SDL_Sensor* accelerometer_ = nullptr;
+    std::vector<sdl::Toast> toasts_;
+    std::set<std::string> told_;
+    sdl::Pointer pointer_;
+    bool mouseDown_ = false;
+    bool fingerDown_ = false;
+    SDL_FingerID finger_ = 0;
+    bool running_ = true;
+    bool suspended_ = false;
+};
+
+}  // namespace hg
