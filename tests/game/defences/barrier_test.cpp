@@ -23,6 +23,7 @@ using test::FlowGame;
 class BarrierTest : public ::testing::Test {
 protected:
     void SetUp() override { test::resetRunStatics(); }
+    void TearDown() override { test::resetRunStatics(); }
 
     // A barrier of 50 that breaks in 3 s; a bomb of the fourth boss deals 20.
     void open(std::map<std::string, StoredValue> stored = {}) {

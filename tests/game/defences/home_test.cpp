@@ -29,6 +29,7 @@ const char* kDamages =
 class HomeTest : public ::testing::Test {
 protected:
     void SetUp() override { test::resetRunStatics(); }
+    void TearDown() override { test::resetRunStatics(); }
 
     // A home with plenty of health and a bite every 0.09 s of contact: the timer is
     // full after the fifth report of 0.02 s and not after the fourth.

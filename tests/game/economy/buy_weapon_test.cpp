@@ -42,6 +42,7 @@ std::string shopScene(const std::string& barrierEvent) {
 class BuyWeaponTest : public ::testing::Test {
 protected:
     void SetUp() override { test::resetRunStatics(); }
+    void TearDown() override { test::resetRunStatics(); }
     void open(const std::string& barrierEvent = "") {
         game = std::make_unique<FlowGame>();
         game->load(shopScene(barrierEvent));

@@ -23,6 +23,7 @@ using test::FlowGame;
 class ScoreInWastedTest : public ::testing::Test {
 protected:
     void SetUp() override { test::resetRunStatics(); }
+    void TearDown() override { test::resetRunStatics(); }
 
     // A count-up of 1 s for any positive score; the seal event reaches a recorder.
     void open(std::optional<int> storedBest, int sceneBest = 0) {

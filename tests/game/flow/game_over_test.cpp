@@ -25,6 +25,7 @@ using test::FlowGame;
 class GameOverTest : public ::testing::Test {
 protected:
     void SetUp() override { test::resetRunStatics(); }
+    void TearDown() override { test::resetRunStatics(); }
 
     // The between-runs placement reaches a recorder; the screen holds a seal point.
     void open(std::map<std::string, StoredValue> stored = {}) {

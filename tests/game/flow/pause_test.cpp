@@ -1,0 +1,114 @@
+#include "game/flow/pause.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/defences/home.hpp"
+#include "game/defences/lost_run_field.hpp"
+#include "game/economy/score_in_game.hpp"
+#include "game/flow/flow_game.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
+
+namespace hg::game {
+namespace {
+
+using test::FlowGame;
+using test::Recorder;
+
+class PauseTest : public ::testing::Test {
+public:
+    void SetUp() override { test::resetRunStatics(); }
+    void TearDown() override { test::resetRunStatics(); }
+    void open() {
+        game = std::make_unique<FlowGame>();
+        test::FieldSetup s;
+        s.barrier = R"("defoltHealthBarrier": 10, "timeAnimation": 2.0, "damageBombFivsZombie": 10)";
+        s.extraObjects = R"(
+          {"name": "PauseScreen", "ui": {"size": [720, 1280], "color": [0, 0, 0, 0.6]}},
+          {"name": "Gun", "behaviours": {"Recorder": {"label": "gun"}}},
+          {"name": "GameManagerPause", "behaviours": {"Pause": {"PauseUI": "PauseScreen",
+            "StopKIller": [{"object": "Gun", "class": "Recorder", "handler": "Record"}],
+            "StartKiller": [{"object": "Gun", "class": "Recorder", "handler": "Record"}]}}},)";
+        game->load(test::lostRunField(s));
+        game->frames(2);
+        Recorder::calls.clear();
+    }
+    Scene& scene() { return game->engine().scene(); }
+    void pause() { game->call("GameManagerPause", "Pause", "ActivateButtonOpenPause"); }
+    void resume() { game->call("GameManagerPause", "Pause", "ActivateButtonClosePause"); }
+    bool shown(const char* name) { return test::anyObject(scene(), name)->activeSelf(); }
+
+    std::unique_ptr<FlowGame> game;
+};
+
+TEST_F(PauseTest, OpenStopsTheGunAndTimeCloseRestartsThem) {
+    open();
+    EXPECT_FALSE(shown("PauseScreen"));
+    pause();
+    EXPECT_TRUE(shown("PauseScreen"));
+    EXPECT_EQ(game->engine().timeScale(), 0.0f);
+    EXPECT_EQ(Recorder::calls, std::vector<std::string>{"gun"});
+    resume();
+    EXPECT_FALSE(shown("PauseScreen"));
+    EXPECT_EQ(game->engine().timeScale(), 1.0f);
+    EXPECT_EQ(Recorder::calls, (std::vector<std::string>{"gun", "gun"}));
+}
+
+// Each wait of a lost run: how to start it, how long it is, and what shows it ended.
+struct Wait {
+    const char* name;
+    double seconds;
+    std::function<void(PauseTest&)> begin;
+    std::function<bool(PauseTest&)> over;
+};
+
+void breakBarrier(PauseTest& t) {
+    t.game->call("BarrierSpawner", "SpawnBarrier", "SpawnBarrierFirst");
+    t.game->frames(61);
+    GameObject& b = t.game->object("Barrier");
+    t.game->engine().dispatch([&] { b.get<Barrier>()->onContactBegin(Contact{b, "BombFivsZombie"}); });
+}
+
+void homeFalls(PauseTest& t) {
+    t.game->engine().dispatch([&] { t.game->object("Home").get<HomeAttack>()->DeathHomeBeforeBossFour(); });
+}
+
+const Wait kWaits[] = {
+    {"BarrierPlacement", 1.0, [](PauseTest& t) { t.game->call("BarrierSpawner", "SpawnBarrier", "SpawnBarrierFirst"); },
+     [](PauseTest& t) { return t.scene().countTag("Barrier") == 1; }},
+    {"BarrierBreak", 2.0, breakBarrier, [](PauseTest& t) { return t.scene().countTag("Barrier") == 0; }},
+    {"GameOverDelay", 1.5, homeFalls, [](PauseTest& t) { return t.shown("Wasted"); }},
+    {"ScoreCountUp", 1.0,
+     [](PauseTest& t) {
+         ScoreInGame::scoreInWasted = 90;
+         t.game->call("GameManagerScore", "ScoreInWasted", "ShowScoreInEasted");
+     },
+     [](PauseTest& t) { return test::anyObject(t.scene(), "TextScore")->ui->text == "90"; }},
+};
+
+class PausedWaits : public PauseTest, public ::testing::WithParamInterface<Wait> {};
+
+TEST_P(PausedWaits, StandStillWhileThePauseIsOpen) {
+    const Wait& w = GetParam();
+    open();
+    w.begin(*this);
+    pause();
+    game->frames(600);
+    EXPECT_FALSE(w.over(*this));
+    resume();
+    game->frames(static_cast<int>(w.seconds * 60.0) - 6);
+    EXPECT_FALSE(w.over(*this));
+    game->frames(12);
+    EXPECT_TRUE(w.over(*this));
+}
+
+INSTANTIATE_TEST_SUITE_P(LostRun, PausedWaits, ::testing::ValuesIn(kWaits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace hg::game
