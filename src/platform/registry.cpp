@@ -5,7 +5,12 @@
 namespace hg {
 
 std::string describeJson(const Json& j) {
-    if (j.is_string()) return "\"" + j.get<std::string>() + "\"";
+    if (j.is_string()) {
+        // Built by appending: g++ 12 at -O3 warns falsely on "\"" + s + "\"".
+        std::string out(1, '"');
+        out.append(j.get<std::string>()).push_back('"');
+        return out;
+    }
     std::string text = j.dump();
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;

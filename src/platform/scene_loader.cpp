@@ -30,7 +30,11 @@ struct SceneLoader::Staged {
 
 namespace {
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) {
+    std::string out(1, '"');
+    out.append(s).push_back('"');
+    return out;
+}
 
 std::string suggestion(const std::string& name, const std::vector<std::string>& candidates) {
     const std::string near = nearestName(name, candidates);
