@@ -35,7 +35,7 @@ enum SpawnerId {
     kSpawnBombBossFourth,
 };
 
-// Two handlers and three default fields are spelled unlike their siblings; scene data uses them as they are.
+// Spelled as scene data uses them, irregular ones included (two level handlers, the defaults' t or T).
 inline constexpr std::array<SpawnerRow, 9> kSpawnerRows{{
     {"SpawnFirstZombie", "FirstZombie", "defolttimeSpawnFirstZombie",
      {"timeSpawnFirstZombie0", "timeSpawnFirstZombie1", "timeSpawnFirstZombie2", "timeSpawnFirstZombie3",
