@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/economy/score_in_game.hpp"
+#include "game/enemies/walker_zombies.hpp"
+#include "game/flow/progres_game.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {
@@ -108,6 +111,41 @@ TEST_P(BossDrop, DropsTheBossCoinsInTheBoxAroundThePoint) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, BossDrop,
                          ::testing::Values(ShowerCase{5, 5}, ShowerCase{1, 1}, ShowerCase{0, 0}, ShowerCase{-2, 0}));
+
+
+// ---- In the game scene: a kill's coin flies to the score text while the kill is booked ----
+
+TEST(GameSceneCoin, AKilledWalkersCoinReachesTheScoreText) {
+    test::TestGame game;
+    game.loadScene(1);
+    game.engine().setTimeScale(1.0f);
+    game.frames(2);
+    const Vec2 target = PositionTextScore::textScorePosition;
+    const float gap = game.scene().findTemplate("Coin")->get<Coin>()->gapDestroyCoinPosition;
+    ASSERT_GT(target.y, 0.0f) << "the score text sits at the top of the field";
+
+    GameObject& walker = game.instantiate("@FirstZombie", {0.5f, -2.0f, 0.0f});
+    game.frames(1);
+    const Vec3 fell = walker.position();
+    walker.get<FirstZombie>()->healthFirstZpmbie0 = 0.0f;
+    game.engine().dispatch([&] { walker.get<FirstZombie>()->DestroyObject(); });
+    ASSERT_EQ(game.scene().countTag("Coin"), 1u);
+    EXPECT_EQ(game.scene().withTag("Coin").front()->position(), (Vec3{fell.x, fell.y, 0.0f}));
+
+    const int reward = game.behaviour<ScoreInGame>("GameManagerScore").coefFirstZombie;
+    const float kills = ProgresGame::countKillsWholGame;
+    float highest = fell.y;
+    for (int frame = 0; frame < 600 && game.scene().countTag("Coin") > 0; ++frame) {
+        highest = std::max(highest, game.scene().withTag("Coin").front()->position().y);
+        game.frames(1);
+    }
+    EXPECT_EQ(game.scene().countTag("Coin"), 0u) << "the coin never arrived";
+    EXPECT_GE(highest + gap + 0.2f, target.y);
+    game.run(3.0);
+    EXPECT_EQ(ScoreInGame::scoreInGame, reward);
+    EXPECT_EQ(ProgresGame::countKillsWholGame, kills + 1.0f);
+    EXPECT_EQ(game.object("TextScoreInGame").ui->text, std::to_string(reward));
+}
 
 }  // namespace
 }  // namespace hg::game

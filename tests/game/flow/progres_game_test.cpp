@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "game/enemies/walker_zombies.hpp"
 #include "game/flow/flow_game.hpp"
 #include "game/flow/script_gaming_events.hpp"
+#include "game/spawning/timed_spawners.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {
@@ -153,6 +155,58 @@ TEST(KillBar, FollowsEveryKill) {
     game.frames(1);
     EXPECT_FLOAT_EQ(game.object("KillBarFill").ui->fillAmount, 0.25f);
 }
+
+
+// ---- The level changes of the game scene reach every enemy created after them ----
+
+struct LevelCase {
+    const char* name;
+    int level;
+    int killsBefore;  // one short of the threshold that applies the level
+};
+
+class GameSceneLevels : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(GameSceneLevels, ReachWalkersAndSpawnersCreatedAfterThem) {
+    const LevelCase& c = GetParam();
+    setThresholds({5, 10, 15, 20});
+    test::TestGame game({{"SaveCountKillsWholGame", f32(static_cast<float>(c.killsBefore))}});
+    game.loadScene(1);
+    game.frames(2);
+
+    const FirstZombie& walker = *game.scene().findTemplate("FirstZombie")->get<FirstZombie>();
+    const ArmoredThirdZombie& armored = *game.scene().findTemplate("ArmoredThirdZombie")->get<ArmoredThirdZombie>();
+    const float walkerHealth[] = {walker.healthFirstZpmbie1, walker.healthFirstZpmbie2, walker.healthFirstZpmbie3,
+                                  walker.healthFirstZpmbie4};
+    const float armoredHealth[] = {armored.healthArmoredThirdZombie1, armored.healthArmoredThirdZombie2,
+                                   armored.healthArmoredThirdZombie3, armored.healthArmoredThirdZombie4};
+    const auto& spawner = game.behaviour<SpawnFirstZombie>("Spawner");
+    const float intervals[] = {spawner.interval1, spawner.interval2, spawner.interval3, spawner.interval4};
+    const auto* armoredSpawner = game.object("Spawner").get<SpawnArmoredThirdZombie>();
+    ASSERT_TRUE(armoredSpawner);
+    const float armoredIntervals[] = {armoredSpawner->interval1, armoredSpawner->interval2,
+                                      armoredSpawner->interval3, armoredSpawner->interval4};
+    const int i = c.level - 1;
+
+    game.call("GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
+
+    EXPECT_EQ(game.store().getFloat("SaveHealthFirstZombie"), walkerHealth[i]);
+    EXPECT_EQ(game.store().getFloat("SaveHealthArmoredThirdZombie"), armoredHealth[i]);
+    EXPECT_EQ(game.store().getFloat("SaveTimeSpawnFirstZombie"), intervals[i]);
+    EXPECT_EQ(game.store().getFloat("SaveTimeSpawnArmoredThirdZombie"), armoredIntervals[i]);
+    EXPECT_EQ(spawner.interval0, intervals[i]);
+
+    GameObject& newWalker = game.instantiate("@FirstZombie", {0.0f, 5.0f, 0.0f});
+    GameObject& newArmored = game.instantiate("@ArmoredThirdZombie", {1.0f, 5.0f, 0.0f});
+    game.frames(1);
+    EXPECT_EQ(newWalker.get<FirstZombie>()->healthFirstZpmbie0, walkerHealth[i]);
+    EXPECT_EQ(newArmored.get<ArmoredThirdZombie>()->healthArmoredThirdZombie0, armoredHealth[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(KillCount, GameSceneLevels,
+                         ::testing::Values(LevelCase{"Level2AtThreshold2", 2, 9}, LevelCase{"Level3AtThreshold3", 3, 14},
+                                           LevelCase{"Level4AtThreshold4", 4, 19}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hg::game
