@@ -28,6 +28,14 @@ void GameObject::setRotation(float degrees) {
     syncBodyTransform();
 }
 
+void GameObject::takeBodyTransform() {
+    const b2Vec2 p = body->body->GetPosition();
+    const GameObject* parentObject = parent();
+    const Vec3 base = parentObject ? parentObject->position() : Vec3{};
+    local_ = {p.x - base.x, p.y - base.y, local_.z};
+    if (!body->fixedRotation) rotation_ = body->body->GetAngle() * 57.29578f;
+}
+
 void GameObject::syncBodyTransform() {
     if (body && body->body) scene_->physics().setTransform(*body, position().xy(), rotation_);
     for (Handle c : children_)
@@ -55,8 +63,10 @@ void GameObject::setActive(bool on) {
 void GameObject::remove() {
     if (template_) return;
     removing_ = true;
-    // A removed object stops touching anything at once, though it lives to the end of the frame.
+    // A removed object stops touching anything and its routines end at once, though
+    // it lives to the end of the frame.
     if (body && body->body) scene_->physics().setEnabled(*body, false);
+    scene_->routines().stopOwner(handle_);
     for (Handle c : children_)
         if (GameObject* child = scene_->get(c)) child->remove();
 }

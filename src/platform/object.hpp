@@ -86,6 +86,7 @@ public:
 private:
     friend class Scene;
     void syncBodyTransform();
+    void takeBodyTransform();  // after a world step: where the body went
 
     Scene* scene_;
     Handle handle_;

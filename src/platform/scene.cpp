@@ -240,6 +240,11 @@ void Scene::runPhysicsStep(float dt) {
     });
     // Reports are delivered after the step, when the world may be changed.
     const std::vector<ContactReport> reports = physics_.step();
+    for (Handle h : objects_) {
+        GameObject* o = get(h);
+        if (o && o->body && o->body->body && o->body->kind != BodyKind::Static && o->body->body->IsEnabled())
+            o->takeBodyTransform();
+    }
     for (const ContactReport& r : reports) deliver(r);
 }
 

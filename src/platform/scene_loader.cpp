@@ -153,7 +153,12 @@ public:
     std::map<std::string, Handle> objects;
     std::map<std::string, Handle> templates;
 
+    // Objects of the tree being read come first: a template may name its own parts,
+    // and each copy then refers to its own.
+    std::map<std::string, Handle> local;
+
     Handle object(const std::string& name) override {
+        if (const auto it = local.find(name); it != local.end()) return it->second;
         if (const auto it = objects.find(name); it != objects.end()) return it->second;
         throw FieldError("no scene object named " + quoted(name) + suggestion(name, keys(objects)));
     }
@@ -487,6 +492,14 @@ void SceneLoader::addBehaviours(GameObject& o, const Json& behaviours, const std
 void SceneLoader::decodeFields(Names& names) {
     for (const Staged& s : staged_) {
         const ClassInfo& info = s.behaviour->classInfo();
+        names.local.clear();
+        const GameObject* root = s.object;
+        while (root->parent()) root = root->parent();
+        auto addTree = [&](auto& self, const GameObject& o) -> void {
+            names.local.emplace(o.name(), o.handle());
+            for (Handle c : o.children()) self(self, *scene_.get(c));
+        };
+        addTree(addTree, *root);
         for (const auto& [key, value] : s.fields.items()) {
             if (key == "enabled") {
                 if (!value.is_boolean()) fail(s.file, s.where + ".enabled", "expected true or false, got " + describeJson(value));
@@ -506,6 +519,7 @@ void SceneLoader::decodeFields(Names& names) {
             }
         }
     }
+    names.local.clear();
     for (const Pending& p : pending_) {
         auto bindClicks = [&](auto& self, GameObject& o, const Json& spec, const std::string& where, const std::string& file) -> void {
             if (spec.contains("ui") && spec["ui"].is_object() && spec["ui"].contains("onClick")) {

@@ -99,6 +99,7 @@ TEST(Physics, WallHoldsAWalkerPushedEveryStep) {
     EXPECT_EQ(a.front(), "begin Home");
     EXPECT_GT(std::count(a.begin(), a.end(), "continue Home"), 40) << "a contact continues every step while pressed";
     EXPECT_GT(w.find("A").position().y, 0.8f) << "the wall holds it";
+    EXPECT_LT(w.find("A").position().y, 1.0f) << "it walked down to the wall";
 }
 
 }  // namespace

@@ -125,6 +125,18 @@ TEST(SceneLoader, ReadsEveryKindOfValueAndPart) {
     EXPECT_EQ(w.engine->scene().countTag("FirstZombie"), 0u) << "templates are not live objects";
 }
 
+TEST(SceneLoader, TemplateNamesItsOwnPartsAndEachCopyGetsItsOwn) {
+    World w;
+    w.load(R"({"objects": [{"name": "Eye"}],
+               "templates": [{"name": "T", "behaviours": {"Probe": {"target": "T"}},
+                              "children": [{"name": "Eye", "behaviours": {"Probe": {"target": "Eye"}}}]}]})");
+    Scene& s = w.engine->scene();
+    GameObject* copy = s.instantiate(TemplateRef{s.findTemplate("T")->handle()}, {});
+    EXPECT_EQ(s.get(copy->get<Probe>()->target), copy);
+    GameObject* eye = s.get(copy->children().front());
+    EXPECT_EQ(s.get(eye->get<Probe>()->target), eye) << "the copy's own child, not the scene's Eye";
+}
+
 TEST(SceneLoader, FragmentsExtendObjectsDeclaredElsewhere) {
     World w;
     w.engine->loadSceneNow(0);
