@@ -96,6 +96,14 @@ TEST(Reset, LeavesLoadedValuesInForceUntilTheNextLoad) {
     EXPECT_EQ(ProgresGame::countKillsWholGame, 0.0f);
 }
 
+TEST(Reset, TheGameScenesButtonKeepsOnlyTheCrystalsAndTheAdCounter) {
+    test::TestGame game(everyKey());
+    game.loadScene(1);
+    game.frames(2);
+    ASSERT_TRUE(game.engine().press(game.object("ResetButton")));
+    for (const auto& k : kStoredKeys) EXPECT_EQ(game.store().hasKey(std::string(k.key)), !k.reset) << k.key;
+}
+
 TEST(CristalKey, IsSpelledWithCyrillicEsAndKeptApartFromItsLatinLookAlike) {
     EXPECT_EQ(kCristalKey, "Save\xD0\xA1ount\xD0\xA1ristal");
     EXPECT_NE(kCristalKey, kLatinCristal);
