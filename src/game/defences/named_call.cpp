@@ -9,17 +9,13 @@
 namespace hg::game {
 
 void callNamed(Scene& scene, const std::string& objectName, const char* className, const char* handler) {
-    if (GameObject* o = scene.find(objectName)) callOn(*o, className, handler);
-}
-
-void callOn(GameObject& object, const char* className, const char* handler) {
-    Scene& scene = object.scene();
+    GameObject* object = scene.find(objectName);
     const ClassInfo* cls = scene.engine().registry().find(className);
-    if (!cls) return;
+    if (!object || !cls) return;
     const HandlerInfo* h = cls->handler(handler);
     // A registered class without the handler is a misspelt name, not a missing part.
     if (!h) throw std::logic_error(std::string(className) + " has no handler " + handler);
-    scene.call(object, *cls, *h);
+    scene.call(*object, *cls, *h);
 }
 
 }  // namespace hg::game

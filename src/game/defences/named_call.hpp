@@ -6,7 +6,6 @@
 #include <string>
 
 namespace hg {
-class GameObject;
 class Scene;
 }  // namespace hg
 
@@ -14,7 +13,5 @@ namespace hg::game {
 
 // Calls `handler` of `className` on the active object named `objectName`.
 void callNamed(Scene& scene, const std::string& objectName, const char* className, const char* handler);
-// The same on an object already at hand.
-void callOn(GameObject& object, const char* className, const char* handler);
 
 }  // namespace hg::game

@@ -41,13 +41,12 @@ void ScoreInWasted::SetProgres(float value, float maxValue) {
 }
 
 Routine ScoreInWasted::LerpValue(float startValue, float endValue, float duractional) {
-    const float duration = duractional;
     float elapsed = 0.0f;
     double last = engine().gameTime();
     // Once per frame on game time: a pause holds the count where it is. An undefined
     // duration fails the comparison and goes straight to the final value.
-    while (elapsed < duration) {
-        showText(TextScore, static_cast<int>(startValue + (endValue - startValue) * (elapsed / duration)));
+    while (elapsed < duractional) {
+        showText(TextScore, static_cast<int>(startValue + (endValue - startValue) * (elapsed / duractional)));
         co_await nextFrame();
         elapsed += static_cast<float>(engine().gameTime() - last);
         last = engine().gameTime();
