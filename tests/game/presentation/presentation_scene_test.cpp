@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "support/test_game.hpp"
+
+namespace hg::game {
+namespace {
+
+// The clips the synthesiser makes: a name a player plays that is missing here is a silent sound.
+std::set<std::string> synthesisedClips() {
+    std::ifstream in(std::string(HOMEGUARD_SCENES_DIR) + "/../assets/sounds.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto bank = nlohmann::json::parse(text.str(), nullptr, true, true);
+    std::set<std::string> names;
+    for (const char* group : {"effects", "music"})
+        for (const auto& [name, clip] : bank.at(group).items()) names.insert(name);
+    return names;
+}
+
+struct SceneSound {
+    const char* object;
+    const char* cls;
+    const char* handler;
+};
+
+// Every operation of the game scene's players, on the objects game code and wired events reach.
+const SceneSound kSceneSounds[] = {
+    {"ApStartBossZombieeffect", "APStartBossZombieEffect", "StartBossZombieEffect"},
+    {"ApStartBossZombieeffect", "APStartBossZombieEffect", "DestroyBossZimbieEffect"},
+    {"ApStartBossZombieeffect", "APStartBossZombieEffect", "ShotBossZimbieEffect"},
+    {"ApStartBossZombieeffect", "APStartBossZombieEffect", "ExplosionBossZimbieEffect"},
+    {"ApBarrier+Home", "ApBarrier_HomeEffect", "ApBarrier_HomeEffectEvent"},
+    {"CrashHome", "ApCrashHome", "ApCrashHomeEvent"},
+    {"CrashBarrier", "ApCrashBarrier", "ApCrashBarrierEvent"},
+    {"ApKiller", "ApKiller", "ApKillerShott"},
+    {"ApMissile", "ApMissile", "StartMissileEvent"},
+    {"ApMissile", "ApMissile", "ExplosionMissileEvenr"},
+    {"ApPoison", "ApPoison", "ApStartPosinEvent"},
+    {"ApPoison", "ApPoison", "ApBreakBottlePoisonEvent"},
+    {"ApPoison", "ApPoison", "ApPoisonEffectEvent"},
+    {"ApClinerEffect", "ApClinerEffect", "ApClinerEffectEvent"},
+    {"ApLaserEffect", "ApLaserEffect", "ApLaserEffectEvent"},
+    {"ApBladeWork", "ApBladeWork", "APBladeWorkStartEffect"},
+    {"ApUpCoin_Cristal", "ApUpCoin_Cristal", "APUpCoinEffect"},
+    {"ApUpCoin_Cristal", "ApUpCoin_Cristal", "APUpCristalEffect"},
+};
+
+TEST(GameScenePresentation, EverySoundPlaysASynthesisedClip) {
+    const std::set<std::string> clips = synthesisedClips();
+    test::TestGame game;
+    game.loadScene(1);
+    game.frames(1);
+    for (const auto& s : kSceneSounds) {
+        SCOPED_TRACE(std::string(s.object) + " " + s.handler);
+        // Enough draws to reach every clip of a random list.
+        for (int i = 0; i < 20; ++i) {
+            game.audio().clear();
+            game.call(s.object, s.cls, s.handler);
+            ASSERT_EQ(game.audio().played().size(), 1u);
+            EXPECT_TRUE(clips.count(game.audio().played().front().clip)) << game.audio().played().front().clip;
+        }
+    }
+}
+
+// The play field is as wide on a tall phone as on the reference screen.
+TEST(GameScenePresentation, ATallPhoneSeesTheReferenceWidth) {
+    auto visibleWidth = [](Vec2 screen) {
+        test::TestGame game;
+        game.backend().setScreenSize(screen);
+        game.loadScene(1);
+        game.frames(1);
+        return 2.0f * game.object("Main Camera").camera->orthographicSize * screen.x / screen.y;
+    };
+    EXPECT_NEAR(visibleWidth({1080, 2340}), visibleWidth({720, 1280}), 1e-4);
+}
+
+// A boss entering shakes the camera, through the named object.
+TEST(GameScenePresentation, TheMainCameraShakes) {
+    test::TestGame game;
+    game.loadScene(1);
+    game.frames(1);
+    game.call("Main Camera", "TestShakeCamera", "ActiveButtonShakeCamera");
+    ASSERT_TRUE(game.object("Main Camera").animator);
+    EXPECT_FALSE(game.object("Main Camera").animator->playing.empty());
+}
+
+struct SceneSwitch {
+    int scene;
+    const char* button;  // pressed by a finger; shows the choice
+};
+
+// A finger on the sound button mutes the game, the button shows it, and the next
+// scene starts muted too.
+const SceneSwitch kSceneSwitches[] = {
+    {0, "ButtonSoundScene0"},
+    {1, "ButtonSound"},
+};
+
+TEST(GameScenePresentation, TheSoundButtonsMuteAndTheChoiceCarriesOver) {
+    for (const auto& s : kSceneSwitches) {
+        SCOPED_TRACE("scene " + std::to_string(s.scene));
+        test::TestGame game;
+        game.loadScene(s.scene);
+        game.frames(1);
+        EXPECT_EQ(game.audio().masterVolume(), 1.0f) << "a first start is not silent";
+        ASSERT_TRUE(game.engine().press(game.object(s.button)));
+        EXPECT_EQ(game.audio().masterVolume(), 0.0f);
+        EXPECT_EQ(game.object(s.button).ui->picture, "sound_off");
+        game.loadScene(1 - s.scene);
+        game.frames(1);
+        EXPECT_EQ(game.audio().masterVolume(), 0.0f) << "the next scene forgot the choice";
+    }
+}
+
+// The start scene's music plays on under the game's start screen, which holds the
+// game (and the fade) paused, and is gone soon after the run begins.
+TEST(GameScenePresentation, TheStartMusicCarriesOverAndFadesOnceTheRunBegins) {
+    test::TestGame game;
+    game.loadScene(0);
+    game.frames(1);
+    ASSERT_TRUE(game.engine().press(game.object("ButtonPlay")));
+    game.frames(1);
+    ASSERT_EQ(game.engine().sceneIndex(), 1);
+    ASSERT_NE(game.scene().find("MusicScene0"), nullptr);
+    const float arriving = game.object("MusicScene0").audio->volume;
+    EXPECT_GT(arriving, 0.0f);
+    game.run(10.0);
+    ASSERT_NE(game.scene().find("MusicScene0"), nullptr);
+    EXPECT_EQ(game.object("MusicScene0").audio->volume, arriving) << "faded under the paused start screen";
+
+    ASSERT_TRUE(game.engine().press(game.object("ButtonStartGame")));
+    game.run(10.0);
+    EXPECT_EQ(game.scene().find("MusicScene0"), nullptr);
+}
+
+}  // namespace
+}  // namespace hg::game
