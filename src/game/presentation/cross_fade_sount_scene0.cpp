@@ -21,10 +21,10 @@ Routine CrossFadeSountScene0::fadeStep() {
     // scene, whose clock starts again from zero, and a wait reckoned on the old
     // scene's clock would hold the fade for as long as the old scene had run.
     double waited = 0.0;
-    while (waited + 1e-6 < timeCrossFade) {
+    do {
         co_await nextFrame();
         waited += static_cast<double>(engine().unscaledDeltaTime()) * engine().timeScale();
-    }
+    } while (waited + 1e-6 < timeCrossFade);
     GameObject* music = scene().get(AudioSourceScene0);
     // The music may already be gone (removed by another fade or by the scene): nothing left to fade.
     if (!music || music->removing() || !music->audio) co_return;

@@ -7,6 +7,8 @@
 namespace hg::game {
 namespace {
 
+constexpr const char* kSoundKey = "bollSound";
+constexpr const char* kMasterVolume = "MasterVolum";
 constexpr float kSoundOnDb = 0.0f;
 constexpr float kSoundOffDb = -80.0f;
 

@@ -13,9 +13,6 @@
 
 namespace hg::game {
 
-inline constexpr const char* kSoundKey = "bollSound";
-inline constexpr const char* kMasterVolume = "MasterVolum";
-
 // The switch with two images (the start screen's and the game screen's button).
 class OnOffSound : public Behaviour {
     HG_BEHAVIOUR(OnOffSound);
