@@ -169,9 +169,9 @@ class GameSceneLevels : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(GameSceneLevels, ReachWalkersAndSpawnersCreatedAfterThem) {
     const LevelCase& c = GetParam();
-    setThresholds({5, 10, 15, 20});
     test::TestGame game({{"SaveCountKillsWholGame", f32(static_cast<float>(c.killsBefore))}});
     game.loadScene(1);
+    setThresholds({5, 10, 15, 20});  // after the load, which sets the scene's own
     game.frames(2);
 
     const FirstZombie& walker = *game.scene().findTemplate("FirstZombie")->get<FirstZombie>();
