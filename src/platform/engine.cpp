@@ -217,6 +217,7 @@ void Engine::loadSceneText(const std::string& text, const std::string& source, i
     loader.stage(text, source);
     scene_->clearForLoad();
     loader.commit();
+    scene_->routines().rebase(gameTime_);
     gameTime_ = 0.0;
     physicsDebt_ = 0.0;
     clickPending_ = false;

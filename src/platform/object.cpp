@@ -130,6 +130,12 @@ void GameObject::playTrack() {
                                        audio->volume);
 }
 
+void GameObject::setVolume(float volume) {
+    if (!audio) audio.emplace();
+    audio->volume = volume;
+    if (audio->playing) scene_->engine().audio().setTrackVolume(reinterpret_cast<std::uintptr_t>(this), volume);
+}
+
 void GameObject::stopTrack() {
     if (!audio) return;
     audio->playing = false;

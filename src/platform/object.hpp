@@ -75,6 +75,7 @@ public:
     void playOneShot(const std::string& clip);
     void playTrack();
     void stopTrack();
+    void setVolume(float volume);  // reaches the track if it plays
 
     std::optional<BodyPart> body;
     std::optional<SpritePart> sprite;

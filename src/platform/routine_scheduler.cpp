@@ -56,6 +56,11 @@ void RoutineScheduler::stopOwner(Handle owner) {
     if (running_ < 0) compact();
 }
 
+void RoutineScheduler::rebase(double elapsed) {
+    for (auto& e : entries_)
+        if (e.h) e.h.promise().wakeAt -= elapsed;
+}
+
 void RoutineScheduler::compact() {
     if (running_ >= 0) return;
     for (auto& e : entries_)

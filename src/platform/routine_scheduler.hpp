@@ -25,6 +25,8 @@ public:
     // Resumes every routine whose wait is over, in the order they were started.
     void runDue(const Dispatch& dispatch);
     void stopOwner(Handle owner);
+    // The clock restarts at a scene load: waits of routines that live on keep their remaining time.
+    void rebase(double elapsed);
     std::size_t live() const;
 
 private:

@@ -545,6 +545,7 @@ void SceneLoader::decodeFields(Names& names) {
             }
         };
         bindClicks(bindClicks, *p.object, p.spec, p.where, p.file);
+        for (const auto& [spec, file] : p.extensions) bindClicks(bindClicks, *p.object, spec, p.where, file);
     }
 }
 

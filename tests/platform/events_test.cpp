@@ -102,5 +102,26 @@ TEST(Events, DisabledButtonDoesNotClick) {
     EXPECT_EQ(w.engine->input().touchCount(), 0);
 }
 
+TEST(Events, ButtonAddedByAFragmentIsBound) {
+    World w;
+    w.engine->loadSceneNow(1);
+    w.frames(1);
+    probeLog().clear();
+    EXPECT_TRUE(w.engine->press(w.find("FragmentButton")));
+    EXPECT_EQ(World::events(), (Log{"from-fragment:ping"}));
+}
+
+TEST(Events, TrackStopsWhenItsObjectGoesOrSleeps) {
+    World w;
+    w.load(R"({"objects": [{"name": "A", "audio": {"clip": "game", "loop": true, "playOnStart": true}},
+                           {"name": "B", "audio": {"clip": "start", "loop": true, "playOnStart": true}}]})");
+    EXPECT_EQ(w.backend.recorder().tracksPlaying(), 2u);
+    w.find("A").setActive(false);
+    EXPECT_EQ(w.backend.recorder().tracksPlaying(), 1u);
+    w.find("B").remove();
+    w.frames(1);
+    EXPECT_EQ(w.backend.recorder().tracksPlaying(), 0u);
+}
+
 }  // namespace
 }  // namespace hg::test

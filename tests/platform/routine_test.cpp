@@ -54,5 +54,18 @@ TEST(Routines, EndWithTheirObjectWithoutRunningOn) {
     EXPECT_TRUE(probeLog().empty());
 }
 
+TEST(Routines, WaitOfAPersistentObjectKeepsItsRemainingTimeAcrossALoad) {
+    World w;
+    w.load(R"({"objects": [{"name": "W", "persistent": true, "behaviours": {"Waiter": {"seconds": 1.0}}}]})");
+    w.frames(60);
+    w.engine->dispatch([&] { w.probe<Waiter>("W").StartWait(); });
+    w.frames(30);
+    w.load(R"({"objects": []})");
+    w.frames(29);
+    EXPECT_TRUE(probeLog().empty());
+    w.frames(1);
+    EXPECT_EQ(probeLog(), (Log{"done@500"})) << "half a second left when the new scene's clock started";
+}
+
 }  // namespace
 }  // namespace hg::test

@@ -7,8 +7,10 @@
 namespace hg::test {
 
 TestGame::TestGame(std::map<std::string, StoredValue> stored, std::uint64_t seed)
-    : registry_(std::make_unique<Registry>()), store_(std::move(stored)) {
+    : registry_(std::make_unique<Registry>()), store_(std::move(stored)), traceFile_(std::tmpfile()), trace_(traceFile_) {
     game::registerGame(*registry_);
+    registry_->add<Recorder>();
+    Recorder::calls.clear();
     EngineSetup setup;
     setup.registry = registry_.get();
     setup.store = &store_;
@@ -16,10 +18,14 @@ TestGame::TestGame(std::map<std::string, StoredValue> stored, std::uint64_t seed
     setup.ads = &ads_;
     setup.scenesDir = HOMEGUARD_SCENES_DIR;
     setup.seed = seed;
+    setup.trace = &trace_;
     engine_ = std::make_unique<Engine>(setup);
 }
 
-TestGame::~TestGame() = default;
+TestGame::~TestGame() {
+    engine_.reset();
+    std::fclose(traceFile_);
+}
 
 void TestGame::loadText(const std::string& json) { engine_->loadSceneText(json, "test scene"); }
 
@@ -55,6 +61,25 @@ void TestGame::call(const std::string& objectName, const std::string& className,
     const HandlerInfo* h = cls->handler(handler);
     if (!h) throw std::runtime_error(className + " has no handler " + handler);
     engine_->dispatch([&] { scene().call(*o, *cls, *h); });
+}
+
+std::vector<Json> TestGame::trace(const std::vector<std::string>& kinds) {
+    std::fflush(traceFile_);
+    std::rewind(traceFile_);
+    std::vector<Json> out;
+    std::string line;
+    for (int c = std::fgetc(traceFile_); c != EOF; c = std::fgetc(traceFile_)) {
+        if (c != '\n') {
+            line.push_back(static_cast<char>(c));
+            continue;
+        }
+        Json j = Json::parse(line);
+        for (const auto& kind : kinds)
+            if (j["ev"] == kind) out.push_back(j);
+        line.clear();
+    }
+    std::fseek(traceFile_, 0, SEEK_END);
+    return out;
 }
 
 }  // namespace hg::test

@@ -1,17 +1,31 @@
 #pragma once
-// A headless game for tests: the full game registry, a memory store and the
-// recording backend, driven by fixed 1/60 s frames. Deterministic for a seed.
+// A headless game for tests: the full game registry (plus `Recorder`), a memory
+// store, the recording backend and a trace kept in memory, driven by fixed 1/60 s
+// frames. Deterministic for a seed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "platform/memory_store.hpp"
 
 namespace hg::test {
+
+// A test class whose handler writes its label to a shared list, so tests see the
+// order in which wired events reach their targets.
+class Recorder final : public Behaviour {
+    HG_BEHAVIOUR(Recorder);
+    static void describe(Describe<Recorder>& d) { d.FIELD(label).HANDLER(Record); }
+
+    std::string label;
+    static inline std::vector<std::string> calls;
+    void Record() { calls.push_back(label); }
+};
 
 class TestGame {
 public:
@@ -42,10 +56,14 @@ public:
     GameObject& instantiate(const std::string& templateName, Vec3 position);
     // Calls a handler by name through the engine, as a wired event would.
     void call(const std::string& objectName, const std::string& className, const std::string& handler);
+    // The trace events of the given kinds ("store", "call", "sound", ...), in order.
+    std::vector<Json> trace(const std::vector<std::string>& kinds);
 
 private:
     std::unique_ptr<Registry> registry_;
     MemoryStore store_;
+    std::FILE* traceFile_;
+    Trace trace_;
     HeadlessBackend backend_;
     HouseAds ads_;
     std::unique_ptr<Engine> engine_;

@@ -9,6 +9,11 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kFringe = 1.0f;  // pixels of soft edge
+// Shapes smaller than this (pixels from their centre) skip the soft edge: it would not show.
+constexpr float kSmoothFrom = 5.0f;
+
+// Segments of a full turn for a curve of this radius, keeping it within half a pixel of round.
+int turnSegments(float radiusPx) { return std::clamp(static_cast<int>(std::ceil(kPi * std::sqrt(std::max(radiusPx, 0.0f)))), 6, 48); }
 
 Vec2 normalised(Vec2 v) {
     const float len = v.length();
@@ -42,6 +47,7 @@ void Canvas::clear() {
 }
 
 void Canvas::flush(SDL_Renderer* renderer) {
+    drawn_ += indices_.size() / 3;
     if (!indices_.empty())
         SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                            static_cast<int>(indices_.size()));
@@ -58,7 +64,7 @@ SDL_Color Canvas::convert(Color c) const {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha_)};
 }
 
-int Canvas::segmentsFor(float radiusPx) const { return std::clamp(static_cast<int>(radiusPx * 0.7f), 8, 48); }
+int Canvas::segmentsFor(float radiusPx) const { return turnSegments(radiusPx); }
 
 // Fills a star-shaped outline given in screen pixels: a fan from its centre, then a
 // ring of triangles that fades from the colour to transparent across the fringe.
@@ -83,6 +89,14 @@ void Canvas::fillScreen(const std::vector<Vec2>& s, Color color) {
 
     const int base = static_cast<int>(vertices_.size());
     vertices_.push_back({{centre.x, centre.y}, inner, {0, 0}});
+    float extent = 0.0f;
+    for (const Vec2& p : s) extent = std::max(extent, std::max(std::abs(p.x - centre.x), std::abs(p.y - centre.y)));
+    if (extent < kSmoothFrom) {
+        for (const Vec2& p : s) vertices_.push_back({{p.x, p.y}, inner, {0, 0}});
+        for (std::size_t i = 0; i < n; ++i)
+            indices_.insert(indices_.end(), {base, base + 1 + static_cast<int>(i), base + 1 + static_cast<int>((i + 1) % n)});
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2 prev = s[(i + n - 1) % n];
         const Vec2 cur = s[i];
@@ -171,7 +185,7 @@ void Canvas::roundRect(Vec2 c, Vec2 h, float radius, Color color) {
     radius = std::min({radius, h.x, h.y});
     if (radius <= 0.0f) return rect(c, h, color);
     const float px = transform_.linear({radius, 0}).length();
-    const int quarter = std::clamp(static_cast<int>(px * 0.3f), 2, 10);
+    const int quarter = std::max(1, turnSegments(px) / 4);
     std::vector<Vec2> pts;
     const Vec2 corners[4] = {{c.x + h.x - radius, c.y + h.y - radius},
                              {c.x - h.x + radius, c.y + h.y - radius},
@@ -197,13 +211,13 @@ void Canvas::capsule(Vec2 a, Vec2 b, float width, Color color) {
     const float r = width * 0.5f;
     const float angle = std::atan2(d.y, d.x);
     std::vector<Vec2> pts;
-    constexpr int kHalf = 6;
-    for (int i = 0; i <= kHalf; ++i) {
-        const float t = angle - kPi * 0.5f + kPi * static_cast<float>(i) / kHalf;
+    const int half = std::max(2, turnSegments(transform_.linear({r, 0}).length()) / 2);
+    for (int i = 0; i <= half; ++i) {
+        const float t = angle - kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(half);
         pts.push_back({b.x + r * std::cos(t), b.y + r * std::sin(t)});
     }
-    for (int i = 0; i <= kHalf; ++i) {
-        const float t = angle + kPi * 0.5f + kPi * static_cast<float>(i) / kHalf;
+    for (int i = 0; i <= half; ++i) {
+        const float t = angle + kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(half);
         pts.push_back({a.x + r * std::cos(t), a.y + r * std::sin(t)});
     }
     polygon(pts, color);

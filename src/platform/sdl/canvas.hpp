@@ -56,7 +56,8 @@ public:
     // Screen-space rect with a vertical gradient (UI panels), in pixels.
     void screenRect(float x, float y, float w, float h, Color top, Color bottom);
 
-    std::size_t vertexCount() const { return vertices_.size(); }
+    // Triangles handed to the renderer since the canvas was made.
+    std::size_t trianglesDrawn() const { return drawn_; }
 
 private:
     SDL_Color convert(Color c) const;
@@ -70,6 +71,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Vec2> scratch_;
+    std::size_t drawn_ = 0;
 };
 
 }  // namespace hg::sdl

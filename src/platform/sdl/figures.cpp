@@ -206,7 +206,7 @@ void walker(Canvas& c, Color color, const Look& l, Walker kind) {
             c.circle({bomb.x + 0.03f, bomb.y - 0.04f}, 0.022f, {1.0f, 0.1f, 0.05f, blink});
             const Vec2 fuseEnd{bomb.x + 0.1f, bomb.y + 0.18f};
             c.line({bomb.x + 0.05f, bomb.y + 0.1f}, fuseEnd, 0.018f, {0.5f, 0.4f, 0.3f, 1});
-            const float spark = 0.04f + 0.02f * std::sin(l.time * 40.0f + l.seed * 10.0f);
+            const float spark = 0.04f + 0.02f * std::sin(l.time * 2.0f * kPi * 6.0f + l.seed * 10.0f);
             c.polygon(star(fuseEnd, spark, spark * 0.4f, 5, l.time * 8.0f), kFlame);
             break;
         }
@@ -728,47 +728,52 @@ void arrowIcon(Canvas& c, Color color, const Look&) {
 
 using Draw = void (*)(Canvas&, Color, const Look&);
 
-const std::unordered_map<std::string, Draw>& table() {
-    static const std::unordered_map<std::string, Draw> figures = {
-        {"zombie", [](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Basic); }},
-        {"armored", [](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Armored); }},
-        {"fast", [](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Fast); }},
-        {"bomber", [](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Bomber); }},
-        {"shooter", [](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Shooter); }},
-        {"boss", [](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Boss); }},
-        {"home", home},
-        {"barrier", barrier},
-        {"gun", gun},
-        {"tower", tower},
-        {"cliner", cliner},
-        {"bullet", bullet},
-        {"coin", coin},
-        {"crystal", crystal},
-        {"blood", blood},
-        {"explosion", explosion},
-        {"laser", laser},
-        {"poison", poison},
-        {"blade", blade},
-        {"missile", missile},
-        {"bottle", bottle},
-        {"gift", gift},
-        {"rect", rectShape},
-        {"circle", circleShape},
-        {"roundrect", roundRectShape},
-        {"sound_on", soundOn},
-        {"sound_off", soundOff},
-        {"pause", pauseIcon},
-        {"play", playIcon},
-        {"close", closeIcon},
-        {"restart", restartIcon},
-        {"clock", clockIcon},
-        {"heart", heart},
-        {"star", starIcon},
-        {"lock", lockIcon},
-        {"shop", shopIcon},
-        {"video", videoIcon},
-        {"check", checkIcon},
-        {"arrow", arrowIcon},
+struct Figure {
+    Draw draw;
+    FigureTraits traits;
+};
+
+const std::unordered_map<std::string, Figure>& table() {
+    static const std::unordered_map<std::string, Figure> figures = {
+        {"zombie", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Basic); }, {.shadow = true, .walker = true}}},
+        {"armored", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Armored); }, {.shadow = true, .walker = true}}},
+        {"fast", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Fast); }, {.shadow = true, .walker = true, .idles = true}}},
+        {"bomber", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Bomber); }, {.shadow = true, .walker = true, .idles = true}}},
+        {"shooter", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Shooter); }, {.shadow = true, .walker = true}}},
+        {"boss", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Boss); }, {.shadow = true, .walker = true}}},
+        {"home", {home, {}}},
+        {"barrier", {barrier, {}}},
+        {"gun", {gun, {.shadow = true}}},
+        {"tower", {tower, {.shadow = true}}},
+        {"cliner", {cliner, {.shadow = true}}},
+        {"bullet", {bullet, {}}},
+        {"coin", {coin, {.shadow = true}}},
+        {"crystal", {crystal, {.shadow = true}}},
+        {"blood", {blood, {}}},
+        {"explosion", {explosion, {}}},
+        {"laser", {laser, {}}},
+        {"poison", {poison, {}}},
+        {"blade", {blade, {}}},
+        {"missile", {missile, {}}},
+        {"bottle", {bottle, {}}},
+        {"gift", {gift, {.shadow = true}}},
+        {"rect", {rectShape, {}}},
+        {"circle", {circleShape, {}}},
+        {"roundrect", {roundRectShape, {}}},
+        {"sound_on", {soundOn, {}}},
+        {"sound_off", {soundOff, {}}},
+        {"pause", {pauseIcon, {}}},
+        {"play", {playIcon, {}}},
+        {"close", {closeIcon, {}}},
+        {"restart", {restartIcon, {}}},
+        {"clock", {clockIcon, {}}},
+        {"heart", {heart, {}}},
+        {"star", {starIcon, {}}},
+        {"lock", {lockIcon, {}}},
+        {"shop", {shopIcon, {}}},
+        {"video", {videoIcon, {}}},
+        {"check", {checkIcon, {}}},
+        {"arrow", {arrowIcon, {}}},
     };
     return figures;
 }
@@ -779,15 +784,19 @@ bool drawFigure(Canvas& canvas, const std::string& name, Color color, const Look
     const auto& figures = table();
     const auto it = figures.find(name);
     if (it == figures.end()) return false;
-    it->second(canvas, color, look);
+    it->second.draw(canvas, color, look);
     return true;
 }
 
-bool isFigure(const std::string& name) { return table().count(name) > 0; }
+void drawShadow(Canvas& canvas, bool lifted) {
+    const float k = lifted ? 0.7f : 1.0f;
+    canvas.ellipse({0.0f, -0.46f}, {0.3f * k, 0.07f * k}, {0, 0, 0, 0.28f});
+}
 
-bool castsShadow(const std::string& name) {
-    static const char* grounded[] = {"zombie", "armored", "fast", "bomber", "shooter", "boss", "gun", "tower", "cliner", "coin", "crystal", "gift"};
-    return std::any_of(std::begin(grounded), std::end(grounded), [&](const char* g) { return name == g; });
+const FigureTraits* figureTraits(const std::string& name) {
+    const auto& figures = table();
+    const auto it = figures.find(name);
+    return it == figures.end() ? nullptr : &it->second.traits;
 }
 
 }  // namespace hg::sdl

@@ -31,10 +31,17 @@ struct Look {
     float age = 0.0f;      // seconds since the renderer first saw it
 };
 
+struct FigureTraits {
+    bool shadow = false;  // stands on the ground: a shadow goes under it
+    bool walker = false;  // drawn in crowds: the renderer reuses its drawings (sprite_cache.hpp)
+    bool idles = false;   // a walker with motion of its own (a fuse, speed lines) that repeats every second
+};
+
 // False when the name is not a figure (nothing drawn).
 bool drawFigure(Canvas& canvas, const std::string& name, Color color, const Look& look);
-bool isFigure(const std::string& name);
-// Figures that stand on the ground get a shadow under them.
-bool castsShadow(const std::string& name);
+// Null when the name is not a figure.
+const FigureTraits* figureTraits(const std::string& name);
+// The shadow under a grounded figure, smaller while it is `lifted` off the ground.
+void drawShadow(Canvas& canvas, bool lifted);
 
 }  // namespace hg::sdl

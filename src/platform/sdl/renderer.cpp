@@ -13,6 +13,7 @@ namespace hg::sdl {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kShake = 0.12f;  // world units the camera shake moves the view at its start
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -101,7 +102,7 @@ void applyPlay(const AnimatorPart& a, double now, Vec2 size, Look& l, Pose& p) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, const std::string& fontPath, std::string& error)
-    : renderer_(renderer), fontPath_(fontPath) {
+    : renderer_(renderer), fontPath_(fontPath), sprites_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (TTF_Init() != 0) {
         error = std::string("no text: ") + TTF_GetError();
@@ -116,6 +117,7 @@ Renderer::Renderer(SDL_Renderer* renderer, const std::string& fontPath, std::str
 }
 
 Renderer::~Renderer() {
+    if (ground_) SDL_DestroyTexture(ground_);
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [px, f] : fonts_) TTF_CloseFont(f);
     if (TTF_WasInit()) TTF_Quit();
@@ -139,16 +141,20 @@ void Renderer::draw(const Engine& engine, const Pointer& pointer) {
 
     // The world as the camera sees it: an affine map from world units to pixels.
     const Vec2 o = engine.worldToScreen({0, 0, 0});
-    Affine view{engine.worldToScreen({1, 0, 0}) - o, engine.worldToScreen({0, 1, 0}) - o, o};
+    const Affine steady{engine.worldToScreen({1, 0, 0}) - o, engine.worldToScreen({0, 1, 0}) - o, o};
+    Vec2 shake{};
     if (cam && cam->animator && !cam->animator->playing.empty() && classifyPlay(cam->animator->playing) == Play::Shake) {
         const float since = static_cast<float>(now - cam->animator->playingSince);
         if (since >= 0.0f && since < 0.5f) {
-            const float amp = 0.12f * (1.0f - since / 0.5f);
-            view.o = view.o + view.a * (amp * std::sin(since * 71.0f)) + view.b * (amp * std::cos(since * 53.0f));
+            const float amp = kShake * (1.0f - since / 0.5f);
+            shake = steady.a * (amp * std::sin(since * 71.0f)) + steady.b * (amp * std::cos(since * 53.0f));
         }
     }
+    Affine view = steady;
+    view.o = view.o + shake;
     canvas_.resetEffects();
-    drawBackground(engine, view, bg);
+    sprites_.beginFrame();
+    drawBackground(engine, steady, shake, bg);
     drawWorld(engine, view);
     canvas_.flush(renderer_);
     drawUi(engine, pointer);
@@ -162,9 +168,45 @@ void Renderer::draw(const Engine& engine, const Pointer& pointer) {
     });
 }
 
+// The ground is drawn once into a texture a little larger than the screen (the
+// camera shake moves it within that margin) and drawn again only when the camera
+// or the screen changes.
+void Renderer::drawBackground(const Engine& engine, const Affine& steady, Vec2 shake, Color bg) {
+    const Vec2 screen = engine.screenSize();
+    const float margin = std::ceil(kShake * std::max(std::abs(steady.a.x) + std::abs(steady.b.x), std::abs(steady.a.y) + std::abs(steady.b.y))) + 2.0f;
+    const Ground key{steady, screen, bg};
+    const int tw = static_cast<int>(screen.x + 2.0f * margin);
+    const int th = static_cast<int>(screen.y + 2.0f * margin);
+    if (!ground_ || !(key == groundKey_)) {
+        if (ground_) SDL_DestroyTexture(ground_);
+        ground_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+        if (ground_) {
+            SDL_SetTextureBlendMode(ground_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderTarget(renderer_, ground_);
+            SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255), static_cast<Uint8>(bg.b * 255), 255);
+            SDL_RenderClear(renderer_);
+            Affine inTexture = steady;
+            inTexture.o = inTexture.o + Vec2{margin, margin};
+            drawGround(engine, inTexture, bg);
+            canvas_.flush(renderer_);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            groundKey_ = key;
+        }
+    }
+    if (!ground_) {
+        // No render targets: the ground is drawn every frame.
+        Affine view = steady;
+        view.o = view.o + shake;
+        drawGround(engine, view, bg);
+        return;
+    }
+    const SDL_FRect dst{shake.x - margin, shake.y - margin, static_cast<float>(tw), static_cast<float>(th)};
+    SDL_RenderCopyF(renderer_, ground_, nullptr, &dst);
+}
+
 // Grass tufts, pebbles and soft patches fixed to the world grid, so the ground
-// reads as ground and scrolls with the camera's shake.
-void Renderer::drawBackground(const Engine& engine, const Affine& view, Color bg) {
+// reads as ground and moves with the camera.
+void Renderer::drawGround(const Engine& engine, const Affine& view, Color bg) {
     const Vec2 screen = engine.screenSize();
     const Vec3 a = engine.screenToWorld({0, 0});
     const Vec3 b = engine.screenToWorld(screen);
@@ -225,6 +267,7 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
         Look look;
         Pose pose;
         Vec2 size;
+        const SpriteCache::Region* sprite = nullptr;  // drawn from the atlas
     };
     std::vector<Placed> placed;
     placed.reserve(drawables_.size());
@@ -304,24 +347,49 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
         }
         if (oneOf(s.shape, {"coin", "crystal", "gift", "blood"}) && l.age < 0.15f)
             p.scale = p.scale * (0.4f + 0.6f * l.age / 0.15f);
-        placed.push_back({&o, l, p, size});
+        placed.push_back({&o, l, p, size, nullptr});
     }
 
-    // Shadows first, so no shadow falls on another figure.
-    for (const Placed& pl : placed) {
+    // Walkers in the atlas carry their shadow; the other grounded figures' shadows go first,
+    // so no shadow falls on another figure.
+    for (Placed& pl : placed) {
         const GameObject& o = *pl.object;
-        if (!castsShadow(o.sprite->shape)) continue;
+        const FigureTraits* traits = figureTraits(o.sprite->shape);
+        if (!traits) continue;
+        // The camera neither rotates nor skews: a box in the world is a box of pixels.
+        if (traits->walker && pl.pose.flash <= 0.0f && pl.look.burst < 0.0f)
+            pl.sprite = sprites_.get(o.sprite->shape, o.sprite->color, {std::abs(view.a.x * pl.size.x), std::abs(view.b.y * pl.size.y)}, pl.look);
+        if (!traits->shadow || pl.sprite) continue;
         const Vec3 pos = o.position();
-        const float lift = pl.pose.offset.y > 0.0f ? 0.7f : 1.0f;
         canvas_.setTransform(view.then(Affine::translate({pos.x, pos.y})).then(Affine::scale(pl.size)));
         canvas_.resetEffects();
         canvas_.setAlpha(o.sprite->color.a * pl.pose.alpha);
-        canvas_.ellipse({0.0f, -0.46f}, {0.3f * lift, 0.07f * lift}, {0, 0, 0, 0.28f});
+        drawShadow(canvas_, pl.pose.offset.y > 0.0f);
     }
     for (const Placed& pl : placed) {
         const GameObject& o = *pl.object;
         const SpritePart& s = *o.sprite;
         const Vec3 pos = o.position();
+        if (const SpriteCache::Region* r = pl.sprite) {
+            canvas_.flush(renderer_);
+            const Vec2 c = view.apply({pos.x + pl.pose.offset.x, pos.y + pl.pose.offset.y});
+            const float a = clamp01(s.color.a * pl.pose.alpha);
+            const float dark = a * (1.0f - 0.4f * pl.pose.grey);  // premultiplied: colour fades with alpha
+            const auto byte = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); };
+            const SDL_Color tint{byte(dark), byte(dark), byte(dark), byte(a)};
+            const Affine quad = Affine::translate(c)
+                                    .then(Affine::rotate(-(o.rotation() + pl.pose.turn)))
+                                    .then(Affine::scale({r->w * pl.pose.scale.x, r->h * pl.pose.scale.y}));
+            const int base = static_cast<int>(walkers_.size());
+            const Vec2 corner[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+            for (const Vec2& k : corner) {
+                const Vec2 p = quad.apply(k);
+                walkers_.push_back({{p.x, p.y}, tint, {r->uv.x + (k.x + 0.5f) * r->uv.w, r->uv.y + (k.y + 0.5f) * r->uv.h}});
+            }
+            walkerIndices_.insert(walkerIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            continue;
+        }
+        flushWalkers();
         const Affine place = view.then(Affine::translate({pos.x + pl.pose.offset.x, pos.y + pl.pose.offset.y}))
                                  .then(Affine::rotate(o.rotation() + pl.pose.turn));
         canvas_.setTransform(place.then(Affine::scale({pl.size.x * pl.pose.scale.x, pl.size.y * pl.pose.scale.y})));
@@ -340,7 +408,17 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
             drawFigure(canvas_, "explosion", {1.0f, 0.6f, 0.2f, 1.0f}, blast);
         }
     }
+    canvas_.flush(renderer_);
+    flushWalkers();
     canvas_.resetEffects();
+}
+
+void Renderer::flushWalkers() {
+    if (walkerIndices_.empty()) return;
+    SDL_RenderGeometry(renderer_, sprites_.atlas(), walkers_.data(), static_cast<int>(walkers_.size()), walkerIndices_.data(),
+                       static_cast<int>(walkerIndices_.size()));
+    walkers_.clear();
+    walkerIndices_.clear();
 }
 
 void Renderer::drawUi(const Engine& engine, const Pointer& pointer) {
@@ -381,7 +459,7 @@ void Renderer::drawUi(const Engine& engine, const Pointer& pointer) {
         canvas_.setAlpha(p.alpha);
         canvas_.setFlash(p.flash);
         canvas_.setGrey(disabled ? 0.85f : 0.0f);
-        const bool picture = !ui.picture.empty() && isFigure(ui.picture);
+        const bool picture = !ui.picture.empty() && figureTraits(ui.picture);
         if (picture) {
             Color tint = ui.color.a > 0.0f ? ui.color : Color{1, 1, 1, 1};
             if (pressed) tint = shade(tint, 0.8f);

@@ -38,6 +38,7 @@
 #include "platform/math.hpp"
 #include "platform/sdl/canvas.hpp"
 #include "platform/sdl/figures.hpp"
+#include "platform/sdl/sprite_cache.hpp"
 
 namespace hg {
 class Engine;
@@ -67,6 +68,8 @@ public:
     // Clears the target and draws the frame (not presented).
     void draw(const Engine& engine, const Pointer& pointer);
     void drawToasts(const std::vector<Toast>& toasts, double now, Vec2 screen);
+    // Triangles of shapes drawn (not counting walkers from the atlas), since the start.
+    std::size_t trianglesDrawn() const { return canvas_.trianglesDrawn(); }
 
 private:
     struct Memory {
@@ -80,6 +83,14 @@ private:
         int h = 0;
         std::uint64_t used = 0;
     };
+    struct Ground {
+        Affine view;
+        Vec2 screen;
+        Color background;
+        friend bool operator==(const Ground& a, const Ground& b) {
+            return a.view.a == b.view.a && a.view.b == b.view.b && a.view.o == b.view.o && a.screen == b.screen && a.background == b.background;
+        }
+    };
     struct Drawable {
         const GameObject* object;
         int layer;
@@ -87,9 +98,11 @@ private:
         std::size_t order;
     };
 
-    void drawBackground(const Engine& engine, const Affine& view, Color background);
+    void drawBackground(const Engine& engine, const Affine& steady, Vec2 shake, Color background);
+    void drawGround(const Engine& engine, const Affine& view, Color background);
     void drawWorld(const Engine& engine, const Affine& view);
     void drawUi(const Engine& engine, const Pointer& pointer);
+    void flushWalkers();
     void drawText(const std::string& text, float sizePx, float x, float y, float w, float h, Color color);
     Memory& memoryOf(const GameObject& object, double now);
     TTF_Font* font(int px);
@@ -99,10 +112,15 @@ private:
     std::string fontPath_;
     bool fontOk_ = false;
     Canvas canvas_;
+    SpriteCache sprites_;
+    SDL_Texture* ground_ = nullptr;
+    Ground groundKey_;
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Text> texts_;
     std::unordered_map<Handle, Memory> memory_;
     std::vector<Drawable> drawables_;
+    std::vector<SDL_Vertex> walkers_;  // textured quads from the sprite atlas, drawn in one call
+    std::vector<int> walkerIndices_;
     std::uint64_t frame_ = 0;
 };
 

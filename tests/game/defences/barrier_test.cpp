@@ -10,7 +10,7 @@
 
 #include "game/defences/home.hpp"
 #include "game/defences/lost_run_field.hpp"
-#include "game/flow/flow_game.hpp"
+#include "support/test_game.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
 
@@ -18,7 +18,7 @@ namespace hg::game {
 namespace {
 
 using test::FieldSetup;
-using test::FlowGame;
+using test::TestGame;
 
 class BarrierTest : public ::testing::Test {
 protected:
@@ -27,13 +27,13 @@ protected:
 
     // A barrier of 50 that breaks in 3 s; a bomb of the fourth boss deals 20.
     void open(std::map<std::string, StoredValue> stored = {}) {
-        game = std::make_unique<FlowGame>(std::move(stored));
+        game = std::make_unique<TestGame>(std::move(stored));
         FieldSetup s;
         s.barrier = R"("defoltHealthBarrier": 50, "AttackDelay": 0.09, "timeAnimation": 3.0,
                        "damageFirstZombie": 10, "damageBossFirst": 20, "damageArmoredThirdZombie": 30,
                        "damageBossSecond": 40, "damageBulletShotFourthZombie": 5, "damageBulletBossThird": 6,
                        "damageBombFivsZombie": 7, "damageBombBossFourth": 20)";
-        game->load(test::lostRunField(s));
+        game->loadText(test::lostRunField(s));
         game->frames(2);
     }
     Scene& scene() { return game->engine().scene(); }
@@ -57,7 +57,7 @@ protected:
         return it != flags.end() && it->second;
     }
 
-    std::unique_ptr<FlowGame> game;
+    std::unique_ptr<TestGame> game;
 };
 
 // ---- Set-up ----

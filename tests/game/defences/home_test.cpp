@@ -9,7 +9,7 @@
 
 #include "game/defences/killer.hpp"
 #include "game/defences/lost_run_field.hpp"
-#include "game/flow/flow_game.hpp"
+#include "support/test_game.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
 
@@ -17,7 +17,7 @@ namespace hg::game {
 namespace {
 
 using test::FieldSetup;
-using test::FlowGame;
+using test::TestGame;
 
 // Each enemy type bites for a different power of ten, so the health lost tells who bit.
 const char* kDamages =
@@ -34,10 +34,10 @@ protected:
     // A home with plenty of health and a bite every 0.09 s of contact: the timer is
     // full after the fifth report of 0.02 s and not after the fourth.
     void open(std::map<std::string, StoredValue> stored = {}, std::string home = {}) {
-        game = std::make_unique<FlowGame>(std::move(stored));
+        game = std::make_unique<TestGame>(std::move(stored));
         FieldSetup s;
         s.home = home.empty() ? std::string(R"("defoltHealth": 100000, "AttackDelay": 0.09, )") + kDamages : home;
-        game->load(test::lostRunField(s));
+        game->loadText(test::lostRunField(s));
         game->frames(2);  // the spawner places the home, the home sets itself up
         callsBefore = game->trace({"call"}).size();
     }
@@ -57,7 +57,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<FlowGame> game;
+    std::unique_ptr<TestGame> game;
     std::size_t callsBefore = 0;
 };
 

@@ -10,14 +10,14 @@
 #include "game/defences/lost_run_field.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
-#include "game/flow/flow_game.hpp"
+#include "support/test_game.hpp"
 #include "game/flow/stored_progress.hpp"
 #include "platform/scene.hpp"
 
 namespace hg::game {
 namespace {
 
-using test::FlowGame;
+using test::TestGame;
 using test::Recorder;
 
 const char* const kEvents[] = {"SowCountCristalAgainEvent", "ShowScoreInGameAgainEvent", "OpenSeleCristalEvent",
@@ -44,14 +44,14 @@ protected:
     void SetUp() override { test::resetRunStatics(); }
     void TearDown() override { test::resetRunStatics(); }
     void open(const std::string& barrierEvent = "") {
-        game = std::make_unique<FlowGame>();
-        game->load(shopScene(barrierEvent));
+        game = std::make_unique<TestGame>();
+        game->loadText(shopScene(barrierEvent));
         game->frames(2);
         Recorder::calls.clear();
     }
     void buy(const std::string& what) { game->call("Shop", "BuyWeapon_", what); }
 
-    std::unique_ptr<FlowGame> game;
+    std::unique_ptr<TestGame> game;
 };
 
 struct ScorePurchase {

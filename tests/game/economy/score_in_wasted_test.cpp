@@ -10,7 +10,7 @@
 
 #include "game/defences/lost_run_field.hpp"
 #include "game/economy/score_in_game.hpp"
-#include "game/flow/flow_game.hpp"
+#include "support/test_game.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
 
@@ -18,7 +18,7 @@ namespace hg::game {
 namespace {
 
 using test::FieldSetup;
-using test::FlowGame;
+using test::TestGame;
 
 class ScoreInWastedTest : public ::testing::Test {
 protected:
@@ -29,12 +29,12 @@ protected:
     void open(std::optional<int> storedBest, int sceneBest = 0) {
         std::map<std::string, StoredValue> stored;
         if (storedBest) stored["SaveHighScoreInWasted"] = test::storedInt(*storedBest);
-        game = std::make_unique<FlowGame>(stored);
+        game = std::make_unique<TestGame>(stored);
         FieldSetup s;
         s.extraObjects = R"({"name": "Seal", "behaviours": {"Recorder": {"label": "seal"}}},)";
         s.scoreInWasted = R"("minTime": 0.25, "maxTime": 1.0, "highScoreInWasted": )" + std::to_string(sceneBest) +
                           R"(, "SpawnSealEvent": [{"object": "Seal", "class": "Recorder", "handler": "Record"}])";
-        game->load(test::lostRunField(s));
+        game->loadText(test::lostRunField(s));
         game->frames(2);
     }
     void gameOver(int earned) {
@@ -46,7 +46,7 @@ protected:
     }
     bool sealed() { return test::Recorder::calls == std::vector<std::string>{"seal"}; }
 
-    std::unique_ptr<FlowGame> game;
+    std::unique_ptr<TestGame> game;
 };
 
 struct BestCase {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/economy/score_in_game.hpp"
-#include "game/flow/flow_game.hpp"
+#include "support/test_game.hpp"
 #include "game/spawning/spawn_lanes.hpp"
 #include "game/spawning/timed_spawners.hpp"
 
@@ -25,7 +25,7 @@ protected:
     }
     std::size_t count(const char* tag) { return game.engine().scene().countTag(tag); }
 
-    test::FlowGame game;
+    test::TestGame game;
 };
 
 TEST_F(RoadOfAKill, AtTheStartOnlyBasicZombiesComeInTheEnemyLane) {

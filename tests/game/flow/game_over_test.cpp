@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/defences/lost_run_field.hpp"
-#include "game/flow/flow_game.hpp"
+#include "support/test_game.hpp"
 #include "game/flow/progres_game.hpp"
 #include "game/flow/script_gaming_events.hpp"
 #include "platform/object.hpp"
@@ -20,7 +20,7 @@ namespace hg::game {
 namespace {
 
 using test::FieldSetup;
-using test::FlowGame;
+using test::TestGame;
 
 class GameOverTest : public ::testing::Test {
 protected:
@@ -29,12 +29,12 @@ protected:
 
     // The between-runs placement reaches a recorder; the screen holds a seal point.
     void open(std::map<std::string, StoredValue> stored = {}) {
-        game = std::make_unique<FlowGame>(std::move(stored));
+        game = std::make_unique<TestGame>(std::move(stored));
         FieldSetup s;
         s.extraObjects = R"({"name": "Ads", "behaviours": {"Recorder": {"label": "ads"}}},)";
         s.wastedExtras =
             R"(, "ShowBetwinADSEvent": [{"object": "Ads", "class": "Recorder", "handler": "Record"}])";
-        game->load(test::lostRunField(s));
+        game->loadText(test::lostRunField(s));
         game->frames(2);
         screen = test::anyObject(scene(), "Wasted")->handle();
     }
@@ -47,7 +47,7 @@ protected:
         return *scene().instantiate(TemplateRef{scene().findTemplate(tag)->handle()}, {0.0f, 3.0f, 0.0f});
     }
 
-    std::unique_ptr<FlowGame> game;
+    std::unique_ptr<TestGame> game;
     Handle screen;
 };
 
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(GameOver, Buttons, ::testing::Values("ActiveteButtinGoT
 // ---- The seal belongs to the screen ----
 
 TEST_F(GameOverTest, SealStandsAtItsPointAndHidesWithTheScreen) {
-    game = std::make_unique<FlowGame>();
+    game = std::make_unique<TestGame>();
     FieldSetup s;
     s.extraObjects = R"(
       {"name": "SealPoint", "position": [1, 2], "ui": {"anchor": [0.5, 0.3], "position": [120, 0]}},
@@ -162,7 +162,7 @@ TEST_F(GameOverTest, SealStandsAtItsPointAndHidesWithTheScreen) {
                                                           "SpawnPosition": "SealPoint"}}},)";
     std::string scene = test::lostRunField(s);
     scene.insert(scene.rfind(']'), R"(, {"name": "Seal", "ui": {"image": true, "color": "#ffd700"}})");
-    game->load(scene);
+    game->loadText(scene);
     game->frames(2);
     const Handle screenHandle = test::anyObject(game->engine().scene(), "Wasted")->handle();
     game->engine().scene().get(screenHandle)->setActive(true);

@@ -10,14 +10,14 @@
 #include "game/defences/home.hpp"
 #include "game/defences/lost_run_field.hpp"
 #include "game/economy/score_in_game.hpp"
-#include "game/flow/flow_game.hpp"
+#include "support/test_game.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
 
 namespace hg::game {
 namespace {
 
-using test::FlowGame;
+using test::TestGame;
 using test::Recorder;
 
 class PauseTest : public ::testing::Test {
@@ -25,7 +25,7 @@ public:
     void SetUp() override { test::resetRunStatics(); }
     void TearDown() override { test::resetRunStatics(); }
     void open() {
-        game = std::make_unique<FlowGame>();
+        game = std::make_unique<TestGame>();
         test::FieldSetup s;
         s.barrier = R"("defoltHealthBarrier": 10, "timeAnimation": 2.0, "damageBombFivsZombie": 10)";
         s.extraObjects = R"(
@@ -34,7 +34,7 @@ public:
           {"name": "GameManagerPause", "behaviours": {"Pause": {"PauseUI": "PauseScreen",
             "StopKIller": [{"object": "Gun", "class": "Recorder", "handler": "Record"}],
             "StartKiller": [{"object": "Gun", "class": "Recorder", "handler": "Record"}]}}},)";
-        game->load(test::lostRunField(s));
+        game->loadText(test::lostRunField(s));
         game->frames(2);
         Recorder::calls.clear();
     }
@@ -43,7 +43,7 @@ public:
     void resume() { game->call("GameManagerPause", "Pause", "ActivateButtonClosePause"); }
     bool shown(const char* name) { return test::anyObject(scene(), name)->activeSelf(); }
 
-    std::unique_ptr<FlowGame> game;
+    std::unique_ptr<TestGame> game;
 };
 
 TEST_F(PauseTest, OpenStopsTheGunAndTimeCloseRestartsThem) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/enemies/walker_zombies.hpp"
-#include "game/flow/flow_game.hpp"
+#include "support/test_game.hpp"
 #include "game/flow/script_gaming_events.hpp"
 #include "game/spawning/timed_spawners.hpp"
 #include "support/test_game.hpp"
@@ -76,8 +76,8 @@ TEST_P(Thresholds, FireExactlyAtEqualityInTheListedOrder) {
     setThresholds(c.thresholds);
     std::map<std::string, StoredValue> stored;
     if (c.stored) stored["SaveCountKillsWholGame"] = f32(*c.stored);
-    test::FlowGame game(stored);
-    game.load(counterScene(c.defoltCount));
+    test::TestGame game(stored);
+    game.loadText(counterScene(c.defoltCount));
     game.frames(1);
     for (int i = 0; i < c.kills; ++i) game.call("GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
 
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(KillCount, Thresholds, ::testing::ValuesIn(kThresholdCa
 
 TEST(KillCount, IsStoredBeforeTheThresholdEventsFire) {
     setThresholds({5, 10, 15, 20});
-    test::FlowGame game({{"SaveCountKillsWholGame", f32(9.0f)}});
-    game.load(counterScene(0));
+    test::TestGame game({{"SaveCountKillsWholGame", f32(9.0f)}});
+    game.loadText(counterScene(0));
     game.frames(1);
     game.call("GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
 
@@ -107,8 +107,8 @@ TEST(KillCount, IsStoredBeforeTheThresholdEventsFire) {
 
 TEST(KillCount, ThresholdFiresAgainAfterAPenaltyBringsTheCountBelowIt) {
     setThresholds({5, 10, 15, 20});
-    test::FlowGame game({{"SaveCountKillsWholGame", f32(4.0f)}});
-    game.load(counterScene(0));
+    test::TestGame game({{"SaveCountKillsWholGame", f32(4.0f)}});
+    game.loadText(counterScene(0));
     game.frames(1);
     game.call("GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
     ProgresGame::countKillsWholGame -= 3.0f;  // a boss left alive at game over

@@ -8,7 +8,7 @@
 #include "game/defences/killer.hpp"
 #include "game/defences/lost_run_field.hpp"
 #include "game/economy/score_in_game.hpp"
-#include "game/flow/flow_game.hpp"
+#include "support/test_game.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
 
@@ -19,7 +19,7 @@ class SceneFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::resetRunStatics();
-        game = std::make_unique<test::FlowGame>();
+        game = std::make_unique<test::TestGame>();
     }
     void TearDown() override { test::resetRunStatics(); }
 
@@ -50,7 +50,7 @@ protected:
         game->frames(100);
     }
 
-    std::unique_ptr<test::FlowGame> game;
+    std::unique_ptr<test::TestGame> game;
 };
 
 class GameOverButtons : public SceneFlowTest, public ::testing::WithParamInterface<const char*> {};

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "game/defences/lost_run_field.hpp"
-#include "game/flow/flow_game.hpp"
+#include "support/test_game.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
 
 namespace hg::game {
 namespace {
 
-using test::FlowGame;
+using test::TestGame;
 
 // The start screen over a field whose barrier purchase shows whether game time runs.
 std::string startScene() {
@@ -36,8 +36,8 @@ protected:
     void SetUp() override { test::resetRunStatics(); }
     void TearDown() override { test::resetRunStatics(); }
     void open() {
-        game = std::make_unique<FlowGame>();
-        game->load(startScene());
+        game = std::make_unique<TestGame>();
+        game->loadText(startScene());
     }
     Scene& scene() { return game->engine().scene(); }
     bool shown(const char* name) { return test::anyObject(scene(), name)->activeSelf(); }
@@ -48,7 +48,7 @@ protected:
         return scene().countTag("Barrier") == 1;
     }
 
-    std::unique_ptr<FlowGame> game;
+    std::unique_ptr<TestGame> game;
 };
 
 TEST_F(StartSceneTest, FirstLoadHoldsTheGamePausedUntilStart) {
@@ -79,7 +79,7 @@ TEST_F(StartSceneTest, AfterAReloadTheStartScreenIsSkippedForTheRestOfTheLaunch)
     EXPECT_EQ(game->engine().sceneIndex(), 0);  // the scene it was loaded as
 
     for (int load = 0; load < 2; ++load) {
-        game->load(startScene());
+        game->loadText(startScene());
         EXPECT_EQ(game->engine().timeScale(), 1.0f);
         EXPECT_FALSE(shown("StartScreen"));
         EXPECT_FALSE(shown("StartSound"));

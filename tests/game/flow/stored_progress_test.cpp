@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/flow_game.hpp"
+#include "support/test_game.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "game/flow/damage_values.hpp"
 #include "game/flow/progres_game.hpp"
@@ -68,8 +68,8 @@ const char* kResetScene = R"({
 })";
 
 TEST(Reset, DeletesTheListedKeysInOrderAndNothingElse) {
-    test::FlowGame game(everyKey());
-    game.load(kResetScene);
+    test::TestGame game(everyKey());
+    game.loadText(kResetScene);
     game.frames(1);
     ASSERT_TRUE(game.engine().press(game.object("ResetButton")));
 
@@ -85,14 +85,14 @@ TEST(Reset, DeletesTheListedKeysInOrderAndNothingElse) {
 }
 
 TEST(Reset, LeavesLoadedValuesInForceUntilTheNextLoad) {
-    test::FlowGame game({{"SaveCountKillsWholGame", f32(40.0f)}});
-    game.load(kResetScene);
+    test::TestGame game({{"SaveCountKillsWholGame", f32(40.0f)}});
+    game.loadText(kResetScene);
     game.frames(1);
     game.call("ResetButton", "ResetGame", "ActivatiResetButton");
     EXPECT_FALSE(game.store().hasKey("SaveCountKillsWholGame"));
     EXPECT_EQ(ProgresGame::countKillsWholGame, 40.0f);
 
-    game.load(kResetScene);
+    game.loadText(kResetScene);
     EXPECT_EQ(ProgresGame::countKillsWholGame, 0.0f);
 }
 
