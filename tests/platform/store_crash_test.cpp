@@ -135,12 +135,15 @@ TEST_F(StoreCrashTest, AKilledWriterNeverLosesOrTearsAReportedCommit) {
     EXPECT_EQ(killRepeatedly(200, false), 0);
 }
 
-// The control: reporting before the commit lets a kill lose a reported round,
-// which shows that the check above can see a loss. A kill still never tears
-// a round nor loses more than the one; how often it loses that one is up to
-// timing, so the count is only recorded.
-TEST_F(StoreCrashTest, ReportingBeforeTheCommitCanLoseOneRound) {
-    RecordProperty("reportedRoundsLost", killRepeatedly(40, true));
+// The control: a writer that reports before it commits must be caught losing a
+// reported round, which shows that the check above can see a loss. A kill still
+// never tears a round nor loses more than the one. About a fifth to a half of the
+// kills land between report and commit, so 120 kills without one would be a
+// chance of well under one in a billion.
+TEST_F(StoreCrashTest, ReportingBeforeTheCommitIsCaughtLosingARound) {
+    const int lost = killRepeatedly(120, true);
+    RecordProperty("reportedRoundsLost", lost);
+    EXPECT_GT(lost, 0);
 }
 
 }  // namespace

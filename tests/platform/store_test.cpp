@@ -324,6 +324,15 @@ TEST_F(StoreTest, AFileThatIsNotAStoreIsKeptAsideAndAFreshStoreBegins) {
              storeWithManyKeys();
              fs::resize_file(path_, fs::file_size(path_) / 2);
          }},
+        {"zeroedPage",
+         [&] {
+             storeWithManyKeys();
+             // Page 2 of 4096 bytes onwards: the table's pages, wiped as a bad sector would.
+             std::fstream f(path_, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(4096);
+             const std::string zeros(4096, '\0');
+             f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+         }},
         {"directory",
          [&] {
              fs::create_directory(path_);
