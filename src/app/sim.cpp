@@ -91,14 +91,8 @@ public:
         throw FieldError("no template named \"@" + name + "\"");
     }
     Binding binding(const Json&) override { throw FieldError("wired events are scene data; a script cannot rebind them"); }
-    Json nameOf(Handle h) const override {
-        const GameObject* o = scene_.get(h);
-        if (!o) return nullptr;
-        return o->isTemplate() ? Json("@" + o->name()) : Json(o->name());
-    }
-    Json bindingJson(const Binding& b) const override {
-        return {{"object", nameOf(b.target)}, {"class", b.cls->name}, {"handler", b.handler->name}};
-    }
+    Json nameOf(Handle h) const override { return scene_.referenceName(h); }
+    Json bindingJson(const Binding& b) const override { return scene_.bindingJson(b); }
 
 private:
     const Scene& scene_;

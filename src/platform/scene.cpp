@@ -64,6 +64,16 @@ std::vector<GameObject*> Scene::templates() const {
     return out;
 }
 
+Json Scene::referenceName(Handle h) const {
+    const GameObject* o = get(h);
+    if (!o) return nullptr;
+    return o->isTemplate() ? Json("@" + o->name()) : Json(o->name());
+}
+
+Json Scene::bindingJson(const Binding& b) const {
+    return {{"object", referenceName(b.target)}, {"class", b.cls->name}, {"handler", b.handler->name}};
+}
+
 GameObject& Scene::allocate(const std::string& name, GameObject* parent) {
     std::uint32_t index;
     if (!free_.empty()) {

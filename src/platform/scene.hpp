@@ -39,6 +39,9 @@ public:
     GameObject* findTemplate(const std::string& name) const;
     const std::vector<Handle>& objects() const { return objects_; }
     std::vector<GameObject*> templates() const;
+    // How scene data names a reference: "Name", "@Template", or null when it is gone.
+    Json referenceName(Handle h) const;
+    Json bindingJson(const Binding& b) const;
 
     // Creation. Objects made during a pass join the passes after it.
     GameObject& createObject(const std::string& name, GameObject* parent = nullptr);

@@ -187,14 +187,8 @@ public:
         if (o && !o->behaviour(cls)) throw FieldError("object " + quoted(target) + " has no " + cls);
         return b;
     }
-    Json nameOf(Handle h) const override {
-        const GameObject* o = scene_.get(h);
-        if (!o) return nullptr;
-        return o->isTemplate() ? Json("@" + o->name()) : Json(o->name());
-    }
-    Json bindingJson(const Binding& b) const override {
-        return {{"object", nameOf(b.target)}, {"class", b.cls->name}, {"handler", b.handler->name}};
-    }
+    Json nameOf(Handle h) const override { return scene_.referenceName(h); }
+    Json bindingJson(const Binding& b) const override { return scene_.bindingJson(b); }
 
 private:
     static std::vector<std::string> keys(const std::map<std::string, Handle>& m) {
