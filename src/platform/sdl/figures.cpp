@@ -460,7 +460,7 @@ void bullet(Canvas& c, Color color, const Look&) {
 }
 
 void coin(Canvas& c, Color color, const Look& l) {
-    const float spin = std::max(0.15f, std::abs(std::cos(l.time * 5.0f + l.seed * 6.0f)));
+    const float spin = std::max(0.15f, std::abs(std::cos(l.time * kPi + l.seed * 6.0f)));  // half a turn a second
     const Color gold = mix(kGold, color, 0.15f);
     {
         Scoped s(c, Affine::scale({spin, 1.0f}));
@@ -470,7 +470,7 @@ void coin(Canvas& c, Color color, const Look& l) {
         c.polygon(star({0, 0}, 0.2f, 0.09f, 5), shade(gold, 1.2f));
         c.ellipse({-0.15f, 0.17f}, {0.12f, 0.07f}, withAlpha(kWhite, 0.5f));
     }
-    const float tw = fract(l.time * 0.7f + l.seed);
+    const float tw = fract(l.time + l.seed);
     if (tw < 0.2f) {
         const float s = std::sin(tw / 0.2f * kPi) * 0.18f;
         c.polygon(star({0.3f, 0.32f}, s, s * 0.2f, 4), kWhite);
@@ -735,21 +735,21 @@ struct Figure {
 
 const std::unordered_map<std::string, Figure>& table() {
     static const std::unordered_map<std::string, Figure> figures = {
-        {"zombie", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Basic); }, {.shadow = true, .walker = true}}},
-        {"armored", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Armored); }, {.shadow = true, .walker = true}}},
-        {"fast", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Fast); }, {.shadow = true, .walker = true, .idles = true}}},
-        {"bomber", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Bomber); }, {.shadow = true, .walker = true, .idles = true}}},
-        {"shooter", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Shooter); }, {.shadow = true, .walker = true}}},
-        {"boss", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Boss); }, {.shadow = true, .walker = true}}},
+        {"zombie", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Basic); }, {.shadow = true, .cached = true}}},
+        {"armored", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Armored); }, {.shadow = true, .cached = true}}},
+        {"fast", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Fast); }, {.shadow = true, .cached = true, .idles = true}}},
+        {"bomber", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Bomber); }, {.shadow = true, .cached = true, .idles = true}}},
+        {"shooter", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Shooter); }, {.shadow = true, .cached = true}}},
+        {"boss", {[](Canvas& c, Color col, const Look& l) { walker(c, col, l, Walker::Boss); }, {.shadow = true, .cached = true}}},
         {"home", {home, {}}},
         {"barrier", {barrier, {}}},
         {"gun", {gun, {.shadow = true}}},
         {"tower", {tower, {.shadow = true}}},
         {"cliner", {cliner, {.shadow = true}}},
-        {"bullet", {bullet, {}}},
-        {"coin", {coin, {.shadow = true}}},
+        {"bullet", {bullet, {.cached = true}}},
+        {"coin", {coin, {.shadow = true, .cached = true, .idles = true}}},
         {"crystal", {crystal, {.shadow = true}}},
-        {"blood", {blood, {}}},
+        {"blood", {blood, {.cached = true}}},
         {"explosion", {explosion, {}}},
         {"laser", {laser, {}}},
         {"poison", {poison, {}}},

@@ -33,8 +33,8 @@ struct Look {
 
 struct FigureTraits {
     bool shadow = false;  // stands on the ground: a shadow goes under it
-    bool walker = false;  // drawn in crowds: the renderer reuses its drawings (sprite_cache.hpp)
-    bool idles = false;   // a walker with motion of its own (a fuse, speed lines) that repeats every second
+    bool cached = false;  // drawn in crowds (walkers, bullets, blood, coins): the renderer reuses its drawings (sprite_cache.hpp)
+    bool idles = false;   // a cached figure with motion of its own (a fuse, a spin) that repeats every second
 };
 
 // False when the name is not a figure (nothing drawn).

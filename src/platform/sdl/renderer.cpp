@@ -350,14 +350,14 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
         placed.push_back({&o, l, p, size, nullptr});
     }
 
-    // Walkers in the atlas carry their shadow; the other grounded figures' shadows go first,
+    // Figures from the atlas carry their shadow; the other grounded figures' shadows go first,
     // so no shadow falls on another figure.
     for (Placed& pl : placed) {
         const GameObject& o = *pl.object;
         const FigureTraits* traits = figureTraits(o.sprite->shape);
         if (!traits) continue;
         // The camera neither rotates nor skews: a box in the world is a box of pixels.
-        if (traits->walker && pl.pose.flash <= 0.0f && pl.look.burst < 0.0f)
+        if (traits->cached && pl.pose.flash <= 0.0f && pl.look.burst < 0.0f)
             pl.sprite = sprites_.get(o.sprite->shape, o.sprite->color, {std::abs(view.a.x * pl.size.x), std::abs(view.b.y * pl.size.y)}, pl.look);
         if (!traits->shadow || pl.sprite) continue;
         const Vec3 pos = o.position();
@@ -380,16 +380,16 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
             const Affine quad = Affine::translate(c)
                                     .then(Affine::rotate(-(o.rotation() + pl.pose.turn)))
                                     .then(Affine::scale({r->w * pl.pose.scale.x, r->h * pl.pose.scale.y}));
-            const int base = static_cast<int>(walkers_.size());
+            const int base = static_cast<int>(atlasQuads_.size());
             const Vec2 corner[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
             for (const Vec2& k : corner) {
                 const Vec2 p = quad.apply(k);
-                walkers_.push_back({{p.x, p.y}, tint, {r->uv.x + (k.x + 0.5f) * r->uv.w, r->uv.y + (k.y + 0.5f) * r->uv.h}});
+                atlasQuads_.push_back({{p.x, p.y}, tint, {r->uv.x + (k.x + 0.5f) * r->uv.w, r->uv.y + (k.y + 0.5f) * r->uv.h}});
             }
-            walkerIndices_.insert(walkerIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            atlasIndices_.insert(atlasIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
             continue;
         }
-        flushWalkers();
+        flushAtlas();
         const Affine place = view.then(Affine::translate({pos.x + pl.pose.offset.x, pos.y + pl.pose.offset.y}))
                                  .then(Affine::rotate(o.rotation() + pl.pose.turn));
         canvas_.setTransform(place.then(Affine::scale({pl.size.x * pl.pose.scale.x, pl.size.y * pl.pose.scale.y})));
@@ -409,16 +409,16 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
         }
     }
     canvas_.flush(renderer_);
-    flushWalkers();
+    flushAtlas();
     canvas_.resetEffects();
 }
 
-void Renderer::flushWalkers() {
-    if (walkerIndices_.empty()) return;
-    SDL_RenderGeometry(renderer_, sprites_.atlas(), walkers_.data(), static_cast<int>(walkers_.size()), walkerIndices_.data(),
-                       static_cast<int>(walkerIndices_.size()));
-    walkers_.clear();
-    walkerIndices_.clear();
+void Renderer::flushAtlas() {
+    if (atlasIndices_.empty()) return;
+    SDL_RenderGeometry(renderer_, sprites_.atlas(), atlasQuads_.data(), static_cast<int>(atlasQuads_.size()), atlasIndices_.data(),
+                       static_cast<int>(atlasIndices_.size()));
+    atlasQuads_.clear();
+    atlasIndices_.clear();
 }
 
 void Renderer::drawUi(const Engine& engine, const Pointer& pointer) {

@@ -68,7 +68,7 @@ public:
     // Clears the target and draws the frame (not presented).
     void draw(const Engine& engine, const Pointer& pointer);
     void drawToasts(const std::vector<Toast>& toasts, double now, Vec2 screen);
-    // Triangles of shapes drawn (not counting walkers from the atlas), since the start.
+    // Triangles of shapes drawn (not counting figures from the atlas), since the start.
     std::size_t trianglesDrawn() const { return canvas_.trianglesDrawn(); }
 
 private:
@@ -102,7 +102,7 @@ private:
     void drawGround(const Engine& engine, const Affine& view, Color background);
     void drawWorld(const Engine& engine, const Affine& view);
     void drawUi(const Engine& engine, const Pointer& pointer);
-    void flushWalkers();
+    void flushAtlas();
     void drawText(const std::string& text, float sizePx, float x, float y, float w, float h, Color color);
     Memory& memoryOf(const GameObject& object, double now);
     TTF_Font* font(int px);
@@ -119,8 +119,8 @@ private:
     std::unordered_map<std::string, Text> texts_;
     std::unordered_map<Handle, Memory> memory_;
     std::vector<Drawable> drawables_;
-    std::vector<SDL_Vertex> walkers_;  // textured quads from the sprite atlas, drawn in one call
-    std::vector<int> walkerIndices_;
+    std::vector<SDL_Vertex> atlasQuads_;  // textured quads from the sprite atlas, drawn in one call
+    std::vector<int> atlasIndices_;
     std::uint64_t frame_ = 0;
 };
 
