@@ -3,6 +3,7 @@
 // is stored, a walk set every physics step, damage taken by the other object's
 // contact tag (with a poison timer and a barrier timer), the hit handling, and a
 // timed death that reports the kill once and removes the enemy.
+#include "game/inherited_field.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/object.hpp"
 #include "platform/registry.hpp"
@@ -17,9 +18,6 @@ struct EnemyKind {
     const char* walkTrigger;    // ... and ends
     const char* deathTrigger;   // the death routine starts
 };
-
-// A field inherited from the protocol, registered under its own member name.
-#define ENEMY_FIELD(member) field(#member, static_cast<decltype(Self::member) Self::*>(&Self::member))
 
 class EnemyProtocol : public Behaviour {
 public:
@@ -68,15 +66,15 @@ protected:
     template <class D>
     static void describeShared(Describe<D>& d) {
         using Self = D;
-        d.ENEMY_FIELD(AttackDelayPoison)
-            .ENEMY_FIELD(_attackDelayPoison)
-            .ENEMY_FIELD(boolPoison)
-            .ENEMY_FIELD(AttackDelayBarrier)
-            .ENEMY_FIELD(_attackDelayBarrier)
-            .ENEMY_FIELD(timeAnimatedDeath)
-            .ENEMY_FIELD(boolStopMove)
-            .ENEMY_FIELD(rb)
-            .ENEMY_FIELD(SpotBloodObj)
+        d.INHERITED_FIELD(AttackDelayPoison)
+            .INHERITED_FIELD(_attackDelayPoison)
+            .INHERITED_FIELD(boolPoison)
+            .INHERITED_FIELD(AttackDelayBarrier)
+            .INHERITED_FIELD(_attackDelayBarrier)
+            .INHERITED_FIELD(timeAnimatedDeath)
+            .INHERITED_FIELD(boolStopMove)
+            .INHERITED_FIELD(rb)
+            .INHERITED_FIELD(SpotBloodObj)
             .needs("APeffectDamageZombie")
             .needs("Spawner")
             .needs("GameManagerScore")

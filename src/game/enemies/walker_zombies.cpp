@@ -13,7 +13,7 @@ const EnemyKind kArmoredThirdZombie{"SaveHealthArmoredThirdZombie", "AtackTrigge
 FirstZombie::FirstZombie() : EnemyProtocol(kFirstZombie) {}
 
 void FirstZombie::describe(Describe<FirstZombie>& d) {
-    d.ENEMY_FIELD(speed)
+    d.INHERITED_FIELD(speed)
         .FIELD(defolthealthFirstZpmbie)
         .FIELD(healthFirstZpmbie0)
         .FIELD(healthFirstZpmbie1)
@@ -44,7 +44,7 @@ void FirstZombie::SpawnAdditionalZombie() {
 ArmoredThirdZombie::ArmoredThirdZombie() : EnemyProtocol(kArmoredThirdZombie) {}
 
 void ArmoredThirdZombie::describe(Describe<ArmoredThirdZombie>& d) {
-    d.ENEMY_FIELD(speed)
+    d.INHERITED_FIELD(speed)
         .FIELD(defolthealthArmoredThirdZombie)
         .FIELD(healthArmoredThirdZombie0)
         .FIELD(healthArmoredThirdZombie1)

@@ -3,13 +3,11 @@
 // width the camera shows, less a margin at each side, and published class-wide for
 // the timed spawners (enemy lane), the first boss formation (boss lane) and the
 // missile and poison salvos (weapon lane).
+#include "game/inherited_field.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 
 namespace hg::game {
-
-// A field of the lane base, registered under its own member name.
-#define LANE_FIELD(member) field(#member, static_cast<decltype(Self::member) Self::*>(&Self::member))
 
 class SpawnLane : public Behaviour {
 public:
@@ -31,15 +29,15 @@ protected:
     template <class D, class Bounds>
     static void describeLane(Describe<D>& d, Bounds bounds) {
         using Self = D;
-        d.LANE_FIELD(spawnZombiePisition);
+        d.INHERITED_FIELD(spawnZombiePisition);
         bounds(d);
-        d.LANE_FIELD(DefaultResolution)
-            .LANE_FIELD(WidthOrHeight)
-            .LANE_FIELD(aspectRatio)
-            .LANE_FIELD(widthCamera)
-            .LANE_FIELD(componentCamera)
-            .LANE_FIELD(initialSize)
-            .LANE_FIELD(gap);
+        d.INHERITED_FIELD(DefaultResolution)
+            .INHERITED_FIELD(WidthOrHeight)
+            .INHERITED_FIELD(aspectRatio)
+            .INHERITED_FIELD(widthCamera)
+            .INHERITED_FIELD(componentCamera)
+            .INHERITED_FIELD(initialSize)
+            .INHERITED_FIELD(gap);
     }
 };
 

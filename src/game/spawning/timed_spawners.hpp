@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "game/inherited_field.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 
@@ -94,9 +95,6 @@ inline constexpr std::array<SpawnerRow, 9> kSpawnerRows{{
       "OnChangeTimeSpawnBombBossFourth_4_"}},
 }};
 
-// A field of the family, registered under its own member name.
-#define SPAWNER_FIELD(member) field(#member, static_cast<decltype(D::member) D::*>(&TimedSpawner::member))
-
 template <SpawnerId Id>
 class TimedSpawner : public Behaviour {
 public:
@@ -174,12 +172,14 @@ void TimedSpawner<Id>::onLevel() {
 template <SpawnerId Id>
 template <class D, class Extra>
 void TimedSpawner<Id>::describeFamily(Describe<D>& d, Extra extra) {
-    d.SPAWNER_FIELD(SpawnZombiePisition).field(kRow.templateField, static_cast<TemplateRef D::*>(&TimedSpawner::enemy));
+    using Self = D;
+    d.INHERITED_FIELD(SpawnZombiePisition)
+        .field(kRow.templateField, static_cast<TemplateRef D::*>(&TimedSpawner::enemy));
     extra(d);
     d.field(kRow.defaultField, static_cast<float D::*>(&TimedSpawner::defaultInterval));
     for (std::size_t i = 0; i < kIntervals.size(); ++i)
         d.field(kRow.intervalFields[i], static_cast<float D::*>(kIntervals[i]));
-    d.SPAWNER_FIELD(newSpawn)
+    d.INHERITED_FIELD(newSpawn)
         .handler("StartSpawn", &TimedSpawner::StartSpawn)
         .handler("Spawn", &TimedSpawner::Spawn)
         .handler(kRow.levelHandlers[0], &TimedSpawner::template onLevel<1>)
