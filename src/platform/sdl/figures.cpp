@@ -290,19 +290,19 @@ void walker(Canvas& c, Color color, const Look& l, Walker kind) {
 
 // ---- buildings and defences -----------------------------------------------------------
 
-void home(Canvas& c, Color wall, const Look& l) {
-    Scoped u(c, uniform(l));
-    const float w = l.aspect * 0.5f;  // half width in uniform units
-    const Color roof{0.68f, 0.24f, 0.2f, 1};
+// One house, `w` half wide (uniform units), centred on x = 0.
+void house(Canvas& c, Color wall, Color roof, float w, bool chimney, const Look& l) {
     const Color brick{0.55f, 0.3f, 0.25f, 1};
-    // Chimney behind the roof, with smoke drifting up.
-    const Vec2 chim{w * 0.5f, 0.33f};
-    c.rect(chim, {0.05f, 0.1f}, brick);
-    c.rect({chim.x, chim.y + 0.1f}, {0.065f, 0.02f}, shade(brick, 0.7f));
-    for (int i = 0; i < 3; ++i) {
-        const float t = fract(l.time * 0.35f + static_cast<float>(i) / 3.0f);
-        c.circle({chim.x + std::sin(t * 5.0f + static_cast<float>(i)) * 0.03f + t * 0.08f, chim.y + 0.14f + t * 0.3f},
-                 0.03f + t * 0.05f, {0.8f, 0.8f, 0.82f, 0.45f * (1.0f - t)});
+    if (chimney) {
+        // Behind the roof, with smoke drifting up.
+        const Vec2 chim{w * 0.5f, 0.33f};
+        c.rect(chim, {0.05f, 0.1f}, brick);
+        c.rect({chim.x, chim.y + 0.1f}, {0.065f, 0.02f}, shade(brick, 0.7f));
+        for (int i = 0; i < 3; ++i) {
+            const float t = fract(l.time * 0.35f + static_cast<float>(i) / 3.0f);
+            c.circle({chim.x + std::sin(t * 5.0f + static_cast<float>(i)) * 0.03f + t * 0.08f, chim.y + 0.14f + t * 0.3f},
+                     0.03f + t * 0.05f, {0.8f, 0.8f, 0.82f, 0.45f * (1.0f - t)});
+        }
     }
     // Walls with board lines.
     const float wallTop = 0.12f;
@@ -341,6 +341,20 @@ void home(Canvas& c, Color wall, const Look& l) {
     c.circle({0.0f, 0.27f}, 0.055f, {0.35f, 0.22f, 0.12f, 1});
     c.circle({0.0f, 0.27f}, 0.042f, glow);
     c.rect({0.0f, wallBottom - 0.015f}, {wh.x * 1.04f, 0.02f}, {0.45f, 0.45f, 0.48f, 1});
+}
+
+// The home: one house in a box of house proportions, a row of them along a wide one.
+void home(Canvas& c, Color wall, const Look& l) {
+    Scoped u(c, uniform(l));
+    const float w = l.aspect * 0.5f;
+    const int houses = std::max(1, static_cast<int>(std::lround(l.aspect / 1.8f)));
+    const float span = 2.0f * w / static_cast<float>(houses);
+    const Color roofs[3] = {{0.68f, 0.24f, 0.2f, 1}, {0.32f, 0.38f, 0.5f, 1}, {0.5f, 0.32f, 0.2f, 1}};
+    for (int i = 0; i < houses; ++i) {
+        Scoped at(c, Affine::translate({-w + span * (static_cast<float>(i) + 0.5f), 0.0f}));
+        const float tone = houses == 1 ? 1.0f : 0.92f + 0.16f * hash(0.37f, i);
+        house(c, shade(wall, tone), roofs[(i + houses / 2) % 3], span * 0.5f - (houses == 1 ? 0.0f : 0.04f), i % 2 == 0, l);
+    }
 }
 
 void barrier(Canvas& c, Color wood, const Look& l) {

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine.hpp"
+#include "platform/memory_store.hpp"
+#include "platform/sdl/png_writer.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+
+namespace hg::sdl {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t be32(const Bytes& b, std::size_t at) {
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+}
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    Bytes rgba;
+};
+
+// Reads back what the writer makes (RGBA8, filter 0, stored deflate blocks), checking
+// every chunk's CRC and the zlib stream's Adler-32 on the way.
+Decoded decode(const Bytes& png) {
+    const Bytes signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
+    Decoded out;
+    Bytes z;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t len = be32(png, at);
+        const std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4), png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        EXPECT_EQ(crc32(png.data() + at + 4, len + 4), be32(png, at + 8 + len)) << type;
+        if (type == "IHDR") {
+            out.width = static_cast<int>(be32(png, at + 8));
+            out.height = static_cast<int>(be32(png, at + 12));
+            EXPECT_EQ(png[at + 16], 8);  // bits per channel
+            EXPECT_EQ(png[at + 17], 6);  // RGBA
+        }
+        if (type == "IDAT") z.insert(z.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8), png.begin() + static_cast<std::ptrdiff_t>(at + 8 + len));
+        at += 12 + len;
+    }
+    Bytes raw;
+    std::size_t at = 2;
+    for (bool last = false; !last;) {
+        last = z[at] & 1;
+        const std::size_t len = z[at + 1] | (z[at + 2] << 8);
+        EXPECT_EQ(len ^ 0xFFFF, static_cast<std::size_t>(z[at + 3] | (z[at + 4] << 8)));
+        raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(at + 5), z.begin() + static_cast<std::ptrdiff_t>(at + 5 + len));
+        at += 5 + len;
+    }
+    EXPECT_EQ(adler32(raw.data(), raw.size()), be32(z, at));
+    const std::size_t stride = static_cast<std::size_t>(out.width) * 4;
+    for (int y = 0; y < out.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * (stride + 1);
+        EXPECT_EQ(raw[row], 0) << "filter of row " << y;
+        out.rgba.insert(out.rgba.end(), raw.begin() + static_cast<std::ptrdiff_t>(row + 1),
+                        raw.begin() + static_cast<std::ptrdiff_t>(row + 1 + stride));
+    }
+    return out;
+}
+
+TEST(PngWriter, ChecksumsMatchTheirStandards) {
+    const std::string check = "123456789";
+    EXPECT_EQ(crc32(reinterpret_cast<const std::uint8_t*>(check.data()), check.size()), 0xCBF43926u);
+    const std::string wiki = "Wikipedia";
+    EXPECT_EQ(adler32(reinterpret_cast<const std::uint8_t*>(wiki.data()), wiki.size()), 0x11E60398u);
+}
+
+TEST(PngWriter, PixelsRoundTripAcrossManyDeflateBlocks) {
+    // 300 x 200 RGBA is 240 kB of rows: four stored blocks of at most 64 kB each.
+    const int w = 300;
+    const int h = 200;
+    Bytes pixels(static_cast<std::size_t>(w * h * 4));
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 1031);
+    const Decoded d = decode(encodePng(w, h, pixels.data()));
+    EXPECT_EQ(d.width, w);
+    EXPECT_EQ(d.height, h);
+    EXPECT_EQ(d.rgba, pixels);
+}
+
+TEST(Screenshot, WritesWhatTheWindowShowsAndExits) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "homeguard_screenshot_test.png";
+    std::filesystem::remove(path);
+    WindowOptions options;
+    options.screenshotPath = path.string();
+    options.screenshotAfter = 0.25;
+    std::string error;
+    std::unique_ptr<SdlBackend> backend = SdlBackend::open(options, error);
+    if (!backend) GTEST_SKIP() << "no offscreen window: " << error;
+
+    Registry registry;
+    MemoryStore store;
+    HouseAds ads;
+    EngineSetup setup;
+    setup.registry = &registry;
+    setup.store = &store;
+    setup.backend = backend.get();
+    setup.ads = &ads;
+    Engine engine(setup);
+    // A red panel over the left half of the top quarter, on a blue field.
+    engine.loadSceneText(R"({"objects": [
+        {"name": "Main Camera", "camera": {"orthographicSize": 5, "background": "#2050a0"}},
+        {"name": "Panel", "ui": {"anchor": [0, 0], "position": [180, 160], "size": [360, 320], "color": "#ff0000"}}]})",
+                         "test");
+    ASSERT_EQ(backend->run(engine), 0);
+    EXPECT_GE(engine.unscaledTime(), 0.25 - 1e-9) << "it ran the seconds asked for first";
+
+    std::ifstream file(path, std::ios::binary);
+    const Bytes png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(png.empty());
+    const Decoded d = decode(png);
+    ASSERT_EQ(d.width, 720);
+    ASSERT_EQ(d.height, 1280);
+    const auto pixel = [&](int x, int y) { return &d.rgba[(static_cast<std::size_t>(y) * 720 + static_cast<std::size_t>(x)) * 4]; };
+    const std::uint8_t* panel = pixel(180, 160);
+    EXPECT_EQ(panel[0], 255);
+    EXPECT_EQ(panel[1], 0);
+    EXPECT_EQ(panel[2], 0);
+    // The field keeps the camera's blue (the ground adds a little texture, not another colour).
+    const std::uint8_t* field = pixel(540, 900);
+    EXPECT_GT(field[2], field[0]);
+    EXPECT_GT(field[2], 100);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace hg::sdl
