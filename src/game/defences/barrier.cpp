@@ -1,55 +1,20 @@
 #include "game/defences/barrier.hpp"
 
-#include <array>
 #include <vector>
 
-#include "game/defences/contact_damage.hpp"
 #include "game/defences/home.hpp"
 #include "game/defences/named_call.hpp"
 #include "game/flow/stored_progress.hpp"
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
-#include "platform/physics.hpp"
 #include "platform/scene.hpp"
 
 namespace hg::game {
 
-namespace {
-
-constexpr std::array<BiteCheck<Barrier>, 4> kBarrierBites{{
-    {"FirstZombie", &Barrier::damageFirstZombie, &Barrier::_attackDelayFirstZombie},
-    {"BossFirst", &Barrier::damageBossFirst, &Barrier::_attackDelayBossFirst},
-    {"ArmoredThirdZombie", &Barrier::damageArmoredThirdZombie, &Barrier::_attackDelayArmoredThirdZombie},
-    {"BossSecond", &Barrier::damageBossSecond, &Barrier::_attackDelayBossSecond},
-}};
-
-// The fourth boss's bomb is not in this table: breaking the barrier with it ends the run.
-constexpr std::array<HitCheck<Barrier>, 3> kBarrierHits{{
-    {"BulletShotFourthZombie", &Barrier::damageBulletShotFourthZombie},
-    {"BulletBossThird", &Barrier::damageBulletBossThird},
-    {"BombFivsZombie", &Barrier::damageBombFivsZombie},
-}};
-
-}  // namespace
-
 void Barrier::describe(Describe<Self>& d) {
-    d.FIELD(defoltHealthBarrier)
-        .FIELD(healthBarrier)
-        .FIELD(_healthBarrierNow)
-        .FIELD(damageFirstZombie)
-        .FIELD(damageBossFirst)
-        .FIELD(damageArmoredThirdZombie)
-        .FIELD(damageBossSecond)
-        .FIELD(damageBulletShotFourthZombie)
-        .FIELD(damageBulletBossThird)
-        .FIELD(damageBombFivsZombie)
-        .FIELD(damageBombBossFourth)
-        .FIELD(AttackDelay)
-        .FIELD(_attackDelayFirstZombie)
-        .FIELD(_attackDelayBossFirst)
-        .FIELD(_attackDelayArmoredThirdZombie)
-        .FIELD(_attackDelayBossSecond)
-        .FIELD(AnimBreakBarrier)
+    d.FIELD(defoltHealthBarrier).FIELD(healthBarrier).FIELD(_healthBarrierNow);
+    describeShared(d);
+    d.FIELD(AnimBreakBarrier)
         .FIELD(timeAnimation)
         .HANDLER(BlinkingGetDamage)
         .HANDLER(DestroeBarrier)
@@ -62,19 +27,7 @@ void Barrier::onFirstFrame() {
     AnimBreakBarrier.handle = object().handle();
 }
 
-void Barrier::onContactContinue(const Contact& c) {
-    runBites(*this, kBarrierBites, AttackDelay, c.otherTag, static_cast<float>(Physics::kStep),
-             [this](int damage) { damageStep(damage); });
-}
-
-void Barrier::onContactBegin(const Contact& c) {
-    if (const int* damage = hitDamage(*this, kBarrierHits, c.otherTag))
-        damageStep(*damage);
-    else if (c.otherTag == "BombBossFourth")
-        bombOfFourthBoss();
-}
-
-void Barrier::damageStep(int damage) {
+void Barrier::takeDamage(int damage) {
     _healthBarrierNow -= damage;
     BlinkingGetDamage();
     if (brokeThrough()) DestroeBarrier();

@@ -2,36 +2,22 @@
 // The barrier bought during a run: a wall in front of the home that takes the same
 // bites and hits, shakes and sounds when struck, and breaks when its health runs
 // out. Its spawner places one at a time, a second after the purchase.
+#include "game/defences/contact_damage.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 
 namespace hg::game {
 
-class Barrier final : public Behaviour {
+class Barrier final : public ContactDamage {
     HG_BEHAVIOUR(Barrier);
 
     int defoltHealthBarrier = 100;
     static inline int healthBarrier = 0;  // full health of the barriers of this run
     int _healthBarrierNow = 0;
-    int damageFirstZombie = 0;
-    int damageBossFirst = 0;
-    int damageArmoredThirdZombie = 0;
-    int damageBossSecond = 0;
-    int damageBulletShotFourthZombie = 0;
-    int damageBulletBossThird = 0;
-    int damageBombFivsZombie = 0;
-    int damageBombBossFourth = 0;
-    float AttackDelay = 1.0f;
-    float _attackDelayFirstZombie = 0.0f;
-    float _attackDelayBossFirst = 0.0f;
-    float _attackDelayArmoredThirdZombie = 0.0f;
-    float _attackDelayBossSecond = 0.0f;
     ObjectRef AnimBreakBarrier;  // the barrier's own animator, taken at its first frame
     float timeAnimation = 1.0f;  // length of the break animation
 
     void onFirstFrame() override;
-    void onContactBegin(const Contact& c) override;
-    void onContactContinue(const Contact& c) override;
 
     void BlinkingGetDamage();
     void DestroeBarrier();
@@ -40,8 +26,9 @@ class Barrier final : public Behaviour {
     static void describe(Describe<Self>& d);
 
 private:
-    void damageStep(int damage);
-    void bombOfFourthBoss();
+    void takeDamage(int damage) override;
+    // Breaking the barrier with this bomb ends the run.
+    void bombOfFourthBoss() override;
     // Health used up: back to full, and the way is open for the next barrier.
     bool brokeThrough();
     Routine breakAnimation();

@@ -1,8 +1,13 @@
 #pragma once
 // How the home and the barrier take damage from what touches them: bites on
 // timers while an enemy keeps touching, and one-off hits when a projectile or an
-// exploding enemy first touches. Each defence lists its checks in a table.
+// exploding enemy first touches. Both defences share the damage fields and the
+// checks; each says what a blow does to it.
 #include <string>
+
+#include "game/inherited_field.hpp"
+#include "platform/behaviour.hpp"
+#include "platform/registry.hpp"
 
 namespace hg::game {
 
@@ -12,13 +17,6 @@ struct BiteCheck {
     const char* tag;
     int T::*damage;
     float T::*timer;
-};
-
-// A hit: dealt once, when the contact begins.
-template <class T>
-struct HitCheck {
-    const char* tag;
-    int T::*damage;
 };
 
 // One continuing-contact report. Every timer still running advances, whatever
@@ -38,12 +36,50 @@ void runBites(T& self, const Checks& checks, float attackDelay, const std::strin
     }
 }
 
-// The damage of the first hit whose tag matches, or nullptr.
-template <class T, class Checks>
-const int* hitDamage(const T& self, const Checks& checks, const std::string& otherTag) {
-    for (const HitCheck<T>& check : checks)
-        if (otherTag == check.tag) return &(self.*check.damage);
-    return nullptr;
-}
+// A defence bitten by the zombies and bosses that walk into it and hit by shots and bombs.
+class ContactDamage : public Behaviour {
+public:
+    int damageFirstZombie = 0;
+    int damageBossFirst = 0;
+    int damageArmoredThirdZombie = 0;
+    int damageBossSecond = 0;
+    int damageBulletShotFourthZombie = 0;
+    int damageBulletBossThird = 0;
+    int damageBombFivsZombie = 0;
+    int damageBombBossFourth = 0;
+    float AttackDelay = 1.0f;
+    float _attackDelayFirstZombie = 0.0f;
+    float _attackDelayBossFirst = 0.0f;
+    float _attackDelayArmoredThirdZombie = 0.0f;
+    float _attackDelayBossSecond = 0.0f;
+
+    void onContactBegin(const Contact& c) override;
+    void onContactContinue(const Contact& c) override;
+
+protected:
+    // What one bite or hit does to the defence.
+    virtual void takeDamage(int damage) = 0;
+    // The fourth boss's bomb: a plain hit unless the defence says otherwise.
+    virtual void bombOfFourthBoss() { takeDamage(damageBombBossFourth); }
+
+    // The fields both defences share, after their health fields.
+    template <class D>
+    static void describeShared(Describe<D>& d) {
+        using Self = D;
+        d.INHERITED_FIELD(damageFirstZombie)
+            .INHERITED_FIELD(damageBossFirst)
+            .INHERITED_FIELD(damageArmoredThirdZombie)
+            .INHERITED_FIELD(damageBossSecond)
+            .INHERITED_FIELD(damageBulletShotFourthZombie)
+            .INHERITED_FIELD(damageBulletBossThird)
+            .INHERITED_FIELD(damageBombFivsZombie)
+            .INHERITED_FIELD(damageBombBossFourth)
+            .INHERITED_FIELD(AttackDelay)
+            .INHERITED_FIELD(_attackDelayFirstZombie)
+            .INHERITED_FIELD(_attackDelayBossFirst)
+            .INHERITED_FIELD(_attackDelayArmoredThirdZombie)
+            .INHERITED_FIELD(_attackDelayBossSecond);
+    }
+};
 
 }  // namespace hg::game

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "game/defences/contact_damage.hpp"
 #include "game/defences/named_call.hpp"
 #include "game/flow/stored_progress.hpp"
 #include "platform/engine.hpp"
@@ -15,43 +14,17 @@ namespace hg::game {
 
 namespace {
 
-// The jumping zombie bites the home only; the barrier has no entry for it.
-constexpr std::array<BiteCheck<HomeAttack>, 5> kHomeBites{{
-    {"FirstZombie", &HomeAttack::damageFirstZombie, &HomeAttack::_attackDelayFirstZombie},
+constexpr std::array<BiteCheck<HomeAttack>, 1> kHomeOnlyBites{{
     {"FastSecondZombie", &HomeAttack::damageFastSeconfZombie, &HomeAttack::_attackDelayFastSeconfZombie},
-    {"BossFirst", &HomeAttack::damageBossFirst, &HomeAttack::_attackDelayBossFirst},
-    {"ArmoredThirdZombie", &HomeAttack::damageArmoredThirdZombie, &HomeAttack::_attackDelayArmoredThirdZombie},
-    {"BossSecond", &HomeAttack::damageBossSecond, &HomeAttack::_attackDelayBossSecond},
-}};
-
-constexpr std::array<HitCheck<HomeAttack>, 4> kHomeHits{{
-    {"BulletShotFourthZombie", &HomeAttack::damageBulletShotFourthZombie},
-    {"BulletBossThird", &HomeAttack::damageBulletBossThird},
-    {"BombFivsZombie", &HomeAttack::damageBombFivsZombie},
-    {"BombBossFourth", &HomeAttack::damageBombBossFourth},
 }};
 
 }  // namespace
 
 void HomeAttack::describe(Describe<Self>& d) {
-    d.FIELD(defoltHealth)
-        .FIELD(health)
-        .FIELD(_healthNow)
-        .FIELD(damageFirstZombie)
-        .FIELD(damageFastSeconfZombie)
-        .FIELD(damageBossFirst)
-        .FIELD(damageArmoredThirdZombie)
-        .FIELD(damageBossSecond)
-        .FIELD(damageBulletShotFourthZombie)
-        .FIELD(damageBulletBossThird)
-        .FIELD(damageBombFivsZombie)
-        .FIELD(damageBombBossFourth)
-        .FIELD(AttackDelay)
-        .FIELD(_attackDelayFirstZombie)
+    d.FIELD(defoltHealth).FIELD(health).FIELD(_healthNow);
+    describeShared(d);
+    d.FIELD(damageFastSeconfZombie)
         .FIELD(_attackDelayFastSeconfZombie)
-        .FIELD(_attackDelayBossFirst)
-        .FIELD(_attackDelayArmoredThirdZombie)
-        .FIELD(_attackDelayBossSecond)
         .HANDLER(ApHitBarrier_HomeEffect)
         .HANDLER(DeathHomeBeforeBossFour)
         .HANDLER(Reset_helthNow)
@@ -66,12 +39,9 @@ void HomeAttack::onFirstFrame() {
 }
 
 void HomeAttack::onContactContinue(const Contact& c) {
-    runBites(*this, kHomeBites, AttackDelay, c.otherTag, static_cast<float>(Physics::kStep),
+    ContactDamage::onContactContinue(c);
+    runBites(*this, kHomeOnlyBites, AttackDelay, c.otherTag, static_cast<float>(Physics::kStep),
              [this](int damage) { takeDamage(damage); });
-}
-
-void HomeAttack::onContactBegin(const Contact& c) {
-    if (const int* damage = hitDamage(*this, kHomeHits, c.otherTag)) takeDamage(*damage);
 }
 
 void HomeAttack::takeDamage(int damage) {

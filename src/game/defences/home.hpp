@@ -2,35 +2,23 @@
 // The home at the bottom of the field: bitten on timers by the zombies that reach
 // it, hit once by projectiles and exploding enemies, and the end of the run when
 // its health runs out. Also the spawner that places it and its health bar.
+#include "game/defences/contact_damage.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 
 namespace hg::game {
 
-class HomeAttack final : public Behaviour {
+class HomeAttack final : public ContactDamage {
     HG_BEHAVIOUR(HomeAttack);
 
     int defoltHealth = 100;
     static inline int health = 0;  // full health of this run, read by the bar
     int _healthNow = 0;
-    int damageFirstZombie = 0;
+    // The jumping zombie bites the home only: the barrier has no timer for it.
     int damageFastSeconfZombie = 0;
-    int damageBossFirst = 0;
-    int damageArmoredThirdZombie = 0;
-    int damageBossSecond = 0;
-    int damageBulletShotFourthZombie = 0;
-    int damageBulletBossThird = 0;
-    int damageBombFivsZombie = 0;
-    int damageBombBossFourth = 0;
-    float AttackDelay = 1.0f;
-    float _attackDelayFirstZombie = 0.0f;
     float _attackDelayFastSeconfZombie = 0.0f;
-    float _attackDelayBossFirst = 0.0f;
-    float _attackDelayArmoredThirdZombie = 0.0f;
-    float _attackDelayBossSecond = 0.0f;
 
     void onFirstFrame() override;
-    void onContactBegin(const Contact& c) override;
     void onContactContinue(const Contact& c) override;
 
     // Hit sound, then the fall if the health is gone.
@@ -42,7 +30,7 @@ class HomeAttack final : public Behaviour {
     static void describe(Describe<Self>& d);
 
 private:
-    void takeDamage(int damage);
+    void takeDamage(int damage) override;
     void fall();
 };
 
