@@ -35,8 +35,10 @@ bool SpriteCache::makeAtlas() {
     const SDL_BlendMode premultiplied =
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    // A renderer without render targets or custom blending draws every figure itself.
-    if (!atlas_ || SDL_SetTextureBlendMode(atlas_, premultiplied) != 0) {
+    // A renderer without render targets draws every figure itself; one without custom
+    // blending (the software renderer) blends the premultiplied drawings as they are,
+    // which only darkens their soft edges a little.
+    if (!atlas_ || (SDL_SetTextureBlendMode(atlas_, premultiplied) != 0 && SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND) != 0)) {
         failed_ = true;
         return false;
     }
