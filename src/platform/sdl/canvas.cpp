@@ -225,15 +225,4 @@ void Canvas::capsule(Vec2 a, Vec2 b, float width, Color color) {
 
 void Canvas::triangle(Vec2 a, Vec2 b, Vec2 c, Color color) { polygon({a, b, c}, color); }
 
-void Canvas::screenRect(float x, float y, float w, float h, Color top, Color bottom) {
-    const SDL_Color t = convert(top);
-    const SDL_Color b = convert(bottom);
-    const int base = static_cast<int>(vertices_.size());
-    vertices_.push_back({{x, y}, t, {0, 0}});
-    vertices_.push_back({{x + w, y}, t, {0, 0}});
-    vertices_.push_back({{x + w, y + h}, b, {0, 0}});
-    vertices_.push_back({{x, y + h}, b, {0, 0}});
-    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-}
-
 }  // namespace hg::sdl

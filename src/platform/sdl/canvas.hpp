@@ -53,8 +53,6 @@ public:
     void line(Vec2 a, Vec2 b, float width, Color color);
     void capsule(Vec2 a, Vec2 b, float width, Color color);
     void triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
-    // Screen-space rect with a vertical gradient (UI panels), in pixels.
-    void screenRect(float x, float y, float w, float h, Color top, Color bottom);
 
     // Triangles handed to the renderer since the canvas was made.
     std::size_t trianglesDrawn() const { return drawn_; }

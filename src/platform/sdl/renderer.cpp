@@ -70,7 +70,6 @@ struct Pose {
     float alpha = 1.0f;
     float flash = 0.0f;
     float grey = 0.0f;
-    float blastAlpha = 1.0f;
 };
 
 void applyPlay(const AnimatorPart& a, double now, Vec2 size, Look& l, Pose& p) {
