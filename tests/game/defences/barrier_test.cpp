@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,25 +17,18 @@ namespace hg::game {
 namespace {
 
 using test::FieldSetup;
-using test::TestGame;
 
-class BarrierTest : public ::testing::Test {
+class BarrierTest : public test::LostRunTest {
 protected:
-    void SetUp() override { test::resetRunStatics(); }
-    void TearDown() override { test::resetRunStatics(); }
-
     // A barrier of 50 that breaks in 3 s; a bomb of the fourth boss deals 20.
     void open(std::map<std::string, StoredValue> stored = {}) {
-        game = std::make_unique<TestGame>(std::move(stored));
         FieldSetup s;
         s.barrier = R"("defoltHealthBarrier": 50, "AttackDelay": 0.09, "timeAnimation": 3.0,
                        "damageFirstZombie": 10, "damageBossFirst": 20, "damageArmoredThirdZombie": 30,
                        "damageBossSecond": 40, "damageBulletShotFourthZombie": 5, "damageBulletBossThird": 6,
                        "damageBombFivsZombie": 7, "damageBombBossFourth": 20)";
-        game->loadText(test::lostRunField(s));
-        game->frames(2);
+        openField(s, std::move(stored));
     }
-    Scene& scene() { return game->engine().scene(); }
     void buy() { game->call("BarrierSpawner", "SpawnBarrier", "SpawnBarrierFirst"); }
     std::size_t barriers() { return scene().countTag("Barrier"); }
     GameObject& barrierObject() { return game->object("Barrier"); }
@@ -56,8 +48,6 @@ protected:
         const auto it = flags.find(name);
         return it != flags.end() && it->second;
     }
-
-    std::unique_ptr<TestGame> game;
 };
 
 // ---- Set-up ----

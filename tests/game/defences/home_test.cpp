@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@ namespace hg::game {
 namespace {
 
 using test::FieldSetup;
-using test::TestGame;
 
 // Each enemy type bites for a different power of ten, so the health lost tells who bit.
 const char* kDamages =
@@ -26,19 +24,14 @@ const char* kDamages =
        "damageBulletShotFourthZombie": 3, "damageBulletBossThird": 30, "damageBombFivsZombie": 300,
        "damageBombBossFourth": 3000)";
 
-class HomeTest : public ::testing::Test {
+class HomeTest : public test::LostRunTest {
 protected:
-    void SetUp() override { test::resetRunStatics(); }
-    void TearDown() override { test::resetRunStatics(); }
-
     // A home with plenty of health and a bite every 0.09 s of contact: the timer is
     // full after the fifth report of 0.02 s and not after the fourth.
     void open(std::map<std::string, StoredValue> stored = {}, std::string home = {}) {
-        game = std::make_unique<TestGame>(std::move(stored));
         FieldSetup s;
         s.home = home.empty() ? std::string(R"("defoltHealth": 100000, "AttackDelay": 0.09, )") + kDamages : home;
-        game->loadText(test::lostRunField(s));
-        game->frames(2);  // the spawner places the home, the home sets itself up
+        openField(s, std::move(stored));
         callsBefore = game->trace({"call"}).size();
     }
     GameObject& homeObject() { return game->object("Home"); }
@@ -57,7 +50,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<TestGame> game;
     std::size_t callsBefore = 0;
 };
 

@@ -3,6 +3,10 @@
 // spawners, the home's bar, the game-over screen and its score, the three sound
 // players, the gun, and enemy stand-ins that carry nothing but a contact tag and a
 // body. The class-wide values a run reads start from a known state.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 #include <string>
 
 #include "game/defences/barrier.hpp"
@@ -15,6 +19,7 @@
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
 #include "platform/store.hpp"
+#include "support/test_game.hpp"
 
 namespace hg::test {
 
@@ -102,5 +107,25 @@ inline std::string lostRunField(const FieldSetup& s = {}) {
            standIn("ArmoredThirdZombie") + "," + standIn("BombBossFourth", 0.6f) + "," + standIn("Untagged") + R"(
     ]})";
 }
+
+// The fixture of the tests on this field and on scenes built from it: the class-wide
+// values reset around each test, and a game a test may open again. Public, so that
+// tables of cases can reach the game.
+class LostRunTest : public ::testing::Test {
+public:
+    void SetUp() override { resetRunStatics(); }
+    void TearDown() override { resetRunStatics(); }
+
+    // A new game on the field with `stored` progress, after two frames: the spawner
+    // has placed the home and the home has set itself up.
+    void openField(const FieldSetup& s, std::map<std::string, StoredValue> stored = {}) {
+        game = std::make_unique<TestGame>(std::move(stored));
+        game->loadText(lostRunField(s));
+        game->frames(2);
+    }
+    Scene& scene() { return game->engine().scene(); }
+
+    std::unique_ptr<TestGame> game;
+};
 
 }  // namespace hg::test

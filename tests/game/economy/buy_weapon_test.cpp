@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@
 namespace hg::game {
 namespace {
 
-using test::TestGame;
 using test::Recorder;
 
 const char* const kEvents[] = {"SowCountCristalAgainEvent", "ShowScoreInGameAgainEvent", "OpenSeleCristalEvent",
@@ -25,7 +23,7 @@ const char* const kEvents[] = {"SowCountCristalAgainEvent", "ShowScoreInGameAgai
                                "SpawnPoisonEvent",          "SpawnClinerEvent"};
 
 // Every event of the purchases reaches a recorder named after it; each price differs.
-std::string shopScene(const std::string& barrierEvent) {
+test::FieldSetup shopField(const std::string& barrierEvent) {
     std::string objects;
     std::string fields = R"("costLastChance": 3, "costMissile": 40, "costBarrier": 50, "costCliner": 60, "costPoison": 70)";
     for (const char* event : kEvents) {
@@ -36,22 +34,16 @@ std::string shopScene(const std::string& barrierEvent) {
     }
     test::FieldSetup s;
     s.extraObjects = objects + R"({"name": "Shop", "behaviours": {"BuyWeapon_": {)" + fields + "}}},";
-    return test::lostRunField(s);
+    return s;
 }
 
-class BuyWeaponTest : public ::testing::Test {
+class BuyWeaponTest : public test::LostRunTest {
 protected:
-    void SetUp() override { test::resetRunStatics(); }
-    void TearDown() override { test::resetRunStatics(); }
     void open(const std::string& barrierEvent = "") {
-        game = std::make_unique<TestGame>();
-        game->loadText(shopScene(barrierEvent));
-        game->frames(2);
+        openField(shopField(barrierEvent));
         Recorder::calls.clear();
     }
     void buy(const std::string& what) { game->call("Shop", "BuyWeapon_", what); }
-
-    std::unique_ptr<TestGame> game;
 };
 
 struct ScorePurchase {

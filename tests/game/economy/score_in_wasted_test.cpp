@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,35 +17,25 @@ namespace hg::game {
 namespace {
 
 using test::FieldSetup;
-using test::TestGame;
 
-class ScoreInWastedTest : public ::testing::Test {
+class ScoreInWastedTest : public test::LostRunTest {
 protected:
-    void SetUp() override { test::resetRunStatics(); }
-    void TearDown() override { test::resetRunStatics(); }
-
     // A count-up of 1 s for any positive score; the seal event reaches a recorder.
     void open(std::optional<int> storedBest, int sceneBest = 0) {
         std::map<std::string, StoredValue> stored;
         if (storedBest) stored["SaveHighScoreInWasted"] = test::storedInt(*storedBest);
-        game = std::make_unique<TestGame>(stored);
         FieldSetup s;
         s.extraObjects = R"({"name": "Seal", "behaviours": {"Recorder": {"label": "seal"}}},)";
         s.scoreInWasted = R"("minTime": 0.25, "maxTime": 1.0, "highScoreInWasted": )" + std::to_string(sceneBest) +
                           R"(, "SpawnSealEvent": [{"object": "Seal", "class": "Recorder", "handler": "Record"}])";
-        game->loadText(test::lostRunField(s));
-        game->frames(2);
+        openField(s, std::move(stored));
     }
     void gameOver(int earned) {
         ScoreInGame::scoreInWasted = earned;
         game->call("GameManagerScore", "ScoreInWasted", "ShowScoreInEasted");
     }
-    std::string text(const char* name) {
-        return test::anyObject(game->engine().scene(), name)->ui->text.value_or("");
-    }
+    std::string text(const char* name) { return test::anyObject(scene(), name)->ui->text.value_or(""); }
     bool sealed() { return test::Recorder::calls == std::vector<std::string>{"seal"}; }
-
-    std::unique_ptr<TestGame> game;
 };
 
 struct BestCase {

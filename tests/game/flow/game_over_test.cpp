@@ -22,23 +22,17 @@ namespace {
 using test::FieldSetup;
 using test::TestGame;
 
-class GameOverTest : public ::testing::Test {
+class GameOverTest : public test::LostRunTest {
 protected:
-    void SetUp() override { test::resetRunStatics(); }
-    void TearDown() override { test::resetRunStatics(); }
-
     // The between-runs placement reaches a recorder; the screen holds a seal point.
     void open(std::map<std::string, StoredValue> stored = {}) {
-        game = std::make_unique<TestGame>(std::move(stored));
         FieldSetup s;
         s.extraObjects = R"({"name": "Ads", "behaviours": {"Recorder": {"label": "ads"}}},)";
         s.wastedExtras =
             R"(, "ShowBetwinADSEvent": [{"object": "Ads", "class": "Recorder", "handler": "Record"}])";
-        game->loadText(test::lostRunField(s));
-        game->frames(2);
+        openField(s, std::move(stored));
         screen = test::anyObject(scene(), "Wasted")->handle();
     }
-    Scene& scene() { return game->engine().scene(); }
     bool screenShown() { return scene().get(screen)->activeSelf(); }
     void homeFalls() {
         game->engine().dispatch([&] { game->object("Home").get<HomeAttack>()->DeathHomeBeforeBossFour(); });
@@ -47,7 +41,6 @@ protected:
         return *scene().instantiate(TemplateRef{scene().findTemplate(tag)->handle()}, {0.0f, 3.0f, 0.0f});
     }
 
-    std::unique_ptr<TestGame> game;
     Handle screen;
 };
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,15 +16,11 @@
 namespace hg::game {
 namespace {
 
-using test::TestGame;
 using test::Recorder;
 
-class PauseTest : public ::testing::Test {
+class PauseTest : public test::LostRunTest {
 public:
-    void SetUp() override { test::resetRunStatics(); }
-    void TearDown() override { test::resetRunStatics(); }
     void open() {
-        game = std::make_unique<TestGame>();
         test::FieldSetup s;
         s.barrier = R"("defoltHealthBarrier": 10, "timeAnimation": 2.0, "damageBombFivsZombie": 10)";
         s.extraObjects = R"(
@@ -34,16 +29,12 @@ public:
           {"name": "GameManagerPause", "behaviours": {"Pause": {"PauseUI": "PauseScreen",
             "StopKIller": [{"object": "Gun", "class": "Recorder", "handler": "Record"}],
             "StartKiller": [{"object": "Gun", "class": "Recorder", "handler": "Record"}]}}},)";
-        game->loadText(test::lostRunField(s));
-        game->frames(2);
+        openField(s);
         Recorder::calls.clear();
     }
-    Scene& scene() { return game->engine().scene(); }
     void pause() { game->call("GameManagerPause", "Pause", "ActivateButtonOpenPause"); }
     void resume() { game->call("GameManagerPause", "Pause", "ActivateButtonClosePause"); }
     bool shown(const char* name) { return test::anyObject(scene(), name)->activeSelf(); }
-
-    std::unique_ptr<TestGame> game;
 };
 
 TEST_F(PauseTest, OpenStopsTheGunAndTimeCloseRestartsThem) {

@@ -31,15 +31,13 @@ std::string startScene() {
     return test::lostRunField(s);
 }
 
-class StartSceneTest : public ::testing::Test {
+class StartSceneTest : public test::LostRunTest {
 protected:
-    void SetUp() override { test::resetRunStatics(); }
-    void TearDown() override { test::resetRunStatics(); }
+    // No frame yet: the tests look at the game as it is loaded.
     void open() {
         game = std::make_unique<TestGame>();
         game->loadText(startScene());
     }
-    Scene& scene() { return game->engine().scene(); }
     bool shown(const char* name) { return test::anyObject(scene(), name)->activeSelf(); }
     // Time runs when a barrier bought now stands a second later.
     bool timeRuns() {
@@ -47,8 +45,6 @@ protected:
         game->frames(70);
         return scene().countTag("Barrier") == 1;
     }
-
-    std::unique_ptr<TestGame> game;
 };
 
 TEST_F(StartSceneTest, FirstLoadHoldsTheGamePausedUntilStart) {
