@@ -29,27 +29,39 @@ std::string coinScene(int bossCoins = 0) {
     })";
 }
 
-GameObject* theCoin(test::TestGame& game) {
-    const auto coins = game.scene().withTag("Coin");
-    return coins.empty() ? nullptr : coins.front();
-}
+class CoinFlight : public ::testing::Test {
+protected:
+    // The coin scene after its first frame.
+    void open(int bossCoins = 0) {
+        game.loadText(coinScene(bossCoins));
+        game.frames(1);
+    }
+    // A kill's coin, dropped where the kill was.
+    void dropKillCoin(Vec2 at) {
+        SpawnCoin::spawnCoinOnePosition = at;
+        game.call("Spawner", "SpawnCoin", "OnSpawnCoinZombie");
+    }
+    GameObject* theCoin() {
+        const auto coins = game.scene().withTag("Coin");
+        return coins.empty() ? nullptr : coins.front();
+    }
 
-TEST(CoinFlight, RestsThenFliesToTheScoreAndVanishesThere) {
     test::TestGame game;
-    game.loadText(coinScene());
-    game.frames(1);
-    SpawnCoin::spawnCoinOnePosition = {2.0f, -3.0f};
-    game.call("Spawner", "SpawnCoin", "OnSpawnCoinZombie");
+};
+
+TEST_F(CoinFlight, RestsThenFliesToTheScoreAndVanishesThere) {
+    open();
+    dropKillCoin({2.0f, -3.0f});
     ASSERT_EQ(game.scene().countTag("Coin"), 1u);
-    EXPECT_EQ(theCoin(game)->position(), (Vec3{2.0f, -3.0f, 0.0f}));
+    EXPECT_EQ(theCoin()->position(), (Vec3{2.0f, -3.0f, 0.0f}));
 
     game.run(0.45);
-    ASSERT_TRUE(theCoin(game));
-    EXPECT_EQ(theCoin(game)->position(), (Vec3{2.0f, -3.0f, 0.0f}));
+    ASSERT_TRUE(theCoin());
+    EXPECT_EQ(theCoin()->position(), (Vec3{2.0f, -3.0f, 0.0f}));
 
     float lastY = -3.0f;
     int frames = 0;
-    while (GameObject* coin = theCoin(game)) {
+    while (GameObject* coin = theCoin()) {
         ASSERT_LT(++frames, 600) << "the coin never arrived";
         const Vec3 p = coin->position();
         EXPECT_GE(p.y, lastY);
@@ -62,24 +74,18 @@ TEST(CoinFlight, RestsThenFliesToTheScoreAndVanishesThere) {
     EXPECT_GT(lastY, 3.0f);
 }
 
-TEST(CoinFlight, StandsStillWhileThePlayIsPaused) {
-    test::TestGame game;
-    game.loadText(coinScene());
-    game.frames(1);
-    SpawnCoin::spawnCoinOnePosition = {0.0f, -3.0f};
-    game.call("Spawner", "SpawnCoin", "OnSpawnCoinZombie");
+TEST_F(CoinFlight, StandsStillWhileThePlayIsPaused) {
+    open();
+    dropKillCoin({0.0f, -3.0f});
     game.engine().setTimeScale(0.0f);
     game.run(3.0);
-    ASSERT_TRUE(theCoin(game));
-    EXPECT_EQ(theCoin(game)->position(), (Vec3{0.0f, -3.0f, 0.0f}));
+    ASSERT_TRUE(theCoin());
+    EXPECT_EQ(theCoin()->position(), (Vec3{0.0f, -3.0f, 0.0f}));
 }
 
-TEST(CoinFlight, ACoinDroppedAtTheTargetVanishesInItsFirstFrame) {
-    test::TestGame game;
-    game.loadText(coinScene());
-    game.frames(1);
-    SpawnCoin::spawnCoinOnePosition = {0.0f, 4.8f};
-    game.call("Spawner", "SpawnCoin", "OnSpawnCoinZombie");
+TEST_F(CoinFlight, ACoinDroppedAtTheTargetVanishesInItsFirstFrame) {
+    open();
+    dropKillCoin({0.0f, 4.8f});
     game.frames(1);
     EXPECT_EQ(game.scene().countTag("Coin"), 0u);
 }
@@ -89,12 +95,10 @@ struct ShowerCase {
     std::size_t dropped;
 };
 
-class BossDrop : public ::testing::TestWithParam<ShowerCase> {};
+class BossDrop : public CoinFlight, public ::testing::WithParamInterface<ShowerCase> {};
 
 TEST_P(BossDrop, DropsTheBossCoinsInTheBoxAroundThePoint) {
-    test::TestGame game;
-    game.loadText(coinScene(GetParam().coins));
-    game.frames(1);
+    open(GetParam().coins);
     SpawnCoin::spawnCoinPositionBoss = {1.0f, -2.0f};
     game.call("Spawner", "SpawnCoin", "OnSpawnCoinBoss");
     const auto coins = game.scene().withTag("Coin");
