@@ -29,13 +29,12 @@ protected:
                        "damageBombFivsZombie": 7, "damageBombBossFourth": 20)";
         openField(s, std::move(stored));
     }
-    void buy() { game->call("BarrierSpawner", "SpawnBarrier", "SpawnBarrierFirst"); }
     std::size_t barriers() { return scene().countTag("Barrier"); }
     GameObject& barrierObject() { return game->object("Barrier"); }
     Barrier& barrier() { return *barrierObject().get<Barrier>(); }
     // A barrier bought and standing.
     void place() {
-        buy();
+        buyBarrier();
         game->frames(61);
         ASSERT_EQ(barriers(), 1u);
     }
@@ -66,7 +65,7 @@ TEST_F(BarrierTest, FullHealthIsTheStoredUpgradeOrTheSceneDefault) {
 
 TEST_F(BarrierTest, PurchaseStandsABarrierAtItsPointOneSecondLater) {
     open();
-    buy();
+    buyBarrier();
     EXPECT_FALSE(SpawnBarrier::boolFirstBarrier);
     game->frames(59);
     EXPECT_EQ(barriers(), 0u);
@@ -77,11 +76,11 @@ TEST_F(BarrierTest, PurchaseStandsABarrierAtItsPointOneSecondLater) {
 
 TEST_F(BarrierTest, PurchasesWhileOneIsOnItsWayOrStandingPlaceNothing) {
     open();
-    buy();
+    buyBarrier();
     game->frames(10);
-    buy();
+    buyBarrier();
     game->frames(60);
-    buy();
+    buyBarrier();
     game->frames(120);
     EXPECT_EQ(barriers(), 1u);
 }
@@ -163,7 +162,7 @@ TEST_F(BarrierTest, NewPurchaseWhileTheOldOneBreaksStandsOneSecondLater) {
     report("BombFivsZombie", true);  // 47
     report("BulletShotFourthZombie", true);
     ASSERT_TRUE(SpawnBarrier::boolFirstBarrier);
-    buy();
+    buyBarrier();
     game->frames(61);
     EXPECT_EQ(barriers(), 2u);  // the new one stands, the old one still breaks
     game->frames(120);
@@ -175,7 +174,7 @@ TEST_F(BarrierTest, BreakingBarrierStillTakesBlowsButNeverFreesThePlaceAgain) {
     place();
     const Handle old = barrierObject().handle();
     for (int i = 0; i < 10; ++i) report("BulletShotFourthZombie", true);  // broken
-    buy();
+    buyBarrier();
     game->frames(61);
     ASSERT_EQ(barriers(), 2u);
     ASSERT_FALSE(SpawnBarrier::boolFirstBarrier);
@@ -187,7 +186,7 @@ TEST_F(BarrierTest, BreakingBarrierStillTakesBlowsButNeverFreesThePlaceAgain) {
     }
     EXPECT_EQ(breaking._healthBarrierNow, 50);  // counted down from full again, and full again
     EXPECT_FALSE(SpawnBarrier::boolFirstBarrier);
-    buy();
+    buyBarrier();
     game->frames(61);
     EXPECT_EQ(barriers(), 2u);
 }

@@ -124,6 +124,12 @@ public:
         game->frames(2);
     }
     Scene& scene() { return game->engine().scene(); }
+    // A barrier bought: it stands a second later.
+    void buyBarrier() { game->call("BarrierSpawner", "SpawnBarrier", "SpawnBarrierFirst"); }
+    // The home falls at once, as when a fourth-boss bomb breaks the barrier.
+    void homeFalls() {
+        game->engine().dispatch([&] { game->object("Home").get<game::HomeAttack>()->DeathHomeBeforeBossFour(); });
+    }
 
     std::unique_ptr<TestGame> game;
 };

@@ -34,9 +34,6 @@ protected:
         screen = test::anyObject(scene(), "Wasted")->handle();
     }
     bool screenShown() { return scene().get(screen)->activeSelf(); }
-    void homeFalls() {
-        game->engine().dispatch([&] { game->object("Home").get<HomeAttack>()->DeathHomeBeforeBossFour(); });
-    }
     GameObject& spawn(const char* tag) {
         return *scene().instantiate(TemplateRef{scene().findTemplate(tag)->handle()}, {0.0f, 3.0f, 0.0f});
     }

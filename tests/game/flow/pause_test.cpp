@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/defences/home.hpp"
+#include "game/defences/barrier.hpp"
 #include "game/defences/lost_run_field.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "support/test_game.hpp"
@@ -59,21 +59,17 @@ struct Wait {
 };
 
 void breakBarrier(PauseTest& t) {
-    t.game->call("BarrierSpawner", "SpawnBarrier", "SpawnBarrierFirst");
+    t.buyBarrier();
     t.game->frames(61);
     GameObject& b = t.game->object("Barrier");
     t.game->engine().dispatch([&] { b.get<Barrier>()->onContactBegin(Contact{b, "BombFivsZombie"}); });
 }
 
-void homeFalls(PauseTest& t) {
-    t.game->engine().dispatch([&] { t.game->object("Home").get<HomeAttack>()->DeathHomeBeforeBossFour(); });
-}
-
 const Wait kWaits[] = {
-    {"BarrierPlacement", 1.0, [](PauseTest& t) { t.game->call("BarrierSpawner", "SpawnBarrier", "SpawnBarrierFirst"); },
+    {"BarrierPlacement", 1.0, [](PauseTest& t) { t.buyBarrier(); },
      [](PauseTest& t) { return t.scene().countTag("Barrier") == 1; }},
     {"BarrierBreak", 2.0, breakBarrier, [](PauseTest& t) { return t.scene().countTag("Barrier") == 0; }},
-    {"GameOverDelay", 1.5, homeFalls, [](PauseTest& t) { return t.shown("Wasted"); }},
+    {"GameOverDelay", 1.5, [](PauseTest& t) { t.homeFalls(); }, [](PauseTest& t) { return t.shown("Wasted"); }},
     {"ScoreCountUp", 1.0,
      [](PauseTest& t) {
          ScoreInGame::scoreInWasted = 90;

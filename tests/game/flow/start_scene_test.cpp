@@ -41,7 +41,7 @@ protected:
     bool shown(const char* name) { return test::anyObject(scene(), name)->activeSelf(); }
     // Time runs when a barrier bought now stands a second later.
     bool timeRuns() {
-        game->call("BarrierSpawner", "SpawnBarrier", "SpawnBarrierFirst");
+        buyBarrier();
         game->frames(70);
         return scene().countTag("Barrier") == 1;
     }
