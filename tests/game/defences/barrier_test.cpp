@@ -38,10 +38,7 @@ protected:
         game->frames(61);
         ASSERT_EQ(barriers(), 1u);
     }
-    void report(const std::string& tag, bool begin) {
-        const Contact c{barrierObject(), tag};
-        game->engine().dispatch([&] { begin ? barrier().onContactBegin(c) : barrier().onContactContinue(c); });
-    }
+    void report(const std::string& tag, bool begin) { reportContact(barrier(), tag, begin); }
     bool flag(const char* name) {
         const auto& flags = barrierObject().animator->flags;
         const auto it = flags.find(name);

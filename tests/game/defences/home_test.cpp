@@ -37,10 +37,7 @@ protected:
     GameObject& homeObject() { return game->object("Home"); }
     HomeAttack& home() { return *homeObject().get<HomeAttack>(); }
     int lost() { return HomeAttack::health - home()._healthNow; }
-    void report(const std::string& tag, bool begin = false) {
-        const Contact c{homeObject(), tag};
-        game->engine().dispatch([&] { begin ? home().onContactBegin(c) : home().onContactContinue(c); });
-    }
+    void report(const std::string& tag, bool begin = false) { reportContact(home(), tag, begin); }
     // The handler calls since the home stood.
     std::vector<std::string> calls() {
         std::vector<std::string> out;

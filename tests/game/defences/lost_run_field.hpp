@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/defences/barrier.hpp"
+#include "game/defences/contact_damage.hpp"
 #include "game/defences/home.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
@@ -126,6 +127,11 @@ public:
     Scene& scene() { return game->engine().scene(); }
     // A barrier bought: it stands a second later.
     void buyBarrier() { game->call("BarrierSpawner", "SpawnBarrier", "SpawnBarrierFirst"); }
+    // A contact report to the home or a barrier from something tagged `tag`, dispatched as the engine does.
+    void reportContact(game::ContactDamage& defence, const std::string& tag, bool begin) {
+        const Contact c{defence.object(), tag};
+        game->engine().dispatch([&] { begin ? defence.onContactBegin(c) : defence.onContactContinue(c); });
+    }
     // The home falls at once, as when a fourth-boss bomb breaks the barrier.
     void homeFalls() {
         game->engine().dispatch([&] { game->object("Home").get<game::HomeAttack>()->DeathHomeBeforeBossFour(); });
