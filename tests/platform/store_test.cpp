@@ -69,7 +69,7 @@ std::string snapshot(const fs::path& path) {
     if (!fs::is_directory(path)) return readFile(path);
     std::string listing = "<directory>";
     for (const auto& entry : fs::directory_iterator(path)) {
-        listing += "\n" + entry.path().filename().string() + "=" + snapshot(entry.path());
+        listing.append("\n").append(entry.path().filename().string()).append("=").append(snapshot(entry.path()));
     }
     return listing;
 }
