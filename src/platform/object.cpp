@@ -105,6 +105,7 @@ void GameObject::setAnimTrigger(const std::string& name) {
 void GameObject::setAnimBool(const std::string& name, bool value) {
     if (!animator) animator.emplace();
     animator->flags[name] = value;
+    animator->flagSetAt[name] = scene_->engine().unscaledTime();
     scene_->engine().traceWrite("anim", {{"object", name_}, {"flag", name}, {"value", value}});
 }
 

@@ -42,6 +42,7 @@ struct SpritePart {
 // Records the triggers and flags that game code sets; the renderer shows them.
 struct AnimatorPart {
     std::map<std::string, bool> flags;
+    std::map<std::string, double> flagSetAt;  // unscaled seconds: a flag set again restarts its look
     std::string lastTrigger;
     double lastTriggerAt = -1.0;  // unscaled seconds since load
     std::string playing;          // a plain animation played from its start

@@ -294,7 +294,8 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
                     m.flagsOnAt.erase(name);
                     continue;
                 }
-                const double at = m.flagsOnAt.try_emplace(name, now).first->second;
+                const auto set = a.flagSetAt.find(name);
+                const double at = set != a.flagSetAt.end() ? set->second : m.flagsOnAt.try_emplace(name, now).first->second;
                 const float since = static_cast<float>(now - at);
                 if (contains(name, {"shake"})) {
                     l.shake = std::max(l.shake, clamp01(1.0f - since / 0.4f));
