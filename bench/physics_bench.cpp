@@ -29,11 +29,11 @@ void engineStep(benchmark::State& state) {
     hg::MemoryStore store;
     hg::HeadlessBackend backend;
     hg::HouseAds ads;
-    hg::EngineSetup setup;
-    setup.registry = &registry;
-    setup.store = &store;
-    setup.backend = &backend;
-    setup.ads = &ads;
+    const hg::EngineSetup setup{
+        .registry = &registry,
+        .store = &store,
+        .backend = &backend,
+        .ads = &ads};
     hg::Engine engine(setup);
     engine.loadSceneText(R"({"objects": [{"name": "Home", "tag": "Home", "position": [0, 0],
         "body": {"kind": "static", "shape": "box", "size": [24, 1]}}]})", "bench");

@@ -71,11 +71,11 @@ void renderFrame(benchmark::State& state) {
         hg::MemoryStore store;
         hg::HeadlessBackend backend({static_cast<float>(kW), static_cast<float>(kH)});
         hg::HouseAds ads;
-        hg::EngineSetup setup;
-        setup.registry = &registry;
-        setup.store = &store;
-        setup.backend = &backend;
-        setup.ads = &ads;
+        const hg::EngineSetup setup{
+            .registry = &registry,
+            .store = &store,
+            .backend = &backend,
+            .ads = &ads};
         hg::Engine engine(setup);
         engine.loadSceneText(kScene, "render_bench");
         hg::Scene& scene = engine.scene();

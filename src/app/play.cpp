@@ -40,13 +40,13 @@ int runPlay(const Options& options) {
     game::registerGame(registry);
     SqliteStore store(options.store ? *options.store : defaultStorePath());
     HouseAds ads;
-    EngineSetup setup;
-    setup.registry = &registry;
-    setup.store = &store;
-    setup.backend = backend.get();
-    setup.ads = &ads;
-    setup.scenesDir = options.scenes;
-    setup.seed = options.seeded ? options.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter());
+    const EngineSetup setup{
+        .registry = &registry,
+        .store = &store,
+        .backend = backend.get(),
+        .ads = &ads,
+        .scenesDir = options.scenes,
+        .seed = options.seeded ? options.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter())};
     try {
         Engine engine(setup);
         engine.loadSceneNow(0);

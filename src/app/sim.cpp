@@ -116,14 +116,14 @@ public:
             trace_ = std::make_unique<Trace>(traceFile_);
         }
         game::registerGame(registry_);
-        EngineSetup setup;
-        setup.registry = &registry_;
-        setup.store = store_.get();
-        setup.backend = &backend_;
-        setup.ads = &ads_;
-        setup.scenesDir = options.scenes;
-        setup.seed = options.seed;
-        setup.trace = trace_.get();
+        const EngineSetup setup{
+            .registry = &registry_,
+            .store = store_.get(),
+            .backend = &backend_,
+            .ads = &ads_,
+            .scenesDir = options.scenes,
+            .seed = options.seed,
+            .trace = trace_.get()};
         engine_ = std::make_unique<Engine>(setup);
     }
 

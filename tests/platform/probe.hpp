@@ -89,12 +89,12 @@ public:
         registry.add<Probe>();
         registry.add<Quiet>();
         registry.add<Waiter>();
-        EngineSetup setup;
-        setup.registry = &registry;
-        setup.store = &store;
-        setup.backend = &backend;
-        setup.ads = &ads;
-        setup.scenesDir = HOMEGUARD_TEST_DATA;
+        const EngineSetup setup{
+            .registry = &registry,
+            .store = &store,
+            .backend = &backend,
+            .ads = &ads,
+            .scenesDir = HOMEGUARD_TEST_DATA};
         engine = std::make_unique<Engine>(setup);
         probeLog().clear();
         Probe::shared = 0;

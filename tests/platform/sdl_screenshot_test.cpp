@@ -101,11 +101,11 @@ TEST(Screenshot, WritesWhatTheWindowShowsAndExits) {
     Registry registry;
     MemoryStore store;
     HouseAds ads;
-    EngineSetup setup;
-    setup.registry = &registry;
-    setup.store = &store;
-    setup.backend = backend.get();
-    setup.ads = &ads;
+    const EngineSetup setup{
+        .registry = &registry,
+        .store = &store,
+        .backend = backend.get(),
+        .ads = &ads};
     Engine engine(setup);
     // A red panel over the left half of the top quarter, on a blue field.
     engine.loadSceneText(R"({"objects": [

@@ -11,14 +11,14 @@ TestGame::TestGame(std::map<std::string, StoredValue> stored, std::uint64_t seed
     game::registerGame(*registry_);
     registry_->add<Recorder>();
     Recorder::calls.clear();
-    EngineSetup setup;
-    setup.registry = registry_.get();
-    setup.store = &store_;
-    setup.backend = &backend_;
-    setup.ads = &ads_;
-    setup.scenesDir = HOMEGUARD_SCENES_DIR;
-    setup.seed = seed;
-    setup.trace = &trace_;
+    const EngineSetup setup{
+        .registry = registry_.get(),
+        .store = &store_,
+        .backend = &backend_,
+        .ads = &ads_,
+        .scenesDir = HOMEGUARD_SCENES_DIR,
+        .seed = seed,
+        .trace = &trace_};
     engine_ = std::make_unique<Engine>(setup);
 }
 
