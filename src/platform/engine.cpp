@@ -120,14 +120,20 @@ void Engine::uiRect(const GameObject& object, float& x, float& y, float& w, floa
     const UiPart& ui = *object.ui;
     // The 720 x 1280 reference scales uniformly to fit; anchors follow the real edges.
     const float k = std::min(s.x / 720.0f, s.y / 1280.0f);
-    Vec2 centre{ui.anchor.x * s.x + ui.position.x * k, ui.anchor.y * s.y + ui.position.y * k};
+    float px = 0.0f, py = 0.0f, pw = s.x, ph = s.y;
     for (const GameObject* p = object.parent(); p; p = p->parent())
         if (p->ui) {
-            float px, py, pw, ph;
             uiRect(*p, px, py, pw, ph);
-            centre = {px + ui.anchor.x * pw + ui.position.x * k, py + ui.anchor.y * ph + ui.position.y * k};
             break;
         }
+    if (ui.stretch) {
+        x = px;
+        y = py;
+        w = pw;
+        h = ph;
+        return;
+    }
+    const Vec2 centre{px + ui.anchor.x * pw + ui.position.x * k, py + ui.anchor.y * ph + ui.position.y * k};
     w = ui.size.x * k;
     h = ui.size.y * k;
     x = centre.x - w * 0.5f;

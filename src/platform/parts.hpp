@@ -70,6 +70,7 @@ struct UiPart {
     Vec2 anchor{0.5f, 0.5f};  // point of the screen (0..1, origin top left) the rect hangs from
     Vec2 position{};          // rect centre relative to the anchor, reference pixels
     Vec2 size{100.0f, 100.0f};
+    bool stretch = false;     // covers its parent's rect (the whole screen at the root), whatever the aspect
     int order = 0;            // higher is drawn on top and hit first
     Color color{1, 1, 1, 0};  // panel or image colour; alpha 0 draws nothing
     std::string picture;      // image picture name

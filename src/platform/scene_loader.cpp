@@ -453,6 +453,7 @@ void SceneLoader::readParts(GameObject& o, const Json& spec, const std::string& 
             .read("anchor", u.anchor)
             .read("position", u.position)
             .read("size", u.size)
+            .read("stretch", u.stretch)
             .read("order", u.order)
             .color("color", u.color)
             .read("picture", u.picture)
