@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "platform/probe.hpp"
+
+namespace hg::test {
+namespace {
+
+struct Rect {
+    float x, y, w, h;
+};
+
+Rect rectOf(World& w, const std::string& name) {
+    Rect r{};
+    w.engine->uiRect(w.find(name), r.x, r.y, r.w, r.h);
+    return r;
+}
+
+// The reference layout scales uniformly to fit; anchors follow the real edges.
+TEST(UiLayout, AnchorsFollowTheScreenAndStretchCoversIt) {
+    struct Case {
+        Vec2 screen;
+        float scale;
+    };
+    for (const Case c : {Case{{720, 1280}, 1.0f}, Case{{540, 1200}, 0.75f}, Case{{1080, 1920}, 1.5f}, Case{{900, 1280}, 1.0f}}) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+        World w;
+        w.backend.setScreenSize(c.screen);
+        w.load(R"({"objects": [
+            {"name": "Dim", "ui": {"stretch": true, "size": [720, 1280]}, "children": [
+                {"name": "Title", "ui": {"anchor": [0.5, 0.25], "size": [400, 100]}}]},
+            {"name": "Pause", "ui": {"anchor": [1, 0], "position": [-60, 60], "size": [80, 80], "button": true}}]})");
+        const Rect dim = rectOf(w, "Dim");
+        EXPECT_FLOAT_EQ(dim.w, c.screen.x);
+        EXPECT_FLOAT_EQ(dim.h, c.screen.y);
+        const Rect title = rectOf(w, "Title");
+        EXPECT_FLOAT_EQ(title.x + title.w / 2, c.screen.x / 2);
+        EXPECT_FLOAT_EQ(title.y + title.h / 2, c.screen.y / 4);
+        EXPECT_FLOAT_EQ(title.w, 400 * c.scale);
+        const Rect pause = rectOf(w, "Pause");
+        EXPECT_FLOAT_EQ(pause.x + pause.w, c.screen.x - 20 * c.scale) << "hangs from the right edge";
+        EXPECT_EQ(w.engine->buttonAt({c.screen.x - 60 * c.scale, 60 * c.scale}), &w.find("Pause"));
+    }
+}
+
+}  // namespace
+}  // namespace hg::test
