@@ -8,5 +8,5 @@ if [[ " $* " != *" --help "* ]] && [[ " $* " != *" --screenshot "* ]] && [ -z "$
   exit 1
 fi
 source scripts/setup.sh
-homeguard_setup homeguard
+homeguard_setup homeguard >&2  # the game's own output stays on stdout
 exec ./build/homeguard "$@"
