@@ -100,6 +100,12 @@ TEST(Reset, TheGameScenesButtonKeepsOnlyTheCrystalsAndTheAdCounter) {
     test::TestGame game(everyKey());
     game.loadScene(1);
     game.frames(2);
+    // It sits on the pause screen, out of reach during a run.
+    EXPECT_EQ(game.scene().find("ResetButton"), nullptr);
+    ASSERT_TRUE(game.engine().press(game.object("ButtonStartGame")));
+    game.frames(1);
+    ASSERT_TRUE(game.engine().press(game.object("ButtonPause")));
+    game.frames(1);
     ASSERT_TRUE(game.engine().press(game.object("ResetButton")));
     for (const auto& k : kStoredKeys) EXPECT_EQ(game.store().hasKey(std::string(k.key)), !k.reset) << k.key;
 }
