@@ -50,7 +50,7 @@ public:
     virtual ~Resolver() = default;
     virtual Handle object(const std::string& name) = 0;    // throws FieldError
     virtual Handle templ(const std::string& name) = 0;     // throws FieldError
-    virtual Binding binding(const Json& spec) = 0;         // throws FieldError
+    virtual Binding binding(const Json& entry) = 0;         // throws FieldError
     virtual Json nameOf(Handle h) const = 0;               // "Name", "@Name" or null
     virtual Json bindingJson(const Binding& b) const = 0;
 };

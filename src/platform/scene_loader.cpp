@@ -11,12 +11,12 @@
 namespace hg {
 
 struct SceneLoader::Pending {
-    Json spec;
+    Json entry;
     std::string file;
     std::string where;
     bool asTemplate;
     bool extend;
-    std::vector<std::pair<Json, std::string>> extensions;  // spec, file
+    std::vector<std::pair<Json, std::string>> extensions;  // entry, file
     GameObject* object = nullptr;
 };
 
@@ -166,16 +166,16 @@ public:
         if (const auto it = templates.find(name); it != templates.end()) return it->second;
         throw FieldError("no template named " + quoted("@" + name) + suggestion(name, keys(templates)));
     }
-    Binding binding(const Json& spec) override {
-        if (!spec.is_object()) throw FieldError("expected {object, class, handler}, got " + describeJson(spec));
-        for (const auto& [k, v] : spec.items())
+    Binding binding(const Json& entry) override {
+        if (!entry.is_object()) throw FieldError("expected {object, class, handler}, got " + describeJson(entry));
+        for (const auto& [k, v] : entry.items())
             if (k != "object" && k != "class" && k != "handler")
                 throw FieldError("unknown key " + quoted(k) + " in a binding");
         for (const char* k : {"object", "class", "handler"})
-            if (!spec.contains(k) || !spec[k].is_string()) throw FieldError(std::string("binding needs a string \"") + k + "\"");
-        const std::string target = spec["object"].get<std::string>();
-        const std::string cls = spec["class"].get<std::string>();
-        const std::string handler = spec["handler"].get<std::string>();
+            if (!entry.contains(k) || !entry[k].is_string()) throw FieldError(std::string("binding needs a string \"") + k + "\"");
+        const std::string target = entry["object"].get<std::string>();
+        const std::string cls = entry["class"].get<std::string>();
+        const std::string handler = entry["handler"].get<std::string>();
         Binding b;
         b.target = target.rfind('@', 0) == 0 ? templ(target.substr(1)) : object(target);
         b.cls = engine_.registry().find(cls);
@@ -256,14 +256,14 @@ void SceneLoader::collect(const Json& root, const std::filesystem::path& file, b
         if (!items.is_array()) fail(f, list, "expected a list, got " + describeJson(items));
         const bool asTemplate = std::string(list) == "templates";
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const Json& spec = items[i];
-            if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string())
+            const Json& entry = items[i];
+            if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
                 fail(f, std::string(list) + "[" + std::to_string(i) + "]", "an object needs a string \"name\"");
-            const std::string name = spec["name"].get<std::string>();
+            const std::string name = entry["name"].get<std::string>();
             const std::string where = std::string(list) + "[" + quoted(name) + "]";
-            const auto extend = spec.find("extend");
-            if (extend != spec.end() && !extend->is_boolean()) fail(f, where + ".extend", "expected true or false");
-            pending_.push_back({spec, f, where, asTemplate, extend != spec.end() && extend->get<bool>(), {}, nullptr});
+            const auto extend = entry.find("extend");
+            if (extend != entry.end() && !extend->is_boolean()) fail(f, where + ".extend", "expected true or false");
+            pending_.push_back({entry, f, where, asTemplate, extend != entry.end() && extend->get<bool>(), {}, nullptr});
         }
     }
     if (root.contains("statics")) {
@@ -305,27 +305,27 @@ void SceneLoader::build() {
     for (Pending& p : pending_) (p.extend ? extensions : declared).push_back(std::move(p));
     std::set<std::string> names[2];
     for (const Pending& p : declared)
-        if (!names[p.asTemplate].insert(p.spec["name"].get<std::string>()).second)
+        if (!names[p.asTemplate].insert(p.entry["name"].get<std::string>()).second)
             fail(p.file, p.where, "a second " + std::string(p.asTemplate ? "template" : "object") + " of this name");
     for (Pending& e : extensions) {
-        const std::string name = e.spec["name"].get<std::string>();
+        const std::string name = e.entry["name"].get<std::string>();
         auto it = std::find_if(declared.begin(), declared.end(), [&](const Pending& d) {
-            return d.asTemplate == e.asTemplate && d.spec["name"] == name;
+            return d.asTemplate == e.asTemplate && d.entry["name"] == name;
         });
         if (it == declared.end()) fail(e.file, e.where, "extends " + quoted(name) + ", which no file of the scene declares");
-        it->extensions.push_back({e.spec, e.file});
+        it->extensions.push_back({e.entry, e.file});
     }
     pending_ = std::move(declared);
 
     for (Pending& p : pending_) {
-        p.object = &buildObject(p.spec, p.where, p.file, nullptr, p.asTemplate);
-        for (const auto& [spec, file] : p.extensions) {
-            for (const auto& [k, v] : spec.items())
+        p.object = &buildObject(p.entry, p.where, p.file, nullptr, p.asTemplate);
+        for (const auto& [entry, file] : p.extensions) {
+            for (const auto& [k, v] : entry.items())
                 if (k != "name" && k != "extend" && k != "behaviours" && k != "children")
                     fail(file, p.where, "an extension adds only \"behaviours\" and \"children\", not " + quoted(k));
-            if (spec.contains("behaviours")) addBehaviours(*p.object, spec["behaviours"], p.where, file);
-            if (spec.contains("children")) {
-                const Json& children = spec["children"];
+            if (entry.contains("behaviours")) addBehaviours(*p.object, entry["behaviours"], p.where, file);
+            if (entry.contains("children")) {
+                const Json& children = entry["children"];
                 if (!children.is_array()) fail(file, p.where + ".children", "expected a list, got " + describeJson(children));
                 for (const Json& c : children) {
                     const std::string cn = c.is_object() && c.contains("name") && c["name"].is_string() ? c["name"].get<std::string>() : "?";
@@ -336,15 +336,15 @@ void SceneLoader::build() {
     }
 }
 
-GameObject& SceneLoader::buildObject(const Json& spec, const std::string& where, const std::string& file,
+GameObject& SceneLoader::buildObject(const Json& entry, const std::string& where, const std::string& file,
                                      GameObject* parent, bool asTemplate) {
-    if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string())
+    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
         fail(file, where, "an object needs a string \"name\"");
-    GameObject& o = scene_.stage(spec["name"].get<std::string>(), parent, asTemplate);
+    GameObject& o = scene_.stage(entry["name"].get<std::string>(), parent, asTemplate);
     static const std::vector<std::string> keys = {"name", "extend", "tag", "position", "rotation", "scale", "active",
                                                   "persistent", "body", "sprite", "animator", "audio", "camera", "ui",
                                                   "behaviours", "children"};
-    for (const auto& [k, v] : spec.items())
+    for (const auto& [k, v] : entry.items())
         if (std::find(keys.begin(), keys.end(), k) == keys.end())
             fail(file, where, "unknown key " + quoted(k) + suggestion(k, keys));
     try {
@@ -357,7 +357,7 @@ GameObject& SceneLoader::buildObject(const Json& spec, const std::string& where,
         bool persistent = false;
         Json base = Json::object();
         for (const char* k : {"tag", "position", "rotation", "scale", "active", "persistent"})
-            if (spec.contains(k)) base[k] = spec[k];
+            if (entry.contains(k)) base[k] = entry[k];
         PartReader(base, where, none)
             .read("tag", tag)
             .read("position", position)
@@ -371,13 +371,13 @@ GameObject& SceneLoader::buildObject(const Json& spec, const std::string& where,
         o.setLocalScale(scale);
         o.setActive(active);
         o.setPersistent(persistent);
-        readParts(o, spec, where);
+        readParts(o, entry, where);
     } catch (const FieldError& e) {
         fail(file, "", e.what());
     }
-    if (spec.contains("behaviours")) addBehaviours(o, spec["behaviours"], where, file);
-    if (spec.contains("children")) {
-        const Json& children = spec["children"];
+    if (entry.contains("behaviours")) addBehaviours(o, entry["behaviours"], where, file);
+    if (entry.contains("children")) {
+        const Json& children = entry["children"];
         if (!children.is_array()) fail(file, where + ".children", "expected a list, got " + describeJson(children));
         for (const Json& c : children) {
             const std::string cn = c.is_object() && c.contains("name") && c["name"].is_string() ? c["name"].get<std::string>() : "?";
@@ -387,12 +387,12 @@ GameObject& SceneLoader::buildObject(const Json& spec, const std::string& where,
     return o;
 }
 
-void SceneLoader::readParts(GameObject& o, const Json& spec, const std::string& where) {
+void SceneLoader::readParts(GameObject& o, const Json& entry, const std::string& where) {
     NoNames none;
-    if (spec.contains("body")) {
+    if (entry.contains("body")) {
         BodyPart b;
         bool circle = true;
-        PartReader(spec["body"], where + ".body", none)
+        PartReader(entry["body"], where + ".body", none)
             .choice<BodyKind>("kind", b.kind, {{"dynamic", BodyKind::Dynamic}, {"moved", BodyKind::Moved}, {"static", BodyKind::Static}})
             .choice<bool>("shape", circle, {{"circle", true}, {"box", false}})
             .read("radius", b.radius)
@@ -406,9 +406,9 @@ void SceneLoader::readParts(GameObject& o, const Json& spec, const std::string& 
         b.circle = circle;
         o.body = b;
     }
-    if (spec.contains("sprite")) {
+    if (entry.contains("sprite")) {
         SpritePart s;
-        PartReader(spec["sprite"], where + ".sprite", none)
+        PartReader(entry["sprite"], where + ".sprite", none)
             .read("shape", s.shape)
             .color("color", s.color)
             .read("size", s.size)
@@ -417,13 +417,13 @@ void SceneLoader::readParts(GameObject& o, const Json& spec, const std::string& 
             .done();
         o.sprite = s;
     }
-    if (spec.contains("animator")) {
-        PartReader(spec["animator"], where + ".animator", none).done();
+    if (entry.contains("animator")) {
+        PartReader(entry["animator"], where + ".animator", none).done();
         o.animator.emplace();
     }
-    if (spec.contains("audio")) {
+    if (entry.contains("audio")) {
         AudioPart a;
-        PartReader(spec["audio"], where + ".audio", none)
+        PartReader(entry["audio"], where + ".audio", none)
             .read("clip", a.clip)
             .read("clips", a.clips)
             .read("volume", a.volume)
@@ -433,21 +433,21 @@ void SceneLoader::readParts(GameObject& o, const Json& spec, const std::string& 
             .done();
         o.audio = a;
     }
-    if (spec.contains("camera")) {
+    if (entry.contains("camera")) {
         CameraPart c;
-        PartReader(spec["camera"], where + ".camera", none)
+        PartReader(entry["camera"], where + ".camera", none)
             .read("orthographicSize", c.orthographicSize)
             .read("fieldOfView", c.fieldOfView)
             .color("background", c.background)
             .done();
         o.camera = c;
     }
-    if (spec.contains("ui")) {
+    if (entry.contains("ui")) {
         UiPart u;
         std::string text;
-        const bool hasText = spec["ui"].is_object() && spec["ui"].contains("text");
+        const bool hasText = entry["ui"].is_object() && entry["ui"].contains("text");
         // onClick names objects: it is read with the other references, once every name is known.
-        Json ui = spec["ui"];
+        Json ui = entry["ui"];
         if (ui.is_object()) ui.erase("onClick");
         PartReader(ui, where + ".ui", none)
             .read("anchor", u.anchor)
@@ -516,18 +516,18 @@ void SceneLoader::decodeFields(Names& names) {
     }
     names.local.clear();
     for (const Pending& p : pending_) {
-        auto bindClicks = [&](auto& self, GameObject& o, const Json& spec, const std::string& where, const std::string& file) -> void {
-            if (spec.contains("ui") && spec["ui"].is_object() && spec["ui"].contains("onClick")) {
+        auto bindClicks = [&](auto& self, GameObject& o, const Json& entry, const std::string& where, const std::string& file) -> void {
+            if (entry.contains("ui") && entry["ui"].is_object() && entry["ui"].contains("onClick")) {
                 try {
-                    Codec<Event>::decode(o.ui->onClick, spec["ui"]["onClick"], names);
+                    Codec<Event>::decode(o.ui->onClick, entry["ui"]["onClick"], names);
                 } catch (const FieldError& e) {
                     fail(file, where + ".ui.onClick", e.what());
                 }
             }
-            if (!spec.contains("children")) return;
+            if (!entry.contains("children")) return;
             std::size_t i = 0;
-            for (const Json& c : spec["children"]) {
-                // Children keep file order, so the i-th child spec built the i-th child.
+            for (const Json& c : entry["children"]) {
+                // Children keep file order, so the i-th child entry built the i-th child.
                 const std::string cn = c["name"].get<std::string>();
                 for (; i < o.children().size(); ++i) {
                     GameObject* child = scene_.get(o.children()[i]);
@@ -539,8 +539,8 @@ void SceneLoader::decodeFields(Names& names) {
                 }
             }
         };
-        bindClicks(bindClicks, *p.object, p.spec, p.where, p.file);
-        for (const auto& [spec, file] : p.extensions) bindClicks(bindClicks, *p.object, spec, p.where, file);
+        bindClicks(bindClicks, *p.object, p.entry, p.where, p.file);
+        for (const auto& [entry, file] : p.extensions) bindClicks(bindClicks, *p.object, entry, p.where, file);
     }
 }
 

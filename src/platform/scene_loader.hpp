@@ -36,9 +36,9 @@ private:
 
     void collect(const Json& root, const std::filesystem::path& file, bool fragment);
     void build();
-    GameObject& buildObject(const Json& spec, const std::string& where, const std::string& file, GameObject* parent,
+    GameObject& buildObject(const Json& entry, const std::string& where, const std::string& file, GameObject* parent,
                             bool asTemplate);
-    void readParts(GameObject& o, const Json& spec, const std::string& where);
+    void readParts(GameObject& o, const Json& entry, const std::string& where);
     void addBehaviours(GameObject& o, const Json& behaviours, const std::string& where, const std::string& file);
     void decodeFields(Names& names);
     void checkRequired();
@@ -48,7 +48,7 @@ private:
 
     Engine& engine_;
     Scene& scene_;
-    std::vector<Pending> pending_;  // object specs in file order, templates after objects
+    std::vector<Pending> pending_;  // object entries in file order, templates after objects
     std::vector<Staged> staged_;    // behaviours waiting for their field values
     std::vector<std::pair<std::string, Json>> statics_;     // class.field -> value, with file
     std::vector<std::pair<const StaticInfo*, Json>> saved_;  // statics as they were before the load
