@@ -115,12 +115,25 @@ Vec2 Engine::worldToScreen(Vec3 w) const {
 
 // ---- UI and touch ---------------------------------------------------------
 
+void Engine::safeArea(float& x, float& y, float& w, float& h) const {
+    const Vec2 s = screenSize();
+    const bool tall = s.x > 0.0f && s.y / s.x > 2.0f + 1e-3f;
+    const float top = tall ? 0.04f * s.y : 0.0f;
+    const float bottom = tall ? 0.025f * s.y : 0.0f;
+    x = 0.0f;
+    y = top;
+    w = s.x;
+    h = s.y - top - bottom;
+}
+
 void Engine::uiRect(const GameObject& object, float& x, float& y, float& w, float& h) const {
     const Vec2 s = screenSize();
     const UiPart& ui = *object.ui;
-    // The 720 x 1280 reference scales uniformly to fit; anchors follow the real edges.
+    // The 720 x 1280 reference scales uniformly to fit; anchors follow the real edges
+    // of the safe area, and only full-screen panels reach under the notch.
     const float k = std::min(s.x / 720.0f, s.y / 1280.0f);
     float px = 0.0f, py = 0.0f, pw = s.x, ph = s.y;
+    if (!ui.stretch) safeArea(px, py, pw, ph);
     for (const GameObject* p = object.parent(); p; p = p->parent())
         if (p->ui) {
             uiRect(*p, px, py, pw, ph);

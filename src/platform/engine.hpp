@@ -88,6 +88,9 @@ public:
     GameObject* buttonAt(Vec2 pixels) const;
     // The UI rect of an object in screen pixels: x, y of the top-left corner, w, h.
     void uiRect(const GameObject& object, float& x, float& y, float& w, float& h) const;
+    // The part of the screen UI may hang from: phones taller than 18:9 keep a notch and
+    // status bar at the top and a home indicator at the bottom. x, y, w, h in pixels.
+    void safeArea(float& x, float& y, float& w, float& h) const;
 
     // One frame of `unscaledDt` seconds.
     void frame(double unscaledDt);

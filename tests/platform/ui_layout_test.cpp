@@ -21,7 +21,7 @@ TEST(UiLayout, AnchorsFollowTheScreenAndStretchCoversIt) {
         Vec2 screen;
         float scale;
     };
-    for (const Case c : {Case{{720, 1280}, 1.0f}, Case{{540, 1200}, 0.75f}, Case{{1080, 1920}, 1.5f}, Case{{900, 1280}, 1.0f}}) {
+    for (const Case c : {Case{{720, 1280}, 1.0f}, Case{{540, 1080}, 0.75f}, Case{{1080, 1920}, 1.5f}, Case{{900, 1280}, 1.0f}}) {
         SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
         World w;
         w.backend.setScreenSize(c.screen);
@@ -40,6 +40,21 @@ TEST(UiLayout, AnchorsFollowTheScreenAndStretchCoversIt) {
         EXPECT_FLOAT_EQ(pause.x + pause.w, c.screen.x - 20 * c.scale) << "hangs from the right edge";
         EXPECT_EQ(w.engine->buttonAt({c.screen.x - 60 * c.scale, 60 * c.scale}), &w.find("Pause"));
     }
+}
+
+TEST(UiLayout, TallPhonesKeepTheUiOutOfTheNotchAndTheHomeIndicator) {
+    World w;
+    w.backend.setScreenSize({1080, 2340});  // 19.5:9
+    w.load(R"({"objects": [
+        {"name": "Dim", "ui": {"stretch": true}},
+        {"name": "Score", "ui": {"anchor": [0.5, 0], "position": [0, 40], "size": [200, 80]}},
+        {"name": "Bar", "ui": {"anchor": [0.5, 1], "position": [0, -30], "size": [600, 60]}}]})");
+    EXPECT_FLOAT_EQ(rectOf(w, "Dim").y, 0.0f) << "a full-screen dim still covers everything";
+    EXPECT_FLOAT_EQ(rectOf(w, "Dim").h, 2340.0f);
+    const float k = 1.5f;
+    EXPECT_FLOAT_EQ(rectOf(w, "Score").y, 0.04f * 2340 + (40 - 40) * k) << "hangs from below the notch";
+    const Rect bar = rectOf(w, "Bar");
+    EXPECT_FLOAT_EQ(bar.y + bar.h, 2340 - 0.025f * 2340 - 0.0f * k);
 }
 
 }  // namespace
