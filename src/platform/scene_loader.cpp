@@ -134,6 +134,18 @@ private:
     std::vector<std::string> known_;
 };
 
+// Visits an object and everything below it.
+template <class F>
+void eachInTree(const Scene& scene, const GameObject& root, const F& f) {
+    f(root);
+    for (Handle c : root.children())
+        if (const GameObject* child = scene.get(c)) eachInTree(scene, *child, f);
+}
+
+std::string childName(const Json& entry) {
+    return entry.is_object() && entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : "?";
+}
+
 // Parts are plain data: no references, so they read without names.
 class NoNames final : public Resolver {
 public:
@@ -218,21 +230,13 @@ void SceneLoader::stage(const std::string& text, const std::string& source) {
         for (const Handle h : scene_.objects())
             if (const GameObject* o = scene_.get(h); o && o->persistent()) names.objects.emplace(o->name(), h);
         for (const Pending& p : pending_) {
-            auto& map = p.asTemplate ? names.templates : names.objects;
-            map.emplace(p.object->name(), p.object->handle());
-            if (!p.asTemplate) {
-                auto addChildren = [&](auto& self, const GameObject& o) -> void {
-                    for (Handle c : o.children()) {
-                        const GameObject* child = scene_.get(c);
-                        names.objects.emplace(child->name(), c);
-                        self(self, *child);
-                    }
-                };
-                addChildren(addChildren, *p.object);
-            }
+            if (p.asTemplate)
+                names.templates.emplace(p.object->name(), p.object->handle());
+            else
+                eachInTree(scene_, *p.object, [&](const GameObject& o) { names.objects.emplace(o.name(), o.handle()); });
         }
         decodeFields(names);
-        checkRequired();
+        checkRequired(names);
         applyStatics(names);
     } catch (const LoadError&) {
         restoreStatics();
@@ -324,14 +328,7 @@ void SceneLoader::build() {
                 if (k != "name" && k != "extend" && k != "behaviours" && k != "children")
                     fail(file, p.where, "an extension adds only \"behaviours\" and \"children\", not " + quoted(k));
             if (entry.contains("behaviours")) addBehaviours(*p.object, entry["behaviours"], p.where, file);
-            if (entry.contains("children")) {
-                const Json& children = entry["children"];
-                if (!children.is_array()) fail(file, p.where + ".children", "expected a list, got " + describeJson(children));
-                for (const Json& c : children) {
-                    const std::string cn = c.is_object() && c.contains("name") && c["name"].is_string() ? c["name"].get<std::string>() : "?";
-                    buildObject(c, p.where + ".children[" + quoted(cn) + "]", file, p.object, p.asTemplate);
-                }
-            }
+            if (entry.contains("children")) buildChildren(entry["children"], p.where, file, *p.object, p.asTemplate);
         }
     }
 }
@@ -376,15 +373,14 @@ GameObject& SceneLoader::buildObject(const Json& entry, const std::string& where
         fail(file, "", e.what());
     }
     if (entry.contains("behaviours")) addBehaviours(o, entry["behaviours"], where, file);
-    if (entry.contains("children")) {
-        const Json& children = entry["children"];
-        if (!children.is_array()) fail(file, where + ".children", "expected a list, got " + describeJson(children));
-        for (const Json& c : children) {
-            const std::string cn = c.is_object() && c.contains("name") && c["name"].is_string() ? c["name"].get<std::string>() : "?";
-            buildObject(c, where + ".children[" + quoted(cn) + "]", file, &o, asTemplate);
-        }
-    }
+    if (entry.contains("children")) buildChildren(entry["children"], where, file, o, asTemplate);
     return o;
+}
+
+void SceneLoader::buildChildren(const Json& children, const std::string& where, const std::string& file,
+                                GameObject& parent, bool asTemplate) {
+    if (!children.is_array()) fail(file, where + ".children", "expected a list, got " + describeJson(children));
+    for (const Json& c : children) buildObject(c, where + ".children[" + quoted(childName(c)) + "]", file, &parent, asTemplate);
 }
 
 void SceneLoader::readParts(GameObject& o, const Json& entry, const std::string& where) {
@@ -490,11 +486,7 @@ void SceneLoader::decodeFields(Names& names) {
         names.local.clear();
         const GameObject* root = s.object;
         while (root->parent()) root = root->parent();
-        auto addTree = [&](auto& self, const GameObject& o) -> void {
-            names.local.emplace(o.name(), o.handle());
-            for (Handle c : o.children()) self(self, *scene_.get(c));
-        };
-        addTree(addTree, *root);
+        eachInTree(scene_, *root, [&](const GameObject& o) { names.local.emplace(o.name(), o.handle()); });
         for (const auto& [key, value] : s.fields.items()) {
             if (key == "enabled") {
                 if (!value.is_boolean()) fail(s.file, s.where + ".enabled", "expected true or false, got " + describeJson(value));
@@ -544,25 +536,11 @@ void SceneLoader::decodeFields(Names& names) {
     }
 }
 
-void SceneLoader::checkRequired() {
-    std::set<std::string> present;
-    for (const Pending& p : pending_)
-        if (!p.asTemplate) {
-            present.insert(p.object->name());
-            auto add = [&](auto& self, const GameObject& o) -> void {
-                for (Handle c : o.children()) {
-                    const GameObject* child = scene_.get(c);
-                    present.insert(child->name());
-                    self(self, *child);
-                }
-            };
-            add(add, *p.object);
-        }
-    for (const Handle h : scene_.objects())
-        if (const GameObject* o = scene_.get(h); o && o->persistent()) present.insert(o->name());
+// Every named object a class looks up is in the scene (or among the persistent ones that stay).
+void SceneLoader::checkRequired(const Names& names) const {
     for (const Staged& s : staged_)
         for (const std::string& need : s.behaviour->classInfo().requiredObjects)
-            if (!present.count(need))
+            if (!names.objects.count(need))
                 fail(s.file, s.where, s.behaviour->classInfo().name + " needs a scene object named " + quoted(need) +
                                           ", which the scene lacks");
 }

@@ -38,10 +38,12 @@ private:
     void build();
     GameObject& buildObject(const Json& entry, const std::string& where, const std::string& file, GameObject* parent,
                             bool asTemplate);
+    void buildChildren(const Json& children, const std::string& where, const std::string& file, GameObject& parent,
+                       bool asTemplate);
     void readParts(GameObject& o, const Json& entry, const std::string& where);
     void addBehaviours(GameObject& o, const Json& behaviours, const std::string& where, const std::string& file);
     void decodeFields(Names& names);
-    void checkRequired();
+    void checkRequired(const Names& names) const;
     void applyStatics(Names& names);
     void restoreStatics();
     [[noreturn]] void fail(const std::string& file, const std::string& where, const std::string& what) const;
