@@ -95,22 +95,22 @@ float Engine::aspect() const {
     return s.y > 0.0f ? s.x / s.y : 1.0f;
 }
 
-Vec3 Engine::screenToWorld(Vec2 p) const {
+Engine::View Engine::view() const {
     const Vec2 s = screenSize();
     const GameObject* cam = mainCamera();
     const float half = cam ? cam->camera->orthographicSize : 5.0f;
-    const Vec3 c = cam ? cam->position() : Vec3{};
-    const float perPixel = 2.0f * half / s.y;
-    return {c.x + (p.x - s.x * 0.5f) * perPixel, c.y - (p.y - s.y * 0.5f) * perPixel, 0.0f};
+    return {cam ? cam->position() : Vec3{}, s * 0.5f, s.y / (2.0f * half)};
+}
+
+Vec3 Engine::screenToWorld(Vec2 p) const {
+    const View v = view();
+    return {v.centre.x + (p.x - v.screenCentre.x) / v.pixelsPerUnit, v.centre.y - (p.y - v.screenCentre.y) / v.pixelsPerUnit,
+            0.0f};
 }
 
 Vec2 Engine::worldToScreen(Vec3 w) const {
-    const Vec2 s = screenSize();
-    const GameObject* cam = mainCamera();
-    const float half = cam ? cam->camera->orthographicSize : 5.0f;
-    const Vec3 c = cam ? cam->position() : Vec3{};
-    const float pixels = s.y / (2.0f * half);
-    return {s.x * 0.5f + (w.x - c.x) * pixels, s.y * 0.5f - (w.y - c.y) * pixels};
+    const View v = view();
+    return {v.screenCentre.x + (w.x - v.centre.x) * v.pixelsPerUnit, v.screenCentre.y - (w.y - v.centre.y) * v.pixelsPerUnit};
 }
 
 // ---- UI and touch ---------------------------------------------------------
@@ -193,12 +193,8 @@ void Engine::touchUp() {
 
 bool Engine::press(GameObject& object) {
     if (!object.ui || !object.ui->button || !object.ui->interactable || !object.activeInHierarchy()) return false;
-    traceWrite("fire", {{"object", object.name()}, {"class", "Button"}, {"event", "onClick"}});
-    const std::vector<Binding> bindings = object.ui->onClick.bindings;
-    dispatch([&] {
-        for (const Binding& b : bindings)
-            if (GameObject* target = scene_->get(b.target)) scene_->call(*target, *b.cls, *b.handler);
-    });
+    // One dispatched call: the writes of every handler the click reaches commit together.
+    dispatch([&] { scene_->fire(object.name(), "Button", object.ui->onClick, "onClick"); });
     return true;
 }
 

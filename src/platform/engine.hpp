@@ -114,6 +114,13 @@ public:
     void traceWrite(const char* ev, Json fields) const;
 
 private:
+    // Where the main camera looks and how large a world unit is on the screen.
+    struct View {
+        Vec3 centre;
+        Vec2 screenCentre;
+        float pixelsPerUnit;
+    };
+    View view() const;
     void endDispatch();
     void processClicks();
     void finishLoad(int index);

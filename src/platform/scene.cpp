@@ -184,7 +184,11 @@ GameObject* Scene::instantiate(TemplateRef t, Vec3 position, float rotation) {
 }
 
 void Scene::fire(const Behaviour& source, const Event& event, const char* field) {
-    engine_.traceWrite("fire", {{"object", source.object().name()}, {"class", source.classInfo().name}, {"event", field}});
+    fire(source.object().name(), source.classInfo().name, event, field);
+}
+
+void Scene::fire(const std::string& owner, const std::string& cls, const Event& event, const char* field) {
+    engine_.traceWrite("fire", {{"object", owner}, {"class", cls}, {"event", field}});
     // Copy: a handler may rebind or remove the very event being fired.
     const std::vector<Binding> bindings = event.bindings;
     for (const Binding& b : bindings)
@@ -296,7 +300,6 @@ void Scene::runRemovals() {
     if (dying.empty()) return;
     // Partners still in touch hear the contact end while both objects exist.
     for (Handle h : dying) {
-        routines_.stopOwner(h);
         ends_.clear();
         physics_.forget(h, ends_);
         for (const ContactReport& r : ends_) deliver(r);

@@ -54,6 +54,8 @@ public:
 
     // Wired events and handler calls.
     void fire(const Behaviour& source, const Event& event, const char* field);
+    // The same for an event that is not a behaviour's field (a button's onClick); `owner` and `cls` name it in the trace.
+    void fire(const std::string& owner, const std::string& cls, const Event& event, const char* field);
     void call(GameObject& target, const ClassInfo& cls, const HandlerInfo& handler);
 
     // Lifecycle passes, driven by the engine in the order written in Engine::frame.
