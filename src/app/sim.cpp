@@ -299,8 +299,7 @@ void Sim::execute(const std::string& raw) {
             const std::string near = nearestName(a[3], info.handlerNames());
             throw ScriptError(info.name + " has no handler \"" + a[3] + "\"" + (near.empty() ? "" : " (did you mean \"" + near + "\"?)"));
         }
-        behaviour(a[1], a[2]);
-        GameObject& o = object(a[1], a[2]);
+        GameObject& o = behaviour(a[1], a[2]).object();
         engine_->dispatch([&] { scene().call(o, info, *h); });
     } else if (c == "set" || c == "get") {
         a = split(line, c == "set" ? 5 : 0);

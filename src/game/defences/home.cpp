@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "game/defences/named_call.hpp"
+#include "game/named_call.hpp"
 #include "game/flow/stored_progress.hpp"
 #include "platform/engine.hpp"
 #include "platform/object.hpp"

@@ -1,11 +1,11 @@
 #include "game/enemies/enemy_protocol.hpp"
 
-#include <stdexcept>
 #include <string>
 
 #include "game/economy/coins.hpp"
 #include "game/flow/damage_values.hpp"
 #include "game/flow/stored_progress.hpp"
+#include "game/named_call.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics.hpp"
 
@@ -78,7 +78,7 @@ void EnemyProtocol::takeDamage(int amount) {
 }
 
 void EnemyProtocol::DestroyObject() {
-    callOn("APeffectDamageZombie", "PlayEffectDamageZombie", "ApZombieHitEffect");
+    callNamed(scene(), "APeffectDamageZombie", "PlayEffectDamageZombie", "ApZombieHitEffect");
     const Vec3 at = object().position();
     if (SpotBloodObj) scene().instantiate(SpotBloodObj, at);
     if (health() > 0.0f) return;
@@ -87,14 +87,14 @@ void EnemyProtocol::DestroyObject() {
     boolStopMove = true;
     object().setColliderTrigger(true);
     SpawnCoin::spawnCoinOnePosition = at.xy();
-    callOn("Spawner", "SpawnCoin", "OnSpawnCoinZombie");
+    callNamed(scene(), "Spawner", "SpawnCoin", "OnSpawnCoinZombie");
     requestReplacement();
     start(AnimatedDeath());
 }
 
 Routine EnemyProtocol::AnimatedDeath() {
     animate(kind_->deathTrigger);
-    callOn("APeffectDamageZombie", "PlayEffectDamageZombie", "ApZombieDestroyEffect");
+    callNamed(scene(), "APeffectDamageZombie", "PlayEffectDamageZombie", "ApZombieDestroyEffect");
     co_await wait(timeAnimatedDeath);
     // Hits during the death wait start further routines; the first one to end reports the kill.
     if (object().removing()) co_return;
@@ -111,13 +111,5 @@ void EnemyProtocol::animate(const char* trigger) {
     if (GameObject* a = scene().get(animator())) a->setAnimTrigger(trigger);
 }
 
-void EnemyProtocol::callOn(const char* objectName, const char* className, const char* handler) {
-    GameObject* target = scene().find(objectName);
-    Behaviour* b = target ? target->behaviour(className) : nullptr;
-    if (!b) return;
-    const HandlerInfo* h = b->classInfo().handler(handler);
-    if (!h) throw std::logic_error(std::string(className) + " has no handler " + handler);
-    scene().call(*target, b->classInfo(), *h);
-}
 
 }  // namespace hg::game

@@ -58,9 +58,6 @@ protected:
 
     // A level handler: the level's health comes into force and is stored.
     void applyLevel(float levelHealth);
-    // Calls a handler of a behaviour on a named scene object, looked up now, through
-    // the engine (so the trace shows it); nothing when the object or class is missing.
-    void callOn(const char* objectName, const char* className, const char* handler);
 
     // The fields every class shares, after its health fields, in the protocol's order.
     template <class D>

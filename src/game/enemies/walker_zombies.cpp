@@ -1,6 +1,7 @@
 #include "game/enemies/walker_zombies.hpp"
 
 #include "game/flow/script_gaming_events.hpp"
+#include "game/named_call.hpp"
 
 namespace hg::game {
 namespace {
@@ -32,13 +33,13 @@ void FirstZombie::describe(Describe<FirstZombie>& d) {
 }
 
 void FirstZombie::DeathFirstZombieEvent() {
-    callOn("GameManagerScore", "ScoreInGame", "OnDeathFirstZombieEvent");
-    callOn("GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
+    callNamed(scene(), "GameManagerScore", "ScoreInGame", "OnDeathFirstZombieEvent");
+    callNamed(scene(), "GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
 }
 
 void FirstZombie::SpawnAdditionalZombie() {
     // While a boss event holds the spawners back, the dead are not replaced.
-    if (!ScriptGamingEvents::boolSpawnFirstZombieAditional) callOn("Spawner", "SpawnFirstZombie", "SpawnZombieIffew");
+    if (!ScriptGamingEvents::boolSpawnFirstZombieAditional) callNamed(scene(), "Spawner", "SpawnFirstZombie", "SpawnZombieIffew");
 }
 
 ArmoredThirdZombie::ArmoredThirdZombie() : EnemyProtocol(kArmoredThirdZombie) {}
@@ -62,8 +63,8 @@ void ArmoredThirdZombie::describe(Describe<ArmoredThirdZombie>& d) {
 }
 
 void ArmoredThirdZombie::DeathArmoredThirdZombieEvent() {
-    callOn("GameManagerScore", "ScoreInGame", "OnDeathArmoredThirdZombieEvent");
-    callOn("GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
+    callNamed(scene(), "GameManagerScore", "ScoreInGame", "OnDeathArmoredThirdZombieEvent");
+    callNamed(scene(), "GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
 }
 
 }  // namespace hg::game

@@ -1,4 +1,4 @@
-#include "game/defences/named_call.hpp"
+#include "game/named_call.hpp"
 
 #include <stdexcept>
 
