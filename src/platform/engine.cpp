@@ -19,15 +19,15 @@ public:
     float getFloat(const std::string& key) const override { return inner_.getFloat(key); }
     void setInt(const std::string& key, std::int32_t value) override {
         inner_.setInt(key, value);
-        engine_.traceWrite("store", {{"op", "set"}, {"key", key}, {"value", value}});
+        engine_.traceWrite("store", [&] { return Json({{"op", "set"}, {"key", key}, {"value", value}}); });
     }
     void setFloat(const std::string& key, float value) override {
         inner_.setFloat(key, value);
-        engine_.traceWrite("store", {{"op", "set"}, {"key", key}, {"value", value}});
+        engine_.traceWrite("store", [&] { return Json({{"op", "set"}, {"key", key}, {"value", value}}); });
     }
     void deleteKey(const std::string& key) override {
         inner_.deleteKey(key);
-        engine_.traceWrite("store", {{"op", "delete"}, {"key", key}});
+        engine_.traceWrite("store", [&] { return Json({{"op", "delete"}, {"key", key}}); });
     }
     std::optional<StoredValue> get(const std::string& key) const override { return inner_.get(key); }
     std::vector<std::string> keys() const override { return inner_.keys(); }
@@ -68,11 +68,10 @@ Engine::~Engine() {
 
 void Engine::setTimeScale(float scale) {
     timeScale_ = std::max(0.0f, scale);
-    traceWrite("timescale", {{"value", timeScale_}});
+    traceWrite("timescale", [&] { return Json({{"value", timeScale_}}); });
 }
 
-void Engine::traceWrite(const char* ev, Json fields) const {
-    if (!trace_) return;
+void Engine::writeTrace(const char* ev, Json fields) const {
     trace_->setClock(gameTime_, frame_);
     trace_->write(ev, std::move(fields));
 }
@@ -243,7 +242,7 @@ void Engine::loadSceneText(const std::string& text, const std::string& source, i
 
 void Engine::finishLoad(int index) {
     sceneIndex_ = index;
-    traceWrite("scene", {{"index", index}});
+    traceWrite("scene", [&] { return Json({{"index", index}}); });
 }
 
 // ---- The frame ------------------------------------------------------------

@@ -111,7 +111,11 @@ public:
 
     // Notices for the player (a store kept aside, progress only in memory), each told once.
     void notice(const std::string& message) { backend_.notice(message); }
-    void traceWrite(const char* ev, Json fields) const;
+    // `fields` builds the event's fields (a Json object); it runs only when a trace is written.
+    template <class Fields>
+    void traceWrite(const char* ev, const Fields& fields) const {
+        if (trace_) writeTrace(ev, fields());
+    }
 
 private:
     // Where the main camera looks and how large a world unit is on the screen.
@@ -121,6 +125,7 @@ private:
         float pixelsPerUnit;
     };
     View view() const;
+    void writeTrace(const char* ev, Json fields) const;
     void endDispatch();
     void processClicks();
     void finishLoad(int index);

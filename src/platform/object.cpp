@@ -99,34 +99,34 @@ void GameObject::setAnimTrigger(const std::string& name) {
     if (!animator) animator.emplace();
     animator->lastTrigger = name;
     animator->lastTriggerAt = scene_->engine().unscaledTime();
-    scene_->engine().traceWrite("anim", {{"object", name_}, {"trigger", name}});
+    scene_->engine().traceWrite("anim", [&] { return Json({{"object", name_}, {"trigger", name}}); });
 }
 
 void GameObject::setAnimBool(const std::string& name, bool value) {
     if (!animator) animator.emplace();
     animator->flags[name] = value;
     animator->flagSetAt[name] = scene_->engine().unscaledTime();
-    scene_->engine().traceWrite("anim", {{"object", name_}, {"flag", name}, {"value", value}});
+    scene_->engine().traceWrite("anim", [&] { return Json({{"object", name_}, {"flag", name}, {"value", value}}); });
 }
 
 void GameObject::playAnimation(const std::string& name) {
     if (!animator) animator.emplace();
     animator->playing = name;
     animator->playingSince = scene_->engine().unscaledTime();
-    scene_->engine().traceWrite("anim", {{"object", name_}, {"play", name}});
+    scene_->engine().traceWrite("anim", [&] { return Json({{"object", name_}, {"play", name}}); });
 }
 
 void GameObject::playOneShot(const std::string& clip) {
     const float pitch = audio ? audio->pitch : 1.0f;
     const float volume = audio ? audio->volume : 1.0f;
-    scene_->engine().traceWrite("sound", {{"object", name_}, {"clip", clip}, {"pitch", pitch}});
+    scene_->engine().traceWrite("sound", [&] { return Json({{"object", name_}, {"clip", clip}, {"pitch", pitch}}); });
     scene_->engine().audio().playOnce(clip, pitch, volume);
 }
 
 void GameObject::playTrack() {
     if (!audio) return;
     audio->playing = true;
-    scene_->engine().traceWrite("sound", {{"object", name_}, {"clip", audio->clip}, {"pitch", audio->pitch}, {"track", true}});
+    scene_->engine().traceWrite("sound", [&] { return Json({{"object", name_}, {"clip", audio->clip}, {"pitch", audio->pitch}, {"track", true}}); });
     scene_->engine().audio().playTrack(reinterpret_cast<std::uintptr_t>(this), audio->clip, audio->loop, audio->pitch,
                                        audio->volume);
 }

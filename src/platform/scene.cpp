@@ -177,7 +177,7 @@ GameObject* Scene::instantiate(TemplateRef t, Vec3 position, float rotation) {
         if (o->ui) Codec<Event>::remap(o->ui->onClick, remap);
         addBody(*o);
     }
-    engine_.traceWrite("create", traceObject(root));
+    engine_.traceWrite("create", [&] { return Json(traceObject(root)); });
     const Handle h = root.handle();
     runCreation(root);
     return get(h);
@@ -188,7 +188,7 @@ void Scene::fire(const Behaviour& source, const Event& event, const char* field)
 }
 
 void Scene::fire(const std::string& owner, const std::string& cls, const Event& event, const char* field) {
-    engine_.traceWrite("fire", {{"object", owner}, {"class", cls}, {"event", field}});
+    engine_.traceWrite("fire", [&] { return Json({{"object", owner}, {"class", cls}, {"event", field}}); });
     // Copy: a handler may rebind or remove the very event being fired.
     const std::vector<Binding> bindings = event.bindings;
     for (const Binding& b : bindings)
@@ -198,7 +198,7 @@ void Scene::fire(const std::string& owner, const std::string& cls, const Event& 
 void Scene::call(GameObject& target, const ClassInfo& cls, const HandlerInfo& handler) {
     Behaviour* b = target.behaviour(cls.name);
     if (!b) return;
-    engine_.traceWrite("call", {{"object", target.name()}, {"class", cls.name}, {"handler", handler.name}});
+    engine_.traceWrite("call", [&] { return Json({{"object", target.name()}, {"class", cls.name}, {"handler", handler.name}}); });
     engine_.dispatch([b, &handler] { handler.call(*b); });
 }
 
@@ -305,7 +305,7 @@ void Scene::runRemovals() {
         for (const ContactReport& r : ends_) deliver(r);
     }
     for (Handle h : dying)
-        if (GameObject* o = get(h)) engine_.traceWrite("remove", traceObject(*o));
+        if (GameObject* o = get(h)) engine_.traceWrite("remove", [&] { return Json(traceObject(*o)); });
     // Children first, so a parent never outlives the look-ups of its children.
     for (auto it = dying.rbegin(); it != dying.rend(); ++it)
         if (GameObject* o = get(*it)) destroyNow(*o);
