@@ -18,6 +18,9 @@ struct Handle {
 template <>
 struct std::hash<hg::Handle> {
     std::size_t operator()(hg::Handle h) const noexcept {
-        return (std::size_t{h.index} << 32) ^ h.generation;
+        // Mixed in size_t's own width: size_t is 32 bits on wasm32 and 32-bit ARM.
+        std::size_t seed = h.index;
+        seed ^= std::size_t{h.generation} + 0x9e3779b9u + (seed << 6) + (seed >> 2);
+        return seed;
     }
 };

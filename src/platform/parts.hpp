@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/event.hpp"
+#include "platform/handle.hpp"
 #include "platform/math.hpp"
 
 class b2Body;
@@ -29,6 +30,7 @@ struct BodyPart {
     float density = 1.0f;
     float linearDamping = 0.0f;
     b2Body* body = nullptr;     // owned by the physics world
+    Handle owner;               // the object whose contacts this body reports
 };
 
 struct SpritePart {

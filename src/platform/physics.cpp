@@ -5,8 +5,6 @@
 namespace hg {
 namespace {
 
-std::uintptr_t pack(Handle h) { return (std::uintptr_t{h.generation} << 32) | h.index; }
-Handle unpack(std::uintptr_t v) { return Handle{static_cast<std::uint32_t>(v & 0xffffffffu), static_cast<std::uint32_t>(v >> 32)}; }
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
 // A moved body is a sensor in Box2D whatever its game collider says: it must never push.
@@ -33,6 +31,8 @@ void Physics::addBody(Handle owner, BodyPart& part, Vec2 position, float degrees
     def.linearDamping = part.linearDamping;
     def.allowSleep = false;
     def.enabled = enabled;
+    // Box2D's user data is pointer-sized, too small for a handle on 32-bit targets: the part carries it.
+    part.owner = owner;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&part);
     part.body = world_.CreateBody(&def);
 
@@ -50,7 +50,6 @@ void Physics::addBody(Handle owner, BodyPart& part, Vec2 position, float degrees
     fixture.density = part.density;
     fixture.friction = 0.0f;
     fixture.isSensor = box2dSensor(part);
-    fixture.userData.pointer = pack(owner);
     part.body->CreateFixture(&fixture);
 }
 
@@ -86,8 +85,8 @@ const std::vector<ContactReport>& Physics::step() {
         b2Fixture* fa = c->GetFixtureA();
         b2Fixture* fb = c->GetFixtureB();
         if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled()) continue;
-        Handle a = unpack(fa->GetUserData().pointer);
-        Handle b = unpack(fb->GetUserData().pointer);
+        Handle a = partOf(fa)->owner;
+        Handle b = partOf(fb)->owner;
         if (b.index < a.index) std::swap(a, b);
         // The kind comes from the game colliders, not from Box2D's sensor flags.
         const bool trigger = partOf(fa)->trigger || partOf(fb)->trigger;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/physics.hpp"
 #include "platform/probe.hpp"
 
 namespace hg::test {
@@ -100,6 +101,23 @@ TEST(Physics, WallHoldsAWalkerPushedEveryStep) {
     EXPECT_GT(std::count(a.begin(), a.end(), "continue Home"), 40) << "a contact continues every step while pressed";
     EXPECT_GT(w.find("A").position().y, 0.8f) << "the wall holds it";
     EXPECT_LT(w.find("A").position().y, 1.0f) << "it walked down to the wall";
+}
+
+// A reused slot's generation must survive the trip through Box2D on every target,
+// 32-bit ones included, or a report would reach the slot's dead former object.
+TEST(Physics, ReportsCarryTheWholeHandleOfEachBody) {
+    Physics physics;
+    BodyPart a;
+    BodyPart b;
+    b.kind = BodyKind::Static;
+    const Handle ha{3, 0xfffffffeu};
+    const Handle hb{7, 0x80000001u};
+    physics.addBody(ha, a, {0, 0}, 0, true);
+    physics.addBody(hb, b, {0, 0.3f}, 0, true);
+    const std::vector<ContactReport> reports = physics.step();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].a, ha);
+    EXPECT_EQ(reports[0].b, hb);
 }
 
 }  // namespace
