@@ -66,7 +66,7 @@ void renderFrame(benchmark::State& state) {
     }
     {
         std::string fontError;
-        hg::sdl::Renderer draw(renderer, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", fontError);
+        hg::sdl::Renderer draw(renderer, HOMEGUARD_ASSETS_DIR "/fonts/DejaVuSans-Bold.ttf", fontError);
         hg::Registry registry;
         hg::MemoryStore store;
         hg::HeadlessBackend backend({static_cast<float>(kW), static_cast<float>(kH)});

@@ -12,25 +12,26 @@
 namespace hg {
 namespace {
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFont = "fonts/DejaVuSans-Bold.ttf";
 constexpr double kMaxFrame = 0.1;  // a frame after a stall counts at most this much, so nothing tunnels
 constexpr float kReferenceW = 720.0f;
 constexpr float kReferenceH = 1280.0f;
 
 double wallSeconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
-std::filesystem::path findSounds(const std::string& assetsDir) {
+// The game's data ships with it: found relative to the program, never in one machine's packages.
+std::filesystem::path findAsset(const std::string& assetsDir, const char* name) {
     namespace fs = std::filesystem;
     std::vector<fs::path> candidates;
-    if (!assetsDir.empty()) candidates.emplace_back(fs::path(assetsDir) / "sounds.json");
-    if (const char* env = std::getenv("HOMEGUARD_ASSETS")) candidates.emplace_back(fs::path(env) / "sounds.json");
+    if (!assetsDir.empty()) candidates.emplace_back(fs::path(assetsDir) / name);
+    if (const char* env = std::getenv("HOMEGUARD_ASSETS")) candidates.emplace_back(fs::path(env) / name);
     if (char* base = SDL_GetBasePath()) {
         for (const char* up : {"assets", "../assets", "../../assets", "../share/homeguard/assets"})
-            candidates.emplace_back(fs::path(base) / up / "sounds.json");
+            candidates.emplace_back(fs::path(base) / up / name);
         SDL_free(base);
     }
     // A build anywhere still finds the source tree it was built from.
-    candidates.emplace_back(fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" / "sounds.json");
+    candidates.emplace_back(fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" / name);
     for (const fs::path& p : candidates) {
         std::error_code ec;
         if (fs::is_regular_file(p, ec)) return p;
@@ -86,13 +87,14 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const WindowOptions& options, std::
     b->vsync_ = SDL_GetRendererInfo(b->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
     std::string fontError;
-    b->draw_ = std::make_unique<sdl::Renderer>(b->renderer_, kFont, fontError);
+    const std::filesystem::path font = findAsset(options.assetsDir, kFont);
+    b->draw_ = std::make_unique<sdl::Renderer>(b->renderer_, font.empty() ? kFont : font.string(), fontError);
     if (!fontError.empty()) b->notice(fontError);
 
     // Sound: a screenshot is silent; elsewhere a missing device or bank only costs the sound.
     b->audio_ = std::make_unique<sdl::SdlAudio>();
     if (!screenshot) {
-        const std::filesystem::path sounds = findSounds(options.assetsDir);
+        const std::filesystem::path sounds = findAsset(options.assetsDir, "sounds.json");
         if (sounds.empty()) {
             b->notice("sounds.json was not found: the game plays silently");
         } else {

@@ -20,7 +20,7 @@ struct WindowOptions {
     // 720 x 1280 window, write what it shows to this PNG, and exit.
     std::string screenshotPath;
     double screenshotAfter = 0;
-    // Where sounds.json lives; empty looks next to the program and in the source tree.
+    // Where the game's data (sounds.json, fonts/) lives; empty looks next to the program and in the source tree.
     std::string assetsDir;
 };
 
