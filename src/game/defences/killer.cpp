@@ -11,6 +11,13 @@
 
 namespace hg::game {
 
+namespace {
+
+// Far below a physics step, far above the rounding of a few hundred float steps.
+constexpr float kReloadTolerance = 1e-4f;
+
+}  // namespace
+
 void MoveKiller::onFrame(float) {
     const Input& input = engine().input();
     if (activePause || input.touches.empty()) return;
@@ -26,9 +33,12 @@ void SpawnBullets::onFirstFrame() {
 
 void SpawnBullets::onPhysicsStep(float dt) {
     if (boolKiller) return;
+    // The step that counts the wait down to zero may fire, so a reload of n whole steps
+    // fires every n steps; the tolerance keeps float rounding (0.2 - 10 x 0.02 is not
+    // quite 0 in single precision) from costing a step.
     if (timeShot > 0.0f) {
         timeShot -= dt;
-        return;
+        if (timeShot > kReloadTolerance) return;
     }
     // Without a finger the wait stays over, so the next touch fires at the next step.
     if (engine().input().touches.empty()) return;

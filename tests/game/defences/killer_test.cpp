@@ -80,6 +80,33 @@ TEST_P(FireRate, HeldFingerFiresAboutEveryRechargeRoundedUpToWholeSteps) {
 
 INSTANTIATE_TEST_SUITE_P(Recharges, FireRate, ::testing::Values(0.2f, 0.35f, 0.5f));
 
+struct ReloadCase {
+    float recharge;  // seconds
+    int steps;       // physics steps from one shot to the next
+};
+
+class ReloadSteps : public KillerTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(ReloadSteps, AReloadOfWholeStepsFiresEveryThatManySteps) {
+    load();
+    SpawnBullets::timeRechargeBullet = GetParam().recharge;
+    game.engine().touchDown({360, 1000});
+    // Frames of one physics step each, so a shot is seen in the step that fired it.
+    std::vector<int> firedAt;
+    for (int step = 0; step < 80; ++step) {
+        const int before = shots();
+        game.engine().frame(0.02);
+        if (shots() > before) firedAt.push_back(step);
+    }
+    ASSERT_GE(firedAt.size(), 3u);
+    for (std::size_t i = 1; i < firedAt.size(); ++i) EXPECT_EQ(firedAt[i] - firedAt[i - 1], GetParam().steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recharges, ReloadSteps,
+                         ::testing::Values(ReloadCase{0.02f, 1}, ReloadCase{0.06f, 3}, ReloadCase{0.1f, 5},
+                                           ReloadCase{0.2f, 10}, ReloadCase{0.25f, 13}, ReloadCase{0.3f, 15}),
+                         [](const auto& info) { return std::to_string(info.param.steps) + "Steps"; });
+
 TEST_F(KillerTest, LiftingStopsAndANewTouchAfterAGapFiresAtTheNextStep) {
     load();
     game.engine().touchDown({360, 1000});
