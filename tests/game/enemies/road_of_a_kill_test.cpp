@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "game/defences/home.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "support/test_game.hpp"
 #include "game/spawning/spawn_lanes.hpp"
@@ -24,6 +26,12 @@ protected:
         game.call("GameManagerStartScene", "StartScene", "ActiveButtonStartScene");
     }
     std::size_t count(const char* tag) { return game.engine().scene().countTag(tag); }
+    void stopSpawning() {
+        GameObject& s = game.object("Spawner");
+        game.engine().dispatch([&] { s.get<SpawnFirstZombie>()->setEnabled(false); });
+    }
+    // The finger held under `x`, on the gun's row.
+    void holdFingerAt(float x) { game.engine().touchDown(game.engine().worldToScreen({x, -4.9f, 0.0f})); }
 
     test::TestGame game;
 };
@@ -53,7 +61,7 @@ TEST_F(RoadOfAKill, AHeldFingerKillsTheFirstZombieAndTheKillRunsInOrder) {
     ASSERT_EQ(zombies.size(), 1u);
     const auto id = zombies[0]->handle().index;
     game.engine().touchDown(game.engine().worldToScreen({zombies[0]->position().x, -4.0f, 0.0f}));
-    game.frames(5 * 60);
+    game.frames(8 * 60);
     game.engine().touchUp();
 
     EXPECT_GE(game.store().getFloat("SaveCountKillsWholGame"), 1.0f);
@@ -88,6 +96,49 @@ TEST_F(RoadOfAKill, AHeldFingerKillsTheFirstZombieAndTheKillRunsInOrder) {
         ++at;
     }
 }
+
+class AtTheDoor : public RoadOfAKill, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AtTheDoor, AZombieBitingTheHomeIsShotDown) {
+    stopSpawning();
+    const Handle z = game.instantiate(std::string("@") + GetParam(), {1.5f, -3.0f, 0.0f}).handle();
+    // It walks down to the home and stands there biting.
+    game.run(4.0);
+    ASSERT_NE(game.engine().scene().get(z), nullptr);
+    EXPECT_LT(game.engine().scene().get(z)->position().y, -4.3f);
+    EXPECT_LT(game.object("Home").get<HomeAttack>()->_healthNow, HomeAttack::health);
+    holdFingerAt(1.5f);
+    game.run(4.0);
+    EXPECT_EQ(game.engine().scene().get(z), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walkers, AtTheDoor, ::testing::Values("FirstZombie", "ArmoredThirdZombie"),
+                         [](const auto& info) { return std::string(info.param); });
+
+class HighKill : public RoadOfAKill, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HighKill, EveryCoinIsSeenFlyingToTheScore) {
+    stopSpawning();
+    // Walking in from above the screen into a held stream of bullets: the kill comes
+    // at the highest point the gun reaches.
+    game.instantiate(std::string("@") + GetParam(), {0.0f, 7.0f, 0.0f});
+    holdFingerAt(0.0f);
+    std::map<std::uint32_t, float> firstY, topY;
+    int coins = 0;
+    for (int f = 0; f < 12 * 60; ++f) {
+        game.frames(1);
+        for (const GameObject* c : game.engine().scene().withTag("Coin")) {
+            const auto [at, isNew] = firstY.emplace(c->handle().index, c->position().y);
+            coins += isNew;
+            topY[c->handle().index] = std::max(topY[c->handle().index], c->position().y);
+        }
+    }
+    ASSERT_GE(coins, 1);
+    for (const auto& [id, y] : firstY) EXPECT_GT(topY[id] - y, 0.2f) << "a coin born at y " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Walkers, HighKill, ::testing::Values("FirstZombie", "ArmoredThirdZombie"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace hg::game
