@@ -153,16 +153,21 @@ void Engine::uiRect(const GameObject& object, float& x, float& y, float& w, floa
 }
 
 GameObject* Engine::buttonAt(Vec2 p) const {
-    GameObject* best = nullptr;
+    // The top-most rect under the finger that takes touches answers: a button, or a
+    // shown panel, which holds the touch so nothing beneath it answers.
+    GameObject* top = nullptr;
     for (Handle h : scene_->objects()) {
         GameObject* o = scene_->get(h);
-        if (!o || !o->ui || !o->ui->button || o->removing() || !o->activeInHierarchy()) continue;
+        if (!o || !o->ui || o->removing() || !o->activeInHierarchy()) continue;
+        const UiPart& ui = *o->ui;
+        const bool shown = ui.color.a > 0.0f || !ui.picture.empty();
+        if (!ui.button && !shown) continue;
         float x, y, w, hh;
         uiRect(*o, x, y, w, hh);
         if (p.x < x || p.x > x + w || p.y < y || p.y > y + hh) continue;
-        if (!best || o->ui->order >= best->ui->order) best = o;
+        if (!top || ui.order >= top->ui->order) top = o;
     }
-    return best;
+    return top && top->ui->button ? top : nullptr;
 }
 
 void Engine::touchDown(Vec2 p) {

@@ -79,6 +79,8 @@ public:
     std::filesystem::path scenePath(int index) const;
 
     // Touch, in screen pixels. A press on a button clicks it when the finger lifts over it.
+    // A shown panel (drawn in a colour or a picture) takes the touches inside it: only
+    // buttons above the top-most panel under the finger answer.
     void touchDown(Vec2 p);
     void touchMove(Vec2 p);
     void touchUp();

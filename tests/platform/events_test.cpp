@@ -87,6 +87,40 @@ TEST(Events, ButtonClicksWhenTheFingerLiftsOverIt) {
     }
 }
 
+struct CoverCase {
+    const char* name;
+    const char* cover;  // the ui part of a rect over the whole button
+    bool clicks;
+};
+
+class Covered : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(Covered, AShownPanelTakesTheTouchesInsideItOnlyButtonsAboveItAnswer) {
+    World w;
+    w.load(std::string(R"({"objects": [
+        {"name": "Anchor"},
+        {"name": "First", "behaviours": {"Quiet": {"label": "first"}}},
+        {"name": "Button", "ui": {"button": true, "size": [200, 100], "order": 1,
+         "onClick": [{"object": "First", "class": "Quiet", "handler": "Ping"}]}},
+        {"name": "Cover", "ui": )") + GetParam().cover + "}]}");
+    w.frames(1);
+    probeLog().clear();
+    w.engine->touchDown({360, 640});
+    w.frames(1);
+    w.engine->touchUp();
+    w.frames(1);
+    EXPECT_EQ(World::events() == Log{"first:ping"}, GetParam().clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, Covered,
+    ::testing::Values(CoverCase{"FullScreenPanel", R"({"stretch": true, "order": 5, "color": [0, 0, 0, 0.8]})", false},
+                      CoverCase{"SmallPanel", R"({"size": [300, 200], "order": 5, "color": [0, 0, 0, 1]})", false},
+                      CoverCase{"Picture", R"({"size": [300, 200], "order": 5, "image": true, "picture": "p"})", false},
+                      CoverCase{"TextOnly", R"({"stretch": true, "order": 5, "text": "PAUSED"})", true},
+                      CoverCase{"PanelBeneath", R"({"stretch": true, "order": 0, "color": [0, 0, 0, 1]})", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Events, DisabledButtonDoesNotClick) {
     World w;
     w.load(kWired);
