@@ -1,5 +1,7 @@
 #include "platform/behaviour.hpp"
 
+#include <stdexcept>
+
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
@@ -14,5 +16,15 @@ void Behaviour::setEnabled(bool on) { enabled_ = on; }
 void Behaviour::start(Routine routine) { scene().routines().start(object_->handle(), std::move(routine)); }
 
 void Behaviour::fire(const Event& event, const char* fieldName) { scene().fire(*this, event, fieldName); }
+
+void Behaviour::call(const NamedCall& c) {
+    const ClassInfo* cls = engine().registry().find(c.cls);
+    const HandlerInfo* handler = cls ? cls->handler(c.handler) : nullptr;
+    // An undeclared call was never checked against a scene: a programming error, refused outright.
+    if (!class_->declares(c) || !handler)
+        throw std::logic_error(class_->name + " calls " + c.cls + "." + c.handler + " on \"" + c.object +
+                               "\", which it does not declare or no class has");
+    if (GameObject* target = scene().find(c.object)) scene().call(*target, *cls, *handler);
+}
 
 }  // namespace hg

@@ -23,6 +23,7 @@ class Engine;
 class GameObject;
 class Scene;
 struct ClassInfo;
+struct NamedCall;
 
 struct Contact {
     GameObject& other;
@@ -59,6 +60,10 @@ public:
     void start(Routine routine);
     // Fires a wired event field of this behaviour.
     void fire(const Event& event, const char* fieldName);
+    // Calls a handler on a named scene object, as a wired event would. The class must
+    // declare the call (the loader has checked it against the scene); an object that
+    // is inactive or gone at this moment is not called.
+    void call(const NamedCall& c);
 
 private:
     friend class Scene;

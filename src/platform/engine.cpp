@@ -57,6 +57,9 @@ Engine::Engine(const EngineSetup& setup)
       random_(setup.seed),
       mixer_(setup.backend->audio()),
       scene_(std::make_unique<Scene>(*this)) {
+    // A game starts from the class-wide values of a fresh process, even when an earlier
+    // game of the same process (a test's) changed them.
+    registry_.restoreClassWide();
     for (const std::string& n : store_.takeNotices()) notice(n);
 }
 

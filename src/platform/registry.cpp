@@ -1,6 +1,7 @@
 #include "platform/registry.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 namespace hg {
 
@@ -63,6 +64,12 @@ std::string nearestName(const std::string& name, const std::vector<std::string>&
 const FieldInfo* ClassInfo::field(const std::string& n) const { return findByName(fields, n); }
 const StaticInfo* ClassInfo::staticField(const std::string& n) const { return findByName(statics, n); }
 const HandlerInfo* ClassInfo::handler(const std::string& n) const { return findByName(handlers, n); }
+bool operator==(const NamedCall& a, const NamedCall& b) {
+    return std::string_view(a.object) == b.object && std::string_view(a.cls) == b.cls &&
+           std::string_view(a.handler) == b.handler;
+}
+
+bool ClassInfo::declares(const NamedCall& c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
 std::vector<std::string> ClassInfo::fieldNames() const { return namesOf(fields); }
 std::vector<std::string> ClassInfo::handlerNames() const { return namesOf(handlers); }
 
@@ -75,6 +82,16 @@ std::vector<std::string> Registry::names() const {
     std::vector<std::string> out;
     for (const auto& [n, _] : classes_) out.push_back(n);
     return out;
+}
+
+void Registry::restoreClassWide() const {
+    for (const auto& [n, info] : classes_)
+        for (const StaticInfo& s : info->statics) s.restore();
+}
+
+std::shared_ptr<const void>& firstRegisteredValue(const void* address) {
+    static std::map<const void*, std::shared_ptr<const void>> values;
+    return values[address];
 }
 
 void Registry::insert(std::unique_ptr<ClassInfo> info) {

@@ -220,11 +220,34 @@ struct StaticInfo {
     std::string name;
     std::function<void(const Json&, Resolver&)> decode;
     std::function<Json(const Resolver&)> encode;
+    std::function<void()> restore;  // back to the value it held when first registered
 };
+
+// The value a class-wide value held when the process first registered it, kept once
+// per address: a later registry (each test game has its own) restores the same start
+// and never a value a previous game left behind.
+std::shared_ptr<const void>& firstRegisteredValue(const void* address);
+
+template <class V>
+std::shared_ptr<const V> startValueOf(V* value) {
+    std::shared_ptr<const void>& kept = firstRegisteredValue(value);
+    if (!kept) kept = std::make_shared<const V>(*value);
+    return std::static_pointer_cast<const V>(kept);
+}
 
 struct HandlerInfo {
     std::string name;
     std::function<void(Behaviour&)> call;
+};
+
+// A call a class makes at run time on a named scene object: the object's exact name,
+// the class of the behaviour there and the handler. The class declares each one; the
+// loader checks all three against the scene before it runs.
+struct NamedCall {
+    const char* object;
+    const char* cls;
+    const char* handler;
+    friend bool operator==(const NamedCall& a, const NamedCall& b);
 };
 
 struct ClassInfo {
@@ -234,11 +257,12 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<StaticInfo> statics;
     std::vector<HandlerInfo> handlers;
-    std::vector<std::string> requiredObjects;  // named scene objects the class looks up
+    std::vector<NamedCall> calls;  // every call the class makes on a named object
 
     const FieldInfo* field(const std::string& n) const;
     const StaticInfo* staticField(const std::string& n) const;
     const HandlerInfo* handler(const std::string& n) const;
+    bool declares(const NamedCall& c) const;
     std::vector<std::string> fieldNames() const;
     std::vector<std::string> handlerNames() const;
 };
@@ -272,6 +296,7 @@ public:
         s.name = name;
         s.decode = [value](const Json& j, Resolver& r) { Codec<V>::decode(*value, j, r); };
         s.encode = [value](const Resolver& r) { return Codec<V>::encode(*value, r); };
+        s.restore = [value, start = startValueOf(value)] { *value = *start; };
         add(info_.statics, std::move(s));
         return *this;
     }
@@ -281,9 +306,9 @@ public:
         return *this;
     }
 
-    // A named scene object the class looks up at run time: the loader insists the scene has it.
-    Describe& needs(const char* objectName) {
-        info_.requiredObjects.emplace_back(objectName);
+    // A call the class makes on a named scene object.
+    Describe& calls(const NamedCall& c) {
+        if (!info_.declares(c)) info_.calls.push_back(c);
         return *this;
     }
 
@@ -321,6 +346,9 @@ public:
     }
     const ClassInfo* find(const std::string& name) const;
     std::vector<std::string> names() const;
+    // Every class-wide value of every registered class back to its start, as in a
+    // fresh process: tests call it so that no game leaks into the next.
+    void restoreClassWide() const;
 
 private:
     void insert(std::unique_ptr<ClassInfo> info);

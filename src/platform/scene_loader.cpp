@@ -186,23 +186,40 @@ public:
         for (const char* k : {"object", "class", "handler"})
             if (!entry.contains(k) || !entry[k].is_string()) throw FieldError(std::string("binding needs a string \"") + k + "\"");
         const std::string target = entry["object"].get<std::string>();
-        const std::string cls = entry["class"].get<std::string>();
-        const std::string handler = entry["handler"].get<std::string>();
         Binding b;
         b.target = target.rfind('@', 0) == 0 ? templ(target.substr(1)) : object(target);
-        b.cls = engine_.registry().find(cls);
-        if (!b.cls) throw FieldError("unknown class " + quoted(cls) + suggestion(cls, engine_.registry().names()));
-        b.handler = b.cls->handler(handler);
-        if (!b.handler)
-            throw FieldError("class " + cls + " has no handler " + quoted(handler) + suggestion(handler, b.cls->handlerNames()));
-        const GameObject* o = scene_.get(b.target);
-        if (o && !o->behaviour(cls)) throw FieldError("object " + quoted(target) + " has no " + cls);
+        b.cls = &handlerOn(target, b.target, entry["class"].get<std::string>(), entry["handler"].get<std::string>(),
+                           b.handler);
         return b;
+    }
+    // A class's call on a named object: checked as a wired event to the same handler would be.
+    void call(const NamedCall& c) {
+        const std::string name = c.object;
+        const auto it = objects.find(name);
+        if (it == objects.end()) throw FieldError("no scene object named " + quoted(name) + suggestion(name, keys(objects)));
+        const HandlerInfo* handler = nullptr;
+        handlerOn(name, it->second, c.cls, c.handler, handler);
     }
     Json nameOf(Handle h) const override { return scene_.referenceName(h); }
     Json bindingJson(const Binding& b) const override { return scene_.bindingJson(b); }
 
 private:
+    // The handler of `cls` on the object `name` (at `target`), or a FieldError naming what is wrong.
+    const ClassInfo& handlerOn(const std::string& name, Handle target, const std::string& cls, const std::string& handler,
+                               const HandlerInfo*& out) const {
+        const ClassInfo* info = engine_.registry().find(cls);
+        if (!info) throw FieldError("unknown class " + quoted(cls) + suggestion(cls, engine_.registry().names()));
+        out = info->handler(handler);
+        if (!out)
+            throw FieldError("class " + cls + " has no handler " + quoted(handler) + suggestion(handler, info->handlerNames()));
+        const GameObject* o = scene_.get(target);
+        if (o && !o->behaviour(cls)) {
+            std::vector<std::string> present;
+            for (const auto& b : o->behaviours()) present.push_back(b->classInfo().name);
+            throw FieldError("object " + quoted(name) + " has no " + cls + suggestion(cls, present));
+        }
+        return *info;
+    }
     static std::vector<std::string> keys(const std::map<std::string, Handle>& m) {
         std::vector<std::string> out;
         for (const auto& [k, v] : m) out.push_back(k);
@@ -236,7 +253,7 @@ void SceneLoader::stage(const std::string& text, const std::string& source) {
                 eachInTree(scene_, *p.object, [&](const GameObject& o) { names.objects.emplace(o.name(), o.handle()); });
         }
         decodeFields(names);
-        checkRequired(names);
+        checkCalls(names);
         applyStatics(names);
     } catch (const LoadError&) {
         restoreStatics();
@@ -536,13 +553,18 @@ void SceneLoader::decodeFields(Names& names) {
     }
 }
 
-// Every named object a class looks up is in the scene (or among the persistent ones that stay).
-void SceneLoader::checkRequired(const Names& names) const {
+// Every call a class makes on a named object finds the object (in the scene or among the
+// persistent ones that stay), the class there and its handler.
+void SceneLoader::checkCalls(Names& names) const {
     for (const Staged& s : staged_)
-        for (const std::string& need : s.behaviour->classInfo().requiredObjects)
-            if (!names.objects.count(need))
-                fail(s.file, s.where, s.behaviour->classInfo().name + " needs a scene object named " + quoted(need) +
-                                          ", which the scene lacks");
+        for (const NamedCall& c : s.behaviour->classInfo().calls) {
+            try {
+                names.call(c);
+            } catch (const FieldError& e) {
+                fail(s.file, s.where, "calls " + std::string(c.cls) + "." + c.handler + " on " + quoted(c.object) + ": " +
+                                          e.what());
+            }
+        }
 }
 
 void SceneLoader::applyStatics(Names& names) {

@@ -43,7 +43,7 @@ private:
     void readParts(GameObject& o, const Json& entry, const std::string& where);
     void addBehaviours(GameObject& o, const Json& behaviours, const std::string& where, const std::string& file);
     void decodeFields(Names& names);
-    void checkRequired(const Names& names) const;
+    void checkCalls(Names& names) const;
     void applyStatics(Names& names);
     void restoreStatics();
     [[noreturn]] void fail(const std::string& file, const std::string& where, const std::string& what) const;

@@ -48,6 +48,31 @@ TEST(Events, RemovedTargetIsSkipped) {
     EXPECT_EQ(World::events(), (Log{"src:ping", "first:ping"}));
 }
 
+constexpr const char* kCalling = R"({"objects": [
+    {"name": "Caller", "behaviours": {"Caller": {}}},
+    {"name": "Anchor", "behaviours": {"Quiet": {"label": "anchor"}, "Probe": {"label": "probe"}}}]})";
+
+TEST(NamedCalls, ReachTheHandlerWhileTheObjectIsActiveAndSkipItWhileItIsNot) {
+    World w;
+    w.load(kCalling);
+    probeLog().clear();
+    w.engine->dispatch([&] { w.find("Caller").get<Caller>()->CallAnchor(); });
+    EXPECT_EQ(World::events(), (Log{"anchor:ping"}));
+    w.find("Anchor").setActive(false);
+    probeLog().clear();
+    w.engine->dispatch([&] { w.find("Caller").get<Caller>()->CallAnchor(); });
+    EXPECT_EQ(World::events(), Log{});
+}
+
+TEST(NamedCalls, AnUndeclaredCallIsRefusedEvenWhenItsTargetExists) {
+    World w;
+    w.load(kCalling);
+    probeLog().clear();
+    Caller& caller = *w.find("Caller").get<Caller>();
+    EXPECT_THROW(caller.CallUndeclared(), std::logic_error);
+    EXPECT_EQ(World::events(), Log{});
+}
+
 TEST(Events, HandlerOnATemplateChangesEveryLaterCopy) {
     World w;
     w.load(kWired);

@@ -59,8 +59,28 @@ class Probe : public Behaviour {
 class Quiet : public Behaviour {
     HG_BEHAVIOUR(Quiet);
     std::string label = "q";
-    static void describe(Describe<Quiet>& d) { d.FIELD(label).HANDLER(Ping).needs("Anchor"); }
+    static void describe(Describe<Quiet>& d) { d.FIELD(label).HANDLER(Ping); }
     void Ping() { probeLog().push_back(label + ":ping"); }
+};
+
+// Calls the Quiet on "Anchor" by name, as game classes call one another; and, against
+// the rules, a call it never declared.
+class Caller : public Behaviour {
+    HG_BEHAVIOUR(Caller);
+    static constexpr NamedCall kPingAnchor{"Anchor", "Quiet", "Ping"};
+    static void describe(Describe<Caller>& d) { d.HANDLER(CallAnchor).HANDLER(CallUndeclared).calls(kPingAnchor); }
+    void CallAnchor() { call(kPingAnchor); }
+    void CallUndeclared() { call(NamedCall{"Anchor", "Probe", "Ping"}); }
+};
+
+// Declared calls with a misspelt class, and with a misspelt handler.
+class CallsMisspeltClass : public Behaviour {
+    HG_BEHAVIOUR(CallsMisspeltClass);
+    static void describe(Describe<CallsMisspeltClass>& d) { d.calls({"Anchor", "Quite", "Ping"}); }
+};
+class CallsMisspeltHandler : public Behaviour {
+    HG_BEHAVIOUR(CallsMisspeltHandler);
+    static void describe(Describe<CallsMisspeltHandler>& d) { d.calls({"Anchor", "Quiet", "Pong"}); }
 };
 
 // Timed routines: a wait that logs when it ends, and a routine that starts another.
@@ -88,6 +108,9 @@ public:
     World() {
         registry.add<Probe>();
         registry.add<Quiet>();
+        registry.add<Caller>();
+        registry.add<CallsMisspeltClass>();
+        registry.add<CallsMisspeltHandler>();
         registry.add<Waiter>();
         const EngineSetup setup{
             .registry = &registry,
@@ -97,7 +120,6 @@ public:
             .scenesDir = HOMEGUARD_TEST_DATA};
         engine = std::make_unique<Engine>(setup);
         probeLog().clear();
-        Probe::shared = 0;
     }
     void load(const std::string& json) { engine->loadSceneText(json, "test.json"); }
     void frames(int n) {

@@ -44,8 +44,19 @@ const Broken kBroken[] = {
     {"button_binding", R"({"objects": [{"name": "B", "ui": {"button": true, "onClick": [
                               {"object": "Nobody", "class": "Probe", "handler": "Ping"}]}}]})",
      R"(objects["B"].ui.onClick: [0]: no scene object named "Nobody")"},
-    {"required_object_missing", R"({"objects": [{"name": "A", "behaviours": {"Quiet": {}}}]})",
-     R"(objects["A"].Quiet: Quiet needs a scene object named "Anchor", which the scene lacks)"},
+    {"called_object_missing", R"({"objects": [{"name": "A", "behaviours": {"Caller": {}}}, {"name": "Ancor"}]})",
+     R"(objects["A"].Caller: calls Quiet.Ping on "Anchor": no scene object named "Anchor" (did you mean "Ancor"?))"},
+    {"called_object_has_other_class", R"({"objects": [{"name": "A", "behaviours": {"Caller": {}}},
+                                                      {"name": "Anchor", "behaviours": {"Probe": {}}}]})",
+     R"(objects["A"].Caller: calls Quiet.Ping on "Anchor": object "Anchor" has no Quiet)"},
+    {"call_in_a_template", R"({"objects": [], "templates": [{"name": "T", "behaviours": {"Caller": {}}}]})",
+     R"(templates["T"].Caller: calls Quiet.Ping on "Anchor": no scene object named "Anchor")"},
+    {"called_class_misspelt", R"({"objects": [{"name": "A", "behaviours": {"CallsMisspeltClass": {}}},
+                                              {"name": "Anchor", "behaviours": {"Quiet": {}}}]})",
+     R"(objects["A"].CallsMisspeltClass: calls Quite.Ping on "Anchor": unknown class "Quite" (did you mean "Quiet"?))"},
+    {"called_handler_misspelt", R"({"objects": [{"name": "A", "behaviours": {"CallsMisspeltHandler": {}}},
+                                                {"name": "Anchor", "behaviours": {"Quiet": {}}}]})",
+     R"(calls Quiet.Pong on "Anchor": class Quiet has no handler "Pong" (did you mean "Ping"?))"},
     {"unknown_object_key", R"({"objects": [{"name": "A", "postion": [0, 0]}]})",
      R"(objects["A"]: unknown key "postion" (did you mean "position"?))"},
     {"unknown_part_key", R"({"objects": [{"name": "A", "body": {"kind": "dynamic", "radus": 1}}]})",
@@ -92,6 +103,17 @@ TEST_P(BrokenScenes, StopTheLoadWithOneClearMessageAndKeepTheRunningScene) {
 
 INSTANTIATE_TEST_SUITE_P(SceneLoader, BrokenScenes, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClassWideValues, EveryNewGameStartsFromTheValuesTheProcessStartedWith) {
+    {
+        World first;
+        first.load(R"({"statics": {"Probe": {"shared": 7}}, "objects": []})");
+        ASSERT_EQ(Probe::shared, 7);
+    }
+    Probe::shared = 9;
+    World second;
+    EXPECT_EQ(Probe::shared, 0);
+}
 
 TEST(SceneLoader, ReadsEveryKindOfValueAndPart) {
     World w;

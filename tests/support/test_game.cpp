@@ -10,7 +10,6 @@ TestGame::TestGame(std::map<std::string, StoredValue> stored, std::uint64_t seed
     : registry_(std::make_unique<Registry>()), store_(std::move(stored)), traceFile_(std::tmpfile()), trace_(traceFile_) {
     game::registerGame(*registry_);
     registry_->add<Recorder>();
-    Recorder::calls.clear();
     const EngineSetup setup{
         .registry = registry_.get(),
         .store = &store_,

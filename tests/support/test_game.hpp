@@ -20,7 +20,7 @@ namespace hg::test {
 // order in which wired events reach their targets.
 class Recorder final : public Behaviour {
     HG_BEHAVIOUR(Recorder);
-    static void describe(Describe<Recorder>& d) { d.FIELD(label).HANDLER(Record); }
+    static void describe(Describe<Recorder>& d) { d.FIELD(label).FIELD(calls).HANDLER(Record); }
 
     std::string label;
     static inline std::vector<std::string> calls;

@@ -3,13 +3,19 @@
 #include <vector>
 
 #include "game/defences/home.hpp"
-#include "game/named_call.hpp"
+#include "game/scene_names.hpp"
 #include "game/flow/stored_progress.hpp"
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
 
 namespace hg::game {
+
+namespace {
+
+constexpr NamedCall kCrashSound{named::CrashBarrier, "ApCrashBarrier", "ApCrashBarrierEvent"};
+
+}  // namespace
 
 void Barrier::describe(Describe<Self>& d) {
     d.FIELD(defoltHealthBarrier).FIELD(healthBarrier).FIELD(_healthBarrierNow);
@@ -18,7 +24,8 @@ void Barrier::describe(Describe<Self>& d) {
         .FIELD(timeAnimation)
         .HANDLER(BlinkingGetDamage)
         .HANDLER(DestroeBarrier)
-        .HANDLER(Reset_helthNow);
+        .HANDLER(Reset_helthNow)
+        .calls(kCrashSound);
 }
 
 void Barrier::onFirstFrame() {
@@ -38,7 +45,7 @@ void Barrier::bombOfFourthBoss() {
     BlinkingGetDamage();
     if (!brokeThrough()) return;
     // The bomb that breaks the barrier takes the home with it.
-    const std::vector<GameObject*> homes = scene().withTag("Home");
+    const std::vector<GameObject*> homes = scene().withTag(tags::Home);
     if (!homes.empty())
         if (HomeAttack* attack = homes.front()->get<HomeAttack>()) attack->DeathHomeBeforeBossFour();
     DestroeBarrier();
@@ -55,7 +62,7 @@ bool Barrier::brokeThrough() {
 
 void Barrier::BlinkingGetDamage() {
     if (GameObject* animated = scene().get(AnimBreakBarrier)) animated->setAnimBool("ShakeBarrier", true);
-    callNamed(scene(), "ApBarrier+Home", "ApBarrier_HomeEffect", "ApBarrier_HomeEffectEvent");
+    call(kHitSound);
 }
 
 void Barrier::DestroeBarrier() {
@@ -68,7 +75,7 @@ void Barrier::DestroeBarrier() {
 
 Routine Barrier::breakAnimation() {
     co_await wait(timeAnimation * 0.5);
-    callNamed(scene(), "CrashBarrier", "ApCrashBarrier", "ApCrashBarrierEvent");
+    call(kCrashSound);
     co_await wait(timeAnimation * 0.5);
     object().remove();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/inherited_field.hpp"
+#include "game/scene_names.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 
@@ -62,6 +63,9 @@ protected:
     // The fourth boss's bomb: a plain hit unless the defence says otherwise.
     virtual void bombOfFourthBoss() { takeDamage(damageBombBossFourth); }
 
+    // Every blow on either defence sounds on one player.
+    static constexpr NamedCall kHitSound{named::ApBarrierHome, "ApBarrier_HomeEffect", "ApBarrier_HomeEffectEvent"};
+
     // The fields both defences share, after their health fields.
     template <class D>
     static void describeShared(Describe<D>& d) {
@@ -78,7 +82,8 @@ protected:
             .INHERITED_FIELD(_attackDelayFirstZombie)
             .INHERITED_FIELD(_attackDelayBossFirst)
             .INHERITED_FIELD(_attackDelayArmoredThirdZombie)
-            .INHERITED_FIELD(_attackDelayBossSecond);
+            .INHERITED_FIELD(_attackDelayBossSecond)
+            .calls(kHitSound);
     }
 };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "game/named_call.hpp"
 #include "game/flow/stored_progress.hpp"
+#include "game/scene_names.hpp"
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
 #include "platform/physics.hpp"
@@ -15,7 +15,18 @@ namespace hg::game {
 namespace {
 
 constexpr std::array<BiteCheck<HomeAttack>, 1> kHomeOnlyBites{{
-    {"FastSecondZombie", &HomeAttack::damageFastSeconfZombie, &HomeAttack::_attackDelayFastSeconfZombie},
+    {tags::FastSecondZombie, &HomeAttack::damageFastSeconfZombie, &HomeAttack::_attackDelayFastSeconfZombie},
+}};
+
+// The home's fall, in this order: its crash, the game over with the boss penalties, the
+// bar hidden, the run's score counted up, the gun stopped and hidden.
+constexpr std::array<NamedCall, 6> kFall{{
+    {named::CrashHome, "ApCrashHome", "ApCrashHomeEvent"},
+    {named::GameManagerWasted, "OpenCloseWasted", "OnDestroyHomeEvent"},
+    {named::ProgressBarHealthHomeContaner, "ProgresBarHealthHome", "OnHideBarHealthHome"},
+    {named::GameManagerScore, "ScoreInWasted", "ShowScoreInEasted"},
+    {named::Spawner, "SpawnBullets", "StopSpawnBullet"},
+    {named::GameManagerKiller, "KillerOutSideCavera", "KillerOut"},
 }};
 
 }  // namespace
@@ -27,10 +38,8 @@ void HomeAttack::describe(Describe<Self>& d) {
         .FIELD(_attackDelayFastSeconfZombie)
         .HANDLER(ApHitBarrier_HomeEffect)
         .HANDLER(DeathHomeBeforeBossFour)
-        .HANDLER(Reset_helthNow)
-        .needs("GameManagerWasted")
-        .needs("GameManagerScore")
-        .needs("ProgressBarHealthHomeContaner");
+        .HANDLER(Reset_helthNow);
+    for (const NamedCall& c : kFall) d.calls(c);
 }
 
 void HomeAttack::onFirstFrame() {
@@ -53,7 +62,7 @@ void HomeAttack::takeDamage(int damage) {
 }
 
 void HomeAttack::ApHitBarrier_HomeEffect() {
-    callNamed(scene(), "ApBarrier+Home", "ApBarrier_HomeEffect", "ApBarrier_HomeEffectEvent");
+    call(kHitSound);
     if (_healthNow > 0) return;
     fall();
 }
@@ -68,13 +77,7 @@ void HomeAttack::Reset_helthNow() {
 void HomeAttack::fall() {
     // The run ends once: a second fall in the same frame would charge the boss penalties twice.
     if (object().removing()) return;
-    Scene& s = scene();
-    callNamed(s, "CrashHome", "ApCrashHome", "ApCrashHomeEvent");
-    callNamed(s, "GameManagerWasted", "OpenCloseWasted", "OnDestroyHomeEvent");
-    callNamed(s, "ProgressBarHealthHomeContaner", "ProgresBarHealthHome", "OnHideBarHealthHome");
-    callNamed(s, "GameManagerScore", "ScoreInWasted", "ShowScoreInEasted");
-    callNamed(s, "Spawner", "SpawnBullets", "StopSpawnBullet");
-    callNamed(s, "GameManagerKiller", "KillerOutSideCavera", "KillerOut");
+    for (const NamedCall& c : kFall) call(c);
     Reset_helthNow();
     object().remove();
 }

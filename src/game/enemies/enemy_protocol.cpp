@@ -5,7 +5,6 @@
 #include "game/economy/coins.hpp"
 #include "game/flow/damage_values.hpp"
 #include "game/flow/stored_progress.hpp"
-#include "game/named_call.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics.hpp"
 
@@ -36,21 +35,21 @@ void EnemyProtocol::onFrame(float dt) {
 }
 
 void EnemyProtocol::onTriggerBegin(const Contact& c) {
-    if (c.otherTag == "Poison") boolPoison = true;
-    if (c.otherTag == "Missile") takeDamage(DamageMissile::damsgeMissile);
-    if (c.otherTag == "LastChance") takeDamage(DamageLastChance::damageLastChance);
+    if (c.otherTag == tags::Poison) boolPoison = true;
+    if (c.otherTag == tags::Missile) takeDamage(DamageMissile::damsgeMissile);
+    if (c.otherTag == tags::LastChance) takeDamage(DamageLastChance::damageLastChance);
 }
 
 void EnemyProtocol::onTriggerEnd(const Contact& c) {
     // Leaving keeps the countdown where it was.
-    if (c.otherTag == "Poison") boolPoison = false;
+    if (c.otherTag == tags::Poison) boolPoison = false;
 }
 
 void EnemyProtocol::onContactBegin(const Contact& c) {
-    if (c.otherTag == "Bullet") takeDamage(DamageBullet::damageBullet);
-    if (c.otherTag == "Cliner") takeDamage(DamageCliner::damsgeCliner);
-    if (c.otherTag == "Tower") takeDamage(DamageTower::damsgeTower);
-    if (c.otherTag == "Barrier" || c.otherTag == "Home") animate(kind_->attackTrigger);
+    if (c.otherTag == tags::Bullet) takeDamage(DamageBullet::damageBullet);
+    if (c.otherTag == tags::Cliner) takeDamage(DamageCliner::damsgeCliner);
+    if (c.otherTag == tags::Tower) takeDamage(DamageTower::damsgeTower);
+    if (c.otherTag == tags::Barrier || c.otherTag == tags::Home) animate(kind_->attackTrigger);
 }
 
 void EnemyProtocol::onContactContinue(const Contact& c) {
@@ -60,7 +59,7 @@ void EnemyProtocol::onContactContinue(const Contact& c) {
         return;
     }
     // Full: it stays full until the barrier is touched, which then takes the bite at once.
-    if (c.otherTag != "Barrier") return;
+    if (c.otherTag != tags::Barrier) return;
     health() -= static_cast<float>(DamageBarrier::damsgeBarrier);
     if (DamageBarrier::damsgeBarrier > 0) DestroyObject();
     _attackDelayBarrier = 0.0f;
@@ -69,7 +68,7 @@ void EnemyProtocol::onContactContinue(const Contact& c) {
 void EnemyProtocol::onContactEnd(const Contact& c) {
     // Turning into a trigger at death ends its solid contacts; the dead do not walk again.
     if (dying_) return;
-    if (c.otherTag == "Barrier" || c.otherTag == "Home") animate(kind_->walkTrigger);
+    if (c.otherTag == tags::Barrier || c.otherTag == tags::Home) animate(kind_->walkTrigger);
 }
 
 void EnemyProtocol::takeDamage(int amount) {
@@ -78,7 +77,7 @@ void EnemyProtocol::takeDamage(int amount) {
 }
 
 void EnemyProtocol::DestroyObject() {
-    callNamed(scene(), "APeffectDamageZombie", "PlayEffectDamageZombie", "ApZombieHitEffect");
+    call(kHitSound);
     const Vec3 at = object().position();
     if (SpotBloodObj) scene().instantiate(SpotBloodObj, at);
     if (health() > 0.0f) return;
@@ -87,14 +86,14 @@ void EnemyProtocol::DestroyObject() {
     boolStopMove = true;
     object().setColliderTrigger(true);
     SpawnCoin::spawnCoinOnePosition = at.xy();
-    callNamed(scene(), "Spawner", "SpawnCoin", "OnSpawnCoinZombie");
+    call(kKillCoin);
     requestReplacement();
     start(AnimatedDeath());
 }
 
 Routine EnemyProtocol::AnimatedDeath() {
     animate(kind_->deathTrigger);
-    callNamed(scene(), "APeffectDamageZombie", "PlayEffectDamageZombie", "ApZombieDestroyEffect");
+    call(kDeathSound);
     co_await wait(timeAnimatedDeath);
     // Hits during the death wait start further routines; the first one to end reports the kill.
     if (object().removing()) co_return;

@@ -4,6 +4,7 @@
 // contact tag (with a poison timer and a barrier timer), the hit handling, and a
 // timed death that reports the kill once and removes the enemy.
 #include "game/inherited_field.hpp"
+#include "game/scene_names.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/object.hpp"
 #include "platform/registry.hpp"
@@ -59,6 +60,14 @@ protected:
     // A level handler: the level's health comes into force and is stored.
     void applyLevel(float levelHealth);
 
+    // Every enemy's calls: the hit and death sounds, and the coin of a kill.
+    static constexpr NamedCall kHitSound{named::APeffectDamageZombie, "PlayEffectDamageZombie", "ApZombieHitEffect"};
+    static constexpr NamedCall kDeathSound{named::APeffectDamageZombie, "PlayEffectDamageZombie",
+                                           "ApZombieDestroyEffect"};
+    static constexpr NamedCall kKillCoin{named::Spawner, "SpawnCoin", "OnSpawnCoinZombie"};
+    // The kill count hears of every kill (the score of each kind is the kind's own call).
+    static constexpr NamedCall kKillCount{named::GameManagerProgresGame, "ProgresGame", "OnDeathEnemyEvent"};
+
     // The fields every class shares, after its health fields, in the protocol's order.
     template <class D>
     static void describeShared(Describe<D>& d) {
@@ -72,10 +81,10 @@ protected:
             .INHERITED_FIELD(boolStopMove)
             .INHERITED_FIELD(rb)
             .INHERITED_FIELD(SpotBloodObj)
-            .needs("APeffectDamageZombie")
-            .needs("Spawner")
-            .needs("GameManagerScore")
-            .needs("GameManagerProgresGame");
+            .calls(kHitSound)
+            .calls(kDeathSound)
+            .calls(kKillCoin)
+            .calls(kKillCount);
     }
 
 private:

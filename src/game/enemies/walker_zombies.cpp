@@ -1,13 +1,16 @@
 #include "game/enemies/walker_zombies.hpp"
 
 #include "game/flow/script_gaming_events.hpp"
-#include "game/named_call.hpp"
 
 namespace hg::game {
 namespace {
 
 const EnemyKind kFirstZombie{"SaveHealthFirstZombie", "StartTakeDamage", "StartMove", "StartDeath"};
 const EnemyKind kArmoredThirdZombie{"SaveHealthArmoredThirdZombie", "AtackTrigger", "RunTrigger", "DeathTrigger"};
+
+constexpr NamedCall kScoreFirstZombie{named::GameManagerScore, "ScoreInGame", "OnDeathFirstZombieEvent"};
+constexpr NamedCall kTopUpFirstZombies{named::Spawner, "SpawnFirstZombie", "SpawnZombieIffew"};
+constexpr NamedCall kScoreArmoredThirdZombie{named::GameManagerScore, "ScoreInGame", "OnDeathArmoredThirdZombieEvent"};
 
 }  // namespace
 
@@ -29,17 +32,19 @@ void FirstZombie::describe(Describe<FirstZombie>& d) {
         .HANDLER(OnChangeHealthFirstZombie_4_)
         .HANDLER(DestroyObject)
         .HANDLER(DeathFirstZombieEvent)
-        .HANDLER(SpawnAdditionalZombie);
+        .HANDLER(SpawnAdditionalZombie)
+        .calls(kScoreFirstZombie)
+        .calls(kTopUpFirstZombies);
 }
 
 void FirstZombie::DeathFirstZombieEvent() {
-    callNamed(scene(), "GameManagerScore", "ScoreInGame", "OnDeathFirstZombieEvent");
-    callNamed(scene(), "GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
+    call(kScoreFirstZombie);
+    call(kKillCount);
 }
 
 void FirstZombie::SpawnAdditionalZombie() {
     // While a boss event holds the spawners back, the dead are not replaced.
-    if (!ScriptGamingEvents::boolSpawnFirstZombieAditional) callNamed(scene(), "Spawner", "SpawnFirstZombie", "SpawnZombieIffew");
+    if (!ScriptGamingEvents::boolSpawnFirstZombieAditional) call(kTopUpFirstZombies);
 }
 
 ArmoredThirdZombie::ArmoredThirdZombie() : EnemyProtocol(kArmoredThirdZombie) {}
@@ -59,12 +64,13 @@ void ArmoredThirdZombie::describe(Describe<ArmoredThirdZombie>& d) {
         .HANDLER(OnChangeHealthArmoredThirdZombie_3_)
         .HANDLER(OnChangeHealthArmoredThirdZombie_4_)
         .HANDLER(DestroyObject)
-        .HANDLER(DeathArmoredThirdZombieEvent);
+        .HANDLER(DeathArmoredThirdZombieEvent)
+        .calls(kScoreArmoredThirdZombie);
 }
 
 void ArmoredThirdZombie::DeathArmoredThirdZombieEvent() {
-    callNamed(scene(), "GameManagerScore", "ScoreInGame", "OnDeathArmoredThirdZombieEvent");
-    callNamed(scene(), "GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
+    call(kScoreArmoredThirdZombie);
+    call(kKillCount);
 }
 
 }  // namespace hg::game

@@ -21,15 +21,6 @@ void NewBehaviourScript1::onFrame(float) {
     label->ui->text = std::string(digits, end);
 }
 
-// Called by name, the way a wired event calls it, so this shortcut needs nothing
-// of the director's class but its handler.
-void NewBehaviourScript2::OnStart_1_Evenr() {
-    GameObject* director = scene().find("GameManagerEventController");
-    const ClassInfo* cls = engine().registry().find("ScriptGamingEvents");
-    const HandlerInfo* handler = cls ? cls->handler("OnStart_1_Evenr") : nullptr;
-    if (director && handler) scene().call(*director, *cls, *handler);
-}
-
 void NewBehaviourScript3::fkd() {
     if (const GameObject* blade = scene().get(TowerLeft))
         scene().instantiate(TowerLeft, blade->position(), blade->rotation());

@@ -2,6 +2,7 @@
 // Shortcuts for trying the game out: jump the kill count, watch it, start the first
 // boss event, drop a left blade. Scene data binds them; no game code calls them.
 #include "platform/behaviour.hpp"
+#include "game/scene_names.hpp"
 #include "platform/registry.hpp"
 
 namespace hg::game {
@@ -24,8 +25,10 @@ class NewBehaviourScript1 : public Behaviour {
 // Starts the first boss event at once.
 class NewBehaviourScript2 : public Behaviour {
     HG_BEHAVIOUR(NewBehaviourScript2);
-    void OnStart_1_Evenr();
-    static void describe(Describe<Self>& d) { d.HANDLER(OnStart_1_Evenr).needs("GameManagerEventController"); }
+    static constexpr NamedCall kStartFirstEvent{named::GameManagerEventController, "ScriptGamingEvents",
+                                                "OnStart_1_Evenr"};
+    void OnStart_1_Evenr() { call(kStartFirstEvent); }
+    static void describe(Describe<Self>& d) { d.HANDLER(OnStart_1_Evenr).calls(kStartFirstEvent); }
 };
 
 // Drops a copy of the left blade where the template stands.

@@ -2,7 +2,7 @@
 // A small field for the tests of a lost run: the home and the barrier with their
 // spawners, the home's bar, the game-over screen and its score, the three sound
 // players, the gun, and enemy stand-ins that carry nothing but a contact tag and a
-// body. The class-wide values a run reads start from a known state.
+// body.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -32,27 +32,6 @@ inline GameObject* anyObject(Scene& scene, const std::string& name) {
     for (Handle h : scene.objects())
         if (GameObject* o = scene.get(h); o && o->name() == name) return o;
     return nullptr;
-}
-
-inline void resetRunStatics() {
-    using namespace hg::game;
-    ScriptGamingEvents::boolDeathBossFirst = true;
-    ScriptGamingEvents::boolDeathBossSecond = true;
-    ScriptGamingEvents::boolDeathBossThird = true;
-    ScriptGamingEvents::boolDeathBombBossFour = true;
-    ScriptGamingEvents::minusScoreBossFirstStatic = 0;
-    ScriptGamingEvents::minusScoreBossSecondStatic = 0;
-    ScriptGamingEvents::minusScoreBossThirdStatic = 0;
-    ScriptGamingEvents::minusScoreBombBossFourStatic = 0;
-    ProgresGame::countKillsWholGame = 0.0f;
-    ScoreInGame::scoreInGame = 0;
-    ScoreInGame::scoreInWasted = 0;
-    ScoreInGame::scoreInUp = 0;
-    TextCristal::countCristal = 0;
-    StartScene::_activeStartScene = false;
-    SpawnBarrier::boolFirstBarrier = true;
-    HomeAttack::health = 0;
-    Barrier::healthBarrier = 0;
 }
 
 // A template that only touches: an enemy, a projectile or a bomb, told apart by its tag.
@@ -109,14 +88,10 @@ inline std::string lostRunField(const FieldSetup& s = {}) {
     ]})";
 }
 
-// The fixture of the tests on this field and on scenes built from it: the class-wide
-// values reset around each test, and a game a test may open again. Public, so that
-// tables of cases can reach the game.
+// The fixture of the tests on this field and on scenes built from it: a game a test
+// may open again. Public, so that tables of cases can reach the game.
 class LostRunTest : public ::testing::Test {
 public:
-    void SetUp() override { resetRunStatics(); }
-    void TearDown() override { resetRunStatics(); }
-
     // A new game on the field with `stored` progress, after two frames: the spawner
     // has placed the home and the home has set itself up.
     void openField(const FieldSetup& s, std::map<std::string, StoredValue> stored = {}) {

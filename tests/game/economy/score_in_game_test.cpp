@@ -23,9 +23,6 @@ std::string scoreScene(const std::string& scoreFields) {
 }
 
 void startRun(test::TestGame& game, const std::string& scoreFields) {
-    ScoreInGame::scoreInGame = 0;
-    ScoreInGame::scoreInWasted = 0;
-    ScoreInGame::scoreInUp = 0;
     game.loadText(scoreScene(scoreFields));
     game.frames(1);
 }

@@ -20,7 +20,6 @@ namespace {
 class RoadOfAKill : public ::testing::Test {
 protected:
     RoadOfAKill() {
-        ScoreInGame::scoreInUp = 0;
         game.engine().loadSceneNow(1);
         game.frames(1);
         game.call("GameManagerStartScene", "StartScene", "ActiveButtonStartScene");

@@ -68,14 +68,11 @@ protected:
         DamageLastChance::damageLastChance = kLastChance;
         DamagePoison::damsgePoison = kPoison;
         DamageBarrier::damsgeBarrier = kBarrier;
-        ScriptGamingEvents::boolSpawnFirstZombieAditional = false;
-        ScoreInGame::scoreInUp = 0;  // the banked score lives as long as the process
         RangeSpawnEnemy::minX = -2.0f;
         RangeSpawnEnemy::maxX = 2.0f;
         game.loadText(kField);
         game.frames(1);
     }
-    ~WalkerTest() override { ScriptGamingEvents::boolSpawnFirstZombieAditional = false; }
 
     Handle spawn(const char* tpl, Vec3 at = {}) { return game.instantiate(tpl, at).handle(); }
     GameObject* live(Handle h) { return game.scene().get(h); }

@@ -73,10 +73,10 @@ class Thresholds : public ::testing::TestWithParam<ThresholdCase> {};
 
 TEST_P(Thresholds, FireExactlyAtEqualityInTheListedOrder) {
     const ThresholdCase& c = GetParam();
-    setThresholds(c.thresholds);
     std::map<std::string, StoredValue> stored;
     if (c.stored) stored["SaveCountKillsWholGame"] = f32(*c.stored);
     test::TestGame game(stored);
+    setThresholds(c.thresholds);
     game.loadText(counterScene(c.defoltCount));
     game.frames(1);
     for (int i = 0; i < c.kills; ++i) game.call("GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(KillCount, Thresholds, ::testing::ValuesIn(kThresholdCa
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KillCount, IsStoredBeforeTheThresholdEventsFire) {
-    setThresholds({5, 10, 15, 20});
     test::TestGame game({{"SaveCountKillsWholGame", f32(9.0f)}});
+    setThresholds({5, 10, 15, 20});
     game.loadText(counterScene(0));
     game.frames(1);
     game.call("GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
@@ -106,8 +106,8 @@ TEST(KillCount, IsStoredBeforeTheThresholdEventsFire) {
 }
 
 TEST(KillCount, ThresholdFiresAgainAfterAPenaltyBringsTheCountBelowIt) {
-    setThresholds({5, 10, 15, 20});
     test::TestGame game({{"SaveCountKillsWholGame", f32(4.0f)}});
+    setThresholds({5, 10, 15, 20});
     game.loadText(counterScene(0));
     game.frames(1);
     game.call("GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
@@ -144,7 +144,6 @@ INSTANTIATE_TEST_SUITE_P(Counts, KillBar,
                                            BarCase{0, 0, 1.0f}));
 
 TEST(KillBar, FollowsEveryKill) {
-    setThresholds({0, 0, 0, 0});
     test::TestGame game;
     game.loadText(R"({"objects": [
       {"name": "GameManagerProgresGame", "behaviours": {"ProgresGame": {}}},

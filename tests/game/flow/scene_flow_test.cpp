@@ -17,11 +17,7 @@ namespace {
 
 class SceneFlowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        test::resetRunStatics();
-        game = std::make_unique<test::TestGame>();
-    }
-    void TearDown() override { test::resetRunStatics(); }
+    void SetUp() override { game = std::make_unique<test::TestGame>(); }
 
     Scene& scene() { return game->engine().scene(); }
     Engine& engine() { return game->engine(); }
