@@ -28,9 +28,6 @@ struct ScreenTap {
 
 class ScreensHoldTouch : public ::testing::TestWithParam<ScreenTap> {
 protected:
-    void SetUp() override { test::resetRunStatics(); }
-    void TearDown() override { test::resetRunStatics(); }
-
     // A tap in the middle of the button, as a finger would make it.
     void tapOn(const std::string& name) {
         float x, y, w, h;
