@@ -32,10 +32,23 @@ test::FieldSetup shopField(const std::string& barrierEvent) {
         if (std::string(event) == "SpawnBarrierEvent") targets += barrierEvent;
         fields += R"(, ")" + std::string(event) + R"(": )" + targets + "]";
     }
+    // A button for each purchase, labelled after it, and the refused sound.
+    for (const char* button : {"ButtonLastChance", "ButtonMissile", "ButtonBarrier", "ButtonCliner", "ButtonPoison"}) {
+        objects += R"({"name": ")" + std::string(button) + R"(", "ui": {"button": true, "color": [0.2, 0.6, 0.2, 0.9],
+                      "text": ")" + button + R"("}},)";
+        fields += R"(, ")" + std::string(button) + R"(": ")" + button + R"(")";
+    }
+    objects += R"({"name": "Refused", "audio": {"clip": "purchase_refused"}},)";
+    fields += R"(, "colorButtonUnavailable": [0.3, 0.3, 0.3], "colorButtonRefused": [0.8, 0.1, 0.1],
+                "timeRefusedCue": 0.2, "ApRefusedPurchase": "Refused")";
     test::FieldSetup s;
     s.extraObjects = objects + R"({"name": "Shop", "behaviours": {"BuyWeapon_": {)" + fields + "}}},";
     return s;
 }
+
+const Color kReady{0.2f, 0.6f, 0.2f, 0.9f};
+const Color kUnavailable{0.3f, 0.3f, 0.3f, 0.9f};
+const Color kRefused{0.8f, 0.1f, 0.1f, 0.9f};
 
 class BuyWeaponTest : public test::LostRunTest {
 protected:
@@ -44,6 +57,12 @@ protected:
         Recorder::calls.clear();
     }
     void buy(const std::string& what) { game->call("Shop", "BuyWeapon_", what); }
+    UiPart& button(const std::string& name) { return *game->object(name).ui; }
+    int refusedSounds() {
+        int n = 0;
+        for (const auto& p : game->audio().played()) n += p.clip == "purchase_refused";
+        return n;
+    }
 };
 
 struct ScorePurchase {
@@ -70,6 +89,56 @@ TEST_P(ScorePurchases, OnePointShortBuysNothingAndSaysNothing) {
     EXPECT_EQ(ScoreInGame::scoreInGame, GetParam().price - 1);
     EXPECT_TRUE(Recorder::calls.empty());
 }
+
+struct ButtonCase {
+    const char* handler;
+    const char* button;
+    int price;
+    bool crystals;
+};
+
+class PurchaseButtons : public BuyWeaponTest, public ::testing::WithParamInterface<ButtonCase> {
+protected:
+    void setBalance(int v) { (GetParam().crystals ? TextCristal::countCristal : ScoreInGame::scoreInGame) = v; }
+};
+
+TEST_P(PurchaseButtons, ShowThePriceAndAreGreyedWhileTheyCannotBeBought) {
+    open();
+    setBalance(GetParam().price - 1);
+    game->frames(1);
+    EXPECT_EQ(button(GetParam().button).text, std::string(GetParam().button) + "\n" + std::to_string(GetParam().price));
+    EXPECT_EQ(button(GetParam().button).color, kUnavailable);
+    setBalance(GetParam().price);
+    game->frames(1);
+    EXPECT_EQ(button(GetParam().button).color, kReady);
+}
+
+// Short of crystals the crystal panel answers instead; these are the score purchases.
+class RefusedTaps : public PurchaseButtons {};
+
+TEST_P(RefusedTaps, ARefusedTapFlashesAndSoundsAndSpendsNothing) {
+    open();
+    setBalance(GetParam().price - 1);
+    buy(GetParam().handler);
+    EXPECT_TRUE(Recorder::calls.empty());
+    EXPECT_EQ(ScoreInGame::scoreInGame, GetParam().price - 1);
+    EXPECT_EQ(refusedSounds(), 1);
+    game->frames(1);
+    EXPECT_EQ(button(GetParam().button).color, kRefused);
+    game->run(0.25);
+    EXPECT_EQ(button(GetParam().button).color, kUnavailable);
+}
+
+const ButtonCase kScoreButtons[] = {{"BuyMissile", "ButtonMissile", 40, false},
+                                    {"BuyBarrier", "ButtonBarrier", 50, false},
+                                    {"BuyCliner", "ButtonCliner", 60, false},
+                                    {"BuyPoison", "ButtonPoison", 70, false}};
+auto buttonName = [](const auto& info) { return std::string(info.param.handler); };
+
+INSTANTIATE_TEST_SUITE_P(Score, PurchaseButtons, ::testing::ValuesIn(kScoreButtons), buttonName);
+INSTANTIATE_TEST_SUITE_P(Crystals, PurchaseButtons,
+                         ::testing::Values(ButtonCase{"BuyLastChance", "ButtonLastChance", 3, true}), buttonName);
+INSTANTIATE_TEST_SUITE_P(Score, RefusedTaps, ::testing::ValuesIn(kScoreButtons), buttonName);
 
 INSTANTIATE_TEST_SUITE_P(
     Weapons, ScorePurchases,
@@ -102,17 +171,31 @@ TEST_F(BuyWeaponTest, LastChanceShortOfCrystalsOpensTheCrystalPanelAndSpendsNoth
     EXPECT_EQ(Recorder::calls, std::vector<std::string>{"OpenSeleCristalEvent"});
 }
 
-TEST_F(BuyWeaponTest, BarrierBoughtWhileOneStandsCostsThePriceAndPlacesNothing) {
+struct BarrierCase {
+    const char* name;
+    int framesAfterFirst;  // 61: the first barrier stands; 10: it is still due
+};
+
+class BarrierTaken : public BuyWeaponTest, public ::testing::WithParamInterface<BarrierCase> {};
+
+TEST_P(BarrierTaken, ASecondBarrierIsRefusedWhileOneStandsOrIsDue) {
     open(R"(, {"object": "BarrierSpawner", "class": "SpawnBarrier", "handler": "SpawnBarrierFirst"})");
     ScoreInGame::scoreInGame = 100;
     buy("BuyBarrier");
-    game->frames(61);
-    EXPECT_EQ(game->engine().scene().countTag("Barrier"), 1u);
+    game->frames(GetParam().framesAfterFirst);
+    EXPECT_EQ(button("ButtonBarrier").color, kUnavailable) << "greyed though the score would pay";
+    Recorder::calls.clear();
     buy("BuyBarrier");
+    EXPECT_EQ(ScoreInGame::scoreInGame, 50);
+    EXPECT_TRUE(Recorder::calls.empty());
+    EXPECT_EQ(refusedSounds(), 1);
     game->frames(61);
-    EXPECT_EQ(ScoreInGame::scoreInGame, 0);
     EXPECT_EQ(game->engine().scene().countTag("Barrier"), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Barrier, BarrierTaken,
+                         ::testing::Values(BarrierCase{"Standing", 61}, BarrierCase{"Due", 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hg::game
