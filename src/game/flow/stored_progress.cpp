@@ -3,7 +3,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/flow/scene_loads.hpp"
+#include "game/flow/start_scene.hpp"
 #include "platform/engine.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
 
 namespace hg::game {
 
@@ -138,6 +142,19 @@ void resetProgress(Store& store) {
         if (entry.reset) store.deleteKey(std::string(entry.key));
 }
 
-void ResetGame::ActivatiResetButton() { resetProgress(engine().store()); }
+void ResetGame::OpenConfirmReset() {
+    if (GameObject* question = scene().get(ConfirmResetUI)) question->setActive(true);
+}
+
+void ResetGame::CloseConfirmReset() {
+    if (GameObject* question = scene().get(ConfirmResetUI)) question->setActive(false);
+}
+
+void ResetGame::ActivatiResetButton() {
+    resetProgress(engine().store());
+    // As at a launch: the title first, then the game scene with its start screen.
+    StartScene::_activeStartScene = false;
+    engine().loadScene(kStartSceneIndex);
+}
 
 }  // namespace hg::game

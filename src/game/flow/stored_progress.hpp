@@ -45,12 +45,20 @@ void storeFloat(Store& store, std::string_view key, float value);
 // loaded stay in force until their owners are created again.
 void resetProgress(Store& store);
 
-// The reset button: wipes stored progress but the crystals and the ad counter.
+// The reset button: asks first, then wipes stored progress but the crystals and the
+// ad counter, and starts the game afresh, so every owner reads its value again from
+// the emptied store instead of writing the old one back at its next change.
 class ResetGame final : public Behaviour {
     HG_BEHAVIOUR(ResetGame);
-    static void describe(Describe<ResetGame>& d) { d.HANDLER(ActivatiResetButton); }
+    ObjectRef ConfirmResetUI;  // the question, with the buttons that answer it
 
+    void OpenConfirmReset();
+    void CloseConfirmReset();
     void ActivatiResetButton();
+
+    static void describe(Describe<ResetGame>& d) {
+        d.FIELD(ConfirmResetUI).HANDLER(OpenConfirmReset).HANDLER(CloseConfirmReset).HANDLER(ActivatiResetButton);
+    }
 };
 
 }  // namespace hg::game

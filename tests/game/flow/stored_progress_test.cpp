@@ -84,20 +84,8 @@ TEST(Reset, DeletesTheListedKeysInOrderAndNothingElse) {
     EXPECT_EQ(game.store().getInt("ADSCountLose"), 7);
 }
 
-TEST(Reset, LeavesLoadedValuesInForceUntilTheNextLoad) {
-    test::TestGame game({{"SaveCountKillsWholGame", f32(40.0f)}});
-    game.loadText(kResetScene);
-    game.frames(1);
-    game.call("ResetButton", "ResetGame", "ActivatiResetButton");
-    EXPECT_FALSE(game.store().hasKey("SaveCountKillsWholGame"));
-    EXPECT_EQ(ProgresGame::countKillsWholGame, 40.0f);
-
-    game.loadText(kResetScene);
-    EXPECT_EQ(ProgresGame::countKillsWholGame, 0.0f);
-}
-
-TEST(Reset, TheGameScenesButtonKeepsOnlyTheCrystalsAndTheAdCounter) {
-    test::TestGame game(everyKey());
+// The game scene up to its pause screen, with the reset question open.
+void openResetQuestion(test::TestGame& game) {
     game.loadScene(1);
     game.frames(2);
     // It sits on the pause screen, out of reach during a run.
@@ -107,7 +95,45 @@ TEST(Reset, TheGameScenesButtonKeepsOnlyTheCrystalsAndTheAdCounter) {
     ASSERT_TRUE(game.engine().press(game.object("ButtonPause")));
     game.frames(1);
     ASSERT_TRUE(game.engine().press(game.object("ResetButton")));
+    ASSERT_NE(game.scene().find("ConfirmResetScreen"), nullptr);
+}
+
+TEST(Reset, TheGameScenesButtonAsksFirstAndKeepingDeletesNothing) {
+    test::TestGame game(everyKey());
+    openResetQuestion(game);
+    ASSERT_TRUE(game.engine().press(game.object("ButtonKeepProgress")));
+    EXPECT_EQ(game.scene().find("ConfirmResetScreen"), nullptr);
+    EXPECT_NE(game.scene().find("PauseScreen"), nullptr);
+    for (const auto& k : kStoredKeys) EXPECT_TRUE(game.store().hasKey(std::string(k.key))) << k.key;
+}
+
+TEST(Reset, TheGameScenesButtonKeepsOnlyTheCrystalsAndTheAdCounter) {
+    test::TestGame game(everyKey());
+    openResetQuestion(game);
+    ASSERT_TRUE(game.engine().press(game.object("ButtonEraseProgress")));
     for (const auto& k : kStoredKeys) EXPECT_EQ(game.store().hasKey(std::string(k.key)), !k.reset) << k.key;
+}
+
+TEST(Reset, StartsTheGameAfreshSoTheNextKillWritesNothingOld) {
+    test::TestGame game({{"SaveCountKillsWholGame", f32(40.0f)}, {"SaveScoreInUp", i32(500)},
+                         {"SaveHighScoreInWasted", i32(900)}});
+    openResetQuestion(game);
+    ASSERT_TRUE(game.engine().press(game.object("ButtonEraseProgress")));
+    EXPECT_EQ(game.engine().sceneIndex(), 0);
+    game.frames(1);
+    ASSERT_TRUE(game.engine().press(game.object("ButtonPlay")));
+    game.frames(2);
+    ASSERT_NE(game.scene().find("StartScreen"), nullptr) << "a fresh game opens on its start screen";
+    ASSERT_TRUE(game.engine().press(game.object("ButtonStartGame")));
+    game.frames(1);
+
+    const Handle z = game.instantiate("@FirstZombie", {1.5f, -3.0f, 0.0f}).handle();
+    game.engine().touchDown(game.engine().worldToScreen({1.5f, -4.9f, 0.0f}));
+    for (int f = 0; f < 600 && game.scene().get(z); ++f) game.frames(1);
+    ASSERT_EQ(game.scene().get(z), nullptr);
+    EXPECT_EQ(game.store().getFloat("SaveCountKillsWholGame"), 1.0f);
+    EXPECT_EQ(game.store().getInt("SaveScoreInUp"), 2) << "one basic kill's banked share, nothing of the old 500";
+    EXPECT_FALSE(game.store().hasKey("SaveHighScoreInWasted"));
 }
 
 TEST(CristalKey, IsSpelledWithCyrillicEsAndKeptApartFromItsLatinLookAlike) {
