@@ -18,13 +18,29 @@ void ScoreInWasted::onFirstFrame() {
 }
 
 void ScoreInWasted::ShowScoreInEasted() {
-    const int earned = ScoreInGame::scoreInWasted;
     // Stored at once, before the count-up: a run that ends here still keeps its record.
-    if (earned > highScoreInWasted) {
-        highScoreInWasted = earned;
-        storeInt(engine().store(), "SaveHighScoreInWasted", highScoreInWasted);
+    keepBest(ScoreInGame::scoreInWasted);
+    start(countUpOnceShown());
+}
+
+Routine ScoreInWasted::countUpOnceShown() {
+    // The count-up is there to be watched: it waits for its screen. The score is
+    // taken when the screen opens, so kills landing in the meantime count on the
+    // screen as they do on the run's own score.
+    for (;;) {
+        const GameObject* text = scene().get(TextScore);
+        if (!text || text->activeInHierarchy()) break;
+        co_await nextFrame();
     }
+    const int earned = ScoreInGame::scoreInWasted;
+    keepBest(earned);
     SetProgres(static_cast<float>(earned), 0.0f);
+}
+
+void ScoreInWasted::keepBest(int earned) {
+    if (earned <= highScoreInWasted) return;
+    highScoreInWasted = earned;
+    storeInt(engine().store(), "SaveHighScoreInWasted", highScoreInWasted);
 }
 
 void ScoreInWasted::SetProgres(float value, float maxValue) {

@@ -1,6 +1,7 @@
 #pragma once
-// The game-over score: the run's earned score counting up, the best score, and the
-// new-record seal when the run beat the best the scene started with.
+// The game-over score: the run's earned score counting up once the game-over screen
+// shows, the best score, and the new-record seal when the run beat the best the
+// scene started with.
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 
@@ -34,6 +35,8 @@ class ScoreInWasted final : public Behaviour {
     }
 
 private:
+    Routine countUpOnceShown();
+    void keepBest(int earned);
     Routine LerpValue(float startValue, float endValue, float duractional);
     void showText(ObjectRef text, int value);
 };

@@ -30,7 +30,9 @@ protected:
                           R"(, "SpawnSealEvent": [{"object": "Seal", "class": "Recorder", "handler": "Record"}])";
         openField(s, std::move(stored));
     }
+    // The best score and the count-up as the home's fall asks for them, with the screen up.
     void gameOver(int earned) {
+        test::anyObject(scene(), "Wasted")->setActive(true);
         ScoreInGame::scoreInWasted = earned;
         game->call("GameManagerScore", "ScoreInWasted", "ShowScoreInEasted");
     }
@@ -110,6 +112,30 @@ TEST_F(ScoreInWastedTest, PauseHoldsTheCountUp) {
     game->frames(32);
     EXPECT_EQ(text("TextScore"), "600");
     EXPECT_TRUE(sealed());
+}
+
+TEST_F(ScoreInWastedTest, TheCountUpPlaysOnTheOpenScreenAndEndsOnTheRunsScore) {
+    open(std::nullopt);
+    game->behaviour<ScoreInGame>("GameManagerScore").coefFirstZombie = 40;
+    ScoreInGame::scoreInGame = ScoreInGame::scoreInWasted = 300;
+    homeFalls();
+    GameObject& screen = *test::anyObject(scene(), "Wasted");
+    game->run(0.7);
+    EXPECT_FALSE(screen.activeInHierarchy());
+    EXPECT_EQ(text("TextScore"), "") << "nothing counts behind the closed screen";
+    // A kill lands while the field plays on.
+    game->call("GameManagerScore", "ScoreInGame", "OnDeathFirstZombieEvent");
+    for (int f = 0; f < 120 && !screen.activeInHierarchy(); ++f) game->frames(1);
+    ASSERT_TRUE(screen.activeInHierarchy());
+    std::vector<std::string> shown;
+    for (int f = 0; f < 90; ++f) {
+        game->frames(1);
+        if (shown.empty() || shown.back() != text("TextScore")) shown.push_back(text("TextScore"));
+    }
+    EXPECT_GE(shown.size(), 20u) << "counted up in view, frame by frame";
+    EXPECT_EQ(shown.back(), "340");
+    EXPECT_EQ(shown.back(), text("RunScore")) << "the screen and the run's own score agree";
+    EXPECT_EQ(game->store().getInt("SaveHighScoreInWasted"), 340);
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ const Wait kWaits[] = {
     {"GameOverDelay", 1.5, [](PauseTest& t) { t.homeFalls(); }, [](PauseTest& t) { return t.shown("Wasted"); }},
     {"ScoreCountUp", 1.0,
      [](PauseTest& t) {
+         test::anyObject(t.scene(), "Wasted")->setActive(true);
          ScoreInGame::scoreInWasted = 90;
          t.game->call("GameManagerScore", "ScoreInWasted", "ShowScoreInEasted");
      },
