@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/presentation/figures.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "platform/memory_store.hpp"
@@ -20,7 +21,7 @@ const char* const kScene = R"({"objects": [
   {"name": "Main Camera", "position": [0, 0, -10], "camera": {"orthographicSize": 6.5, "background": "#23301f"}},
   {"name": "Home", "position": [0, -5.3, 0], "sprite": {"shape": "home", "color": "#e8dcc0", "size": [3.2, 2.0], "layer": 1}},
   {"name": "Barrier", "position": [0, -3.6, 0], "sprite": {"shape": "barrier", "color": "#8a5a32", "size": [7.3, 0.55], "layer": 2},
-   "animator": {}},
+   "animator": {"shows": {"ShakeBarrier": "crack"}}},
   {"name": "Gun", "position": [0.5, -2.6, 0], "sprite": {"shape": "gun", "color": "#2f7fd8", "size": [0.9, 0.9], "layer": 5},
    "animator": {}},
   {"name": "TopBar", "ui": {"anchor": [0.5, 0], "position": [0, 60], "size": [720, 120], "color": [0, 0, 0, 0.45], "order": 1}},
@@ -65,8 +66,10 @@ void renderFrame(benchmark::State& state) {
         return;
     }
     {
+        hg::Figures figures;
+        hg::game::registerFigures(figures);
         std::string fontError;
-        hg::sdl::Renderer draw(renderer, HOMEGUARD_ASSETS_DIR "/fonts/DejaVuSans-Bold.ttf", fontError);
+        hg::sdl::Renderer draw(renderer, figures, HOMEGUARD_ASSETS_DIR "/fonts/DejaVuSans-Bold.ttf", fontError);
         hg::Registry registry;
         hg::MemoryStore store;
         hg::HeadlessBackend backend({static_cast<float>(kW), static_cast<float>(kH)});
@@ -86,6 +89,8 @@ void renderFrame(benchmark::State& state) {
         for (int i = 0; i < 300; ++i) {
             const hg::Vec2 at{-3.3f + 0.37f * static_cast<float>(i % 18), -3.0f + 0.55f * static_cast<float>(i / 18)};
             hg::GameObject& z = sprite(scene, i % 50 == 0 ? "boss" : kinds[i % 7], colors[i % 5], {0.85f, 0.85f}, 3, at);
+            z.animator.emplace();
+            z.animator->shows = {{"StartTakeDamage", {hg::Show::Attack}}, {"StartDeath", {hg::Show::Death}}};
             if (i % 5 == 0) z.setAnimTrigger("StartTakeDamage");
             if (i % 11 == 0) z.setAnimTrigger("StartDeath");
         }

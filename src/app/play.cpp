@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "game/game_registry.hpp"
+#include "game/presentation/figures.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/sqlite_store.hpp"
@@ -25,13 +26,16 @@ std::filesystem::path defaultStorePath() {
 
 int runPlay(const Options& options) {
     WindowOptions window;
+    window.title = "Homeguard";
     window.fullscreen = options.fullscreen;
     if (options.screenshot) {
         window.screenshotPath = options.screenshot->string();
         window.screenshotAfter = options.after;
     }
+    Figures figures;
+    game::registerFigures(figures);
     std::string error;
-    std::unique_ptr<SdlBackend> backend = SdlBackend::open(window, error);
+    std::unique_ptr<SdlBackend> backend = SdlBackend::open(window, figures, error);
     if (!backend) {
         std::cerr << "homeguard: " << error << '\n';
         return 1;

@@ -95,24 +95,28 @@ void GameObject::setColliderTrigger(bool trigger) {
     if (body) scene_->physics().setTrigger(*body, trigger);
 }
 
+namespace {
+AnimTime now(Scene& scene) { return {scene.engine().gameTime(), scene.engine().unscaledTime()}; }
+}  // namespace
+
 void GameObject::setAnimTrigger(const std::string& name) {
     if (!animator) animator.emplace();
     animator->lastTrigger = name;
-    animator->lastTriggerAt = scene_->engine().unscaledTime();
+    animator->lastTriggerAt = now(*scene_);
     scene_->engine().traceWrite("anim", [&] { return Json({{"object", name_}, {"trigger", name}}); });
 }
 
 void GameObject::setAnimBool(const std::string& name, bool value) {
     if (!animator) animator.emplace();
     animator->flags[name] = value;
-    animator->flagSetAt[name] = scene_->engine().unscaledTime();
+    animator->flagSetAt[name] = now(*scene_);
     scene_->engine().traceWrite("anim", [&] { return Json({{"object", name_}, {"flag", name}, {"value", value}}); });
 }
 
 void GameObject::playAnimation(const std::string& name) {
     if (!animator) animator.emplace();
     animator->playing = name;
-    animator->playingSince = scene_->engine().unscaledTime();
+    animator->playingSince = now(*scene_);
     scene_->engine().traceWrite("anim", [&] { return Json({{"object", name_}, {"play", name}}); });
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation.hpp"
 #include "platform/event.hpp"
 #include "platform/handle.hpp"
 #include "platform/math.hpp"
@@ -34,21 +35,23 @@ struct BodyPart {
 };
 
 struct SpritePart {
-    std::string shape = "rect";  // what the renderer draws: rect, circle, or a named figure
+    std::string shape = "rect";  // the figure drawn (figure.hpp); a plain box when none has this name
     Color color{};
     Vec2 size{1.0f, 1.0f};       // world units
     int layer = 0;               // drawing order: higher layers are drawn on top
     bool visible = true;
 };
 
-// Records the triggers and flags that game code sets; the renderer shows them.
+// Records the triggers, flags and animations that game code sets; `shows`, from
+// scene data, says what each name shows (animation.hpp), and the renderer draws it.
 struct AnimatorPart {
+    std::map<std::string, std::vector<Show>> shows;
     std::map<std::string, bool> flags;
-    std::map<std::string, double> flagSetAt;  // unscaled seconds: a flag set again restarts its look
+    std::map<std::string, AnimTime> flagSetAt;  // a flag set again restarts its look
     std::string lastTrigger;
-    double lastTriggerAt = -1.0;  // unscaled seconds since load
-    std::string playing;          // a plain animation played from its start
-    double playingSince = -1.0;
+    AnimTime lastTriggerAt;
+    std::string playing;  // a plain animation played from its start
+    AnimTime playingSince;
 };
 
 struct AudioPart {

@@ -1,8 +1,8 @@
 #pragma once
 // The registry of behaviour classes. Each class describes itself once:
 //
-//   static void describe(Describe<FirstZombie>& d) {
-//       d.FIELD(speed).FIELD(healthFirstZpmbie0).HANDLER(OnChangeHealthFirstZombie_1_);
+//   static void describe(Describe<Walker>& d) {
+//       d.FIELD(speed).FIELD(health).HANDLER(OnLevelUp);
 //   }
 //
 // The macros stringize the member, so the name in scene data can never drift from

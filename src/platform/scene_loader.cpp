@@ -77,6 +77,29 @@ Color parseColor(const Json& j) {
     throw FieldError("expected a colour \"#rrggbb\" or [r, g, b, a], got " + describeJson(j));
 }
 
+// An animator's names, each with what it shows: one look or a list of looks.
+std::map<std::string, std::vector<Show>> parseShows(const Json& j) {
+    if (!j.is_object()) throw FieldError("expected an object of names and what each shows, got " + describeJson(j));
+    std::vector<std::string> looks;
+    for (const auto& [n, s] : showNames()) looks.push_back(n);
+    std::map<std::string, std::vector<Show>> out;
+    for (const auto& [name, value] : j.items()) {
+        const Json list = value.is_array() ? value : Json::array({value});
+        std::vector<Show>& shows = out[name];
+        for (const Json& e : list) {
+            const std::optional<Show> show = e.is_string() ? showNamed(e.get<std::string>()) : std::nullopt;
+            if (!show) {
+                std::string all;
+                for (const auto& n : looks) all += (all.empty() ? "" : ", ") + n;
+                throw FieldError(name + ": expected one of " + all + ", got " + describeJson(e) +
+                                 (e.is_string() ? suggestion(e.get<std::string>(), looks) : ""));
+            }
+            shows.push_back(*show);
+        }
+    }
+    return out;
+}
+
 // Reads the keys of one part, each with an exact type, and refuses keys it does not know.
 class PartReader {
 public:
@@ -92,6 +115,11 @@ public:
     PartReader& color(const char* key, Color& out) {
         known_.emplace_back(key);
         if (const auto it = j_.find(key); it != j_.end()) guarded(key, [&] { out = parseColor(*it); });
+        return *this;
+    }
+    PartReader& shows(const char* key, std::map<std::string, std::vector<Show>>& out) {
+        known_.emplace_back(key);
+        if (const auto it = j_.find(key); it != j_.end()) guarded(key, [&] { out = parseShows(*it); });
         return *this;
     }
     template <class E>
@@ -431,8 +459,9 @@ void SceneLoader::readParts(GameObject& o, const Json& entry, const std::string&
         o.sprite = s;
     }
     if (entry.contains("animator")) {
-        PartReader(entry["animator"], where + ".animator", none).done();
-        o.animator.emplace();
+        AnimatorPart a;
+        PartReader(entry["animator"], where + ".animator", none).shows("shows", a.shows).done();
+        o.animator = a;
     }
     if (entry.contains("audio")) {
         AudioPart a;

@@ -1,6 +1,9 @@
 // Every scene of the game loads, and every template of it can be created and run.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "platform/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::test {
@@ -24,6 +27,38 @@ TEST_P(GameScenes, LoadAndRunWithEveryTemplateInstantiated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GameScenes, ::testing::Values(0, 1));
+
+// The renderer shows only what an animator declares: every animation the game sets
+// in a run (shots, bites, deaths, blood, the barrier's hits and fall, the camera's
+// shake) must be declared on the object it is set on, or it would silently show nothing.
+TEST(GameScenes, EveryAnimationTheGameSetsIsDeclaredWhereItIsSet) {
+    TestGame game;
+    game.loadScene(1);
+    game.frames(2);
+    ASSERT_TRUE(game.engine().press(game.object("ButtonStartGame")));
+    game.frames(2);
+    game.instantiate("Barrier", {0.0f, -3.6f, 0.0f});
+    game.call("Main Camera", "TestShakeCamera", "ActiveButtonShakeCamera");
+    game.engine().touchDown({360.0f, 1100.0f});
+    game.run(20.0);
+    game.engine().touchUp();
+    game.run(40.0);
+
+    std::set<std::string> seen;
+    for (const Json& e : game.trace({"anim"})) {
+        const std::string object = e["object"].get<std::string>();
+        const std::string name = e.contains("trigger") ? e["trigger"] : e.contains("flag") ? e["flag"] : e["play"];
+        seen.insert(name);
+        const GameObject* o = game.scene().findTemplate(object);
+        for (Handle h : game.scene().objects())
+            if (const GameObject* live = game.scene().get(h); !o && live && live->name() == object) o = live;
+        ASSERT_NE(o, nullptr) << object;
+        ASSERT_TRUE(o->animator) << object;
+        EXPECT_TRUE(o->animator->shows.contains(name)) << object << " sets " << name << " but its animator does not say what it shows";
+    }
+    for (const char* name : {"KilerAnimator", "StartDeath", "StartTakeDamage", "animationInvisible", "ShakeBarrier", "BreakBarrier", "ShakeCamera"})
+        EXPECT_TRUE(seen.contains(name)) << "the run never set " << name;
+}
 
 }  // namespace
 }  // namespace hg::test

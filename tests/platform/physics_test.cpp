@@ -61,7 +61,7 @@ TEST_P(Pairings, ReportBeginContinueEndWithTheOtherTag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, Pairings, ::testing::ValuesIn(kPairings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Physics, ColliderSwitchedToTriggerEndsTheSolidContact) {
     World w;

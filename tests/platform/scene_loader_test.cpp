@@ -65,6 +65,12 @@ const Broken kBroken[] = {
      R"(objects["A"].body.kind: expected one of dynamic, moved, static, got "kinematic")"},
     {"bad_colour", R"({"objects": [{"name": "A", "sprite": {"color": "red"}}]})",
      R"(objects["A"].sprite.color: expected a colour)"},
+    {"unknown_look", R"({"objects": [{"name": "A", "animator": {"shows": {"Bite": "atack"}}}]})",
+     R"(objects["A"].animator.shows: Bite: expected one of walk, attack, death, jump, explode, shot, shake, crack, break, fade, flash, pop, pulse, got "atack" (did you mean "attack"?))"},
+    {"look_in_list", R"({"objects": [{"name": "A", "animator": {"shows": {"Hit": ["shake", 3]}}}]})",
+     R"(objects["A"].animator.shows: Hit: expected one of walk,)"},
+    {"shows_not_object", R"({"objects": [{"name": "A", "animator": {"shows": ["death"]}}]})",
+     R"(objects["A"].animator.shows: expected an object of names and what each shows)"},
     {"duplicate_object", R"({"objects": [{"name": "A"}, {"name": "A"}]})", R"(objects["A"]: a second object of this name)"},
     {"extend_nothing", R"({"objects": [{"name": "A", "extend": true, "behaviours": {"Probe": {}}}]})",
      R"(extends "A", which no file of the scene declares)"},
@@ -102,7 +108,7 @@ TEST_P(BrokenScenes, StopTheLoadWithOneClearMessageAndKeepTheRunningScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneLoader, BrokenScenes, ::testing::ValuesIn(kBroken),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ClassWideValues, EveryNewGameStartsFromTheValuesTheProcessStartedWith) {
     {
@@ -125,6 +131,7 @@ TEST(SceneLoader, ReadsEveryKindOfValueAndPart) {
              "body": {"kind": "static", "shape": "box", "size": [3, 1]},
              "sprite": {"shape": "home", "color": "#ff8000", "size": [3, 1], "layer": 2},
              "audio": {"clip": "music", "loop": true, "volume": 0.5},
+             "animator": {"shows": {"Die": "death", "Bitten": ["shake", "flash"]}},
              "behaviours": {"Probe": {"label": "a", "speed": 1.5, "hits": 3, "flag": true, "point": [1, -1],
                                       "target": "B", "spawn": "@T", "numbers": [1, 2, 3]}},
              "children": [{"name": "Kid", "position": [0, 1]}]},
@@ -143,6 +150,7 @@ TEST(SceneLoader, ReadsEveryKindOfValueAndPart) {
     EXPECT_EQ(w.engine->scene().get(p.spawn)->name(), "T");
     EXPECT_EQ(Probe::shared, 4);
     EXPECT_EQ(a.sprite->color, (Color{1.0f, 128.0f / 255.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(a.animator->shows, (std::map<std::string, std::vector<Show>>{{"Die", {Show::Death}}, {"Bitten", {Show::Shake, Show::Flash}}}));
     EXPECT_EQ(w.find("Kid").position().y, 3.0f) << "children hang from their parent";
     EXPECT_EQ(w.engine->scene().countTag("FirstZombie"), 0u) << "templates are not live objects";
 }

@@ -94,8 +94,9 @@ TEST(Screenshot, WritesWhatTheWindowShowsAndExits) {
     WindowOptions options;
     options.screenshotPath = path.string();
     options.screenshotAfter = 0.25;
+    const Figures figures;
     std::string error;
-    std::unique_ptr<SdlBackend> backend = SdlBackend::open(options, error);
+    std::unique_ptr<SdlBackend> backend = SdlBackend::open(options, figures, error);
     if (!backend) GTEST_SKIP() << "no offscreen window: " << error;
 
     Registry registry;

@@ -87,7 +87,7 @@ TEST(Synth, PitchResamplingScalesTheLengthByItsInverse) {
     for (const float pitch : {0.5f, 0.8f, 1.05f, 2.0f}) {
         SCOPED_TRACE(pitch);
         const std::vector<float> r = resample(s, pitch);
-        EXPECT_EQ(r.size(), static_cast<std::size_t>(std::lround(s.size() / pitch)));
+        EXPECT_EQ(r.size(), static_cast<std::size_t>(std::lround(static_cast<float>(s.size()) / pitch)));
         // The same waves in a shorter or longer time: the cycles are all still there.
         EXPECT_NEAR(upwardCrossings(r), upwardCrossings(s), 2);
     }

@@ -1,13 +1,13 @@
 #include "platform/sdl/renderer.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
+#include "platform/sdl/canvas_sdl.hpp"
 
 namespace hg::sdl {
 namespace {
@@ -16,41 +16,6 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kShake = 0.12f;  // world units the camera shake moves the view at its start
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-bool contains(const std::string& name, std::initializer_list<const char*> words) {
-    std::string low(name.size(), ' ');
-    std::transform(name.begin(), name.end(), low.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return std::any_of(words.begin(), words.end(), [&](const char* w) { return low.find(w) != std::string::npos; });
-}
-
-bool oneOf(const std::string& name, std::initializer_list<const char*> names) {
-    return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
-}
-
-enum class Trigger { Other, Attack, Walk, Death, Jump, Explode };
-
-Trigger classify(const std::string& t) {
-    if (oneOf(t, {"StartTakeDamage", "AtackTrigger", "StartAtackTrigger"})) return Trigger::Attack;
-    if (oneOf(t, {"StartMove", "RunTrigger", "StartRunTrigger", "StartRanTrigger"})) return Trigger::Walk;
-    if (oneOf(t, {"StartDeath", "DeathTrigger", "StartDeathTrigger"})) return Trigger::Death;
-    if (contains(t, {"death", "die"})) return Trigger::Death;
-    if (contains(t, {"explo", "blow"})) return Trigger::Explode;
-    if (contains(t, {"jump"})) return Trigger::Jump;
-    if (contains(t, {"atack", "attack"})) return Trigger::Attack;
-    if (contains(t, {"run", "move", "walk"})) return Trigger::Walk;
-    return Trigger::Other;
-}
-
-enum class Play { Shake, Fade, Shot, Flash, Pop, Pulse };
-
-Play classifyPlay(const std::string& name) {
-    if (contains(name, {"shake"})) return Play::Shake;
-    if (contains(name, {"fade", "invisible", "hide"})) return Play::Fade;
-    if (contains(name, {"shot", "shoot", "fire", "recoil", "kil"})) return Play::Shot;
-    if (contains(name, {"blink", "flash", "hit"})) return Play::Flash;
-    if (contains(name, {"show", "open", "appear", "pop"})) return Play::Pop;
-    return Play::Pulse;
-}
 
 float seedOf(Handle h) {
     const std::uint32_t x = (h.index * 2654435761u) ^ (h.generation * 40503u);
@@ -62,46 +27,10 @@ float hash2(int x, int y, int k) {
     return v - std::floor(v);
 }
 
-// How an object is drawn beyond its transform, from its animator.
-struct Pose {
-    Vec2 offset{};      // world units
-    float turn = 0.0f;  // degrees
-    Vec2 scale{1, 1};
-    float alpha = 1.0f;
-    float flash = 0.0f;
-    float grey = 0.0f;
-};
-
-void applyPlay(const AnimatorPart& a, double now, Vec2 size, Look& l, Pose& p) {
-    if (a.playing.empty() || a.playingSince < 0.0) return;
-    const float since = static_cast<float>(now - a.playingSince);
-    switch (classifyPlay(a.playing)) {
-        case Play::Shake:
-            if (since < 0.5f) {
-                const float k = 1.0f - since / 0.5f;
-                l.shake = std::max(l.shake, k);
-                p.offset.x += 0.06f * size.x * k * std::sin(since * 80.0f);
-            }
-            break;
-        case Play::Fade: p.alpha *= 1.0f - clamp01(since / 1.5f); break;
-        case Play::Shot: l.shot = l.shot < 0.0f ? since : std::min(l.shot, since); break;
-        case Play::Flash: p.flash = std::max(p.flash, clamp01(1.0f - since / 0.2f)); break;
-        case Play::Pop: {
-            const float k = clamp01(since / 0.25f);
-            const float back = 1.0f + 2.2f * std::pow(k - 1.0f, 3.0f) + 1.2f * std::pow(k - 1.0f, 2.0f);  // overshoots, settles at 1
-            p.scale = p.scale * back;
-            break;
-        }
-        case Play::Pulse:
-            if (since < 0.3f) p.scale = p.scale * (1.0f + 0.12f * std::sin(kPi * since / 0.3f));
-            break;
-    }
-}
-
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, const std::string& fontPath, std::string& error)
-    : renderer_(renderer), fontPath_(fontPath), sprites_(renderer) {
+Renderer::Renderer(SDL_Renderer* renderer, const Figures& figures, const std::string& fontPath, std::string& error)
+    : renderer_(renderer), figures_(figures), fontPath_(fontPath), sprites_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (TTF_Init() != 0) {
         error = std::string("no text: ") + TTF_GetError();
@@ -129,9 +58,11 @@ Renderer::Memory& Renderer::memoryOf(const GameObject& object, double now) {
     return it->second;
 }
 
+void Renderer::flush() { trianglesDrawn_ += drawCanvas(renderer_, canvas_, vertices_); }
+
 void Renderer::draw(const Engine& engine, const Pointer& pointer) {
     ++frame_;
-    const double now = engine.unscaledTime();
+    const double now = engine.gameTime();
     const GameObject* cam = engine.mainCamera();
     const Color bg = cam ? cam->camera->background : Color{0.1f, 0.1f, 0.12f, 1.0f};
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
@@ -142,8 +73,8 @@ void Renderer::draw(const Engine& engine, const Pointer& pointer) {
     const Vec2 o = engine.worldToScreen({0, 0, 0});
     const Affine steady{engine.worldToScreen({1, 0, 0}) - o, engine.worldToScreen({0, 1, 0}) - o, o};
     Vec2 shake{};
-    if (cam && cam->animator && !cam->animator->playing.empty() && classifyPlay(cam->animator->playing) == Play::Shake) {
-        const float since = static_cast<float>(now - cam->animator->playingSince);
+    if (cam && cam->animator) {
+        const float since = secondsShowing(*cam->animator, Show::Shake, Clock::Game, now);
         if (since >= 0.0f && since < 0.5f) {
             const float amp = kShake * (1.0f - since / 0.5f);
             shake = steady.a * (amp * std::sin(since * 71.0f)) + steady.b * (amp * std::cos(since * 53.0f));
@@ -155,7 +86,7 @@ void Renderer::draw(const Engine& engine, const Pointer& pointer) {
     sprites_.beginFrame();
     drawBackground(engine, steady, shake, bg);
     drawWorld(engine, view);
-    canvas_.flush(renderer_);
+    flush();
     drawUi(engine, pointer);
 
     std::erase_if(memory_, [&](const auto& m) { return m.second.frame != frame_; });
@@ -187,7 +118,7 @@ void Renderer::drawBackground(const Engine& engine, const Affine& steady, Vec2 s
             Affine inTexture = steady;
             inTexture.o = inTexture.o + Vec2{margin, margin};
             drawGround(engine, inTexture, bg);
-            canvas_.flush(renderer_);
+            flush();
             SDL_SetRenderTarget(renderer_, nullptr);
             groundKey_ = key;
         }
@@ -245,8 +176,8 @@ void Renderer::drawGround(const Engine& engine, const Affine& view, Color bg) {
 
 void Renderer::drawWorld(const Engine& engine, const Affine& view) {
     const Scene& scene = engine.scene();
-    const double now = engine.unscaledTime();
-    const float gameTime = static_cast<float>(engine.gameTime());
+    const double now = engine.gameTime();
+    const float gameTime = static_cast<float>(now);
     drawables_.clear();
     std::size_t order = 0;
     for (Handle h : scene.objects()) {
@@ -263,6 +194,7 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
 
     struct Placed {
         const GameObject* object;
+        const Figure* figure;  // null: a plain box
         Look look;
         Pose pose;
         Vec2 size;
@@ -286,80 +218,24 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
             l.moving = clamp01(speed / 0.25f);
             l.walk = gameTime * (5.0f + 3.0f * std::min(speed, 3.0f)) + l.seed * 2.0f * kPi;
         }
+        const Figure* figure = figures_.find(s.shape);
         Pose p;
-        if (o.animator) {
-            const AnimatorPart& a = *o.animator;
-            for (const auto& [name, on] : a.flags) {
-                if (!on) {
-                    m.flagsOnAt.erase(name);
-                    continue;
-                }
-                const auto set = a.flagSetAt.find(name);
-                const double at = set != a.flagSetAt.end() ? set->second : m.flagsOnAt.try_emplace(name, now).first->second;
-                const float since = static_cast<float>(now - at);
-                if (contains(name, {"shake"})) {
-                    l.shake = std::max(l.shake, clamp01(1.0f - since / 0.4f));
-                    l.damaged = true;
-                } else if (contains(name, {"break", "broke", "destroy"})) {
-                    l.broken = since;
-                }
-            }
-            if (!a.lastTrigger.empty() && a.lastTriggerAt >= 0.0) {
-                const float since = static_cast<float>(now - a.lastTriggerAt);
-                switch (classify(a.lastTrigger)) {
-                    case Trigger::Attack:
-                        if (s.shape == "shooter")
-                            l.shot = since;
-                        else if (since < 0.45f || l.moving < 0.3f)
-                            l.attack = since;
-                        break;
-                    case Trigger::Death: {
-                        const float k = clamp01(since / 0.35f);
-                        const float ease = 1.0f - (1.0f - k) * (1.0f - k);
-                        p.turn += (l.seed < 0.5f ? -1.0f : 1.0f) * 75.0f * ease;
-                        p.offset.y -= 0.12f * size.y * ease;
-                        p.scale.y *= 1.0f - 0.15f * ease;
-                        p.grey = 0.5f * ease;
-                        p.alpha *= 1.0f - clamp01((since - 0.25f) / 0.6f);
-                        l.moving = 0.0f;
-                        break;
-                    }
-                    case Trigger::Jump:
-                        if (since < 0.35f) {
-                            const float hop = std::sin(kPi * since / 0.35f);
-                            p.scale = p.scale * (1.0f + 0.3f * hop);
-                            p.offset.y += 0.3f * size.y * hop;
-                        }
-                        break;
-                    case Trigger::Explode: {
-                        l.burst = since;
-                        p.scale = p.scale * (1.0f + 0.35f * clamp01(since / 0.15f));
-                        p.flash = clamp01(since / 0.12f);
-                        p.alpha *= 1.0f - clamp01((since - 0.12f) / 0.15f);
-                        l.moving = 0.0f;
-                        break;
-                    }
-                    case Trigger::Walk:
-                    case Trigger::Other: break;
-                }
-            }
-            applyPlay(a, now, size, l, p);
-        }
-        if (oneOf(s.shape, {"coin", "crystal", "gift", "blood"}) && l.age < 0.15f)
-            p.scale = p.scale * (0.4f + 0.6f * l.age / 0.15f);
-        placed.push_back({&o, l, p, size, nullptr});
+        if (o.animator) animate(*o.animator, Clock::Game, now, size, l, p);
+        if (figure && figure->traits.growsIn && l.age < 0.15f) p.scale = p.scale * (0.4f + 0.6f * l.age / 0.15f);
+        placed.push_back({&o, figure, l, p, size, nullptr});
     }
 
     // Figures from the atlas carry their shadow; the other grounded figures' shadows go first,
     // so no shadow falls on another figure.
     for (Placed& pl : placed) {
         const GameObject& o = *pl.object;
-        const FigureTraits* traits = figureTraits(o.sprite->shape);
-        if (!traits) continue;
+        if (!pl.figure) continue;
+        const FigureTraits& traits = pl.figure->traits;
         // The camera neither rotates nor skews: a box in the world is a box of pixels.
-        if (traits->cached && pl.pose.flash <= 0.0f && pl.look.burst < 0.0f)
-            pl.sprite = sprites_.get(o.sprite->shape, o.sprite->color, {std::abs(view.a.x * pl.size.x), std::abs(view.b.y * pl.size.y)}, pl.look);
-        if (!traits->shadow || pl.sprite) continue;
+        if (traits.cached && pl.pose.flash <= 0.0f && pl.look.burst < 0.0f)
+            pl.sprite = sprites_.get(o.sprite->shape, *pl.figure, o.sprite->color,
+                                     {std::abs(view.a.x * pl.size.x), std::abs(view.b.y * pl.size.y)}, pl.look);
+        if (!traits.shadow || pl.sprite) continue;
         const Vec3 pos = o.position();
         canvas_.setTransform(view.then(Affine::translate({pos.x, pos.y})).then(Affine::scale(pl.size)));
         canvas_.resetEffects();
@@ -371,7 +247,7 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
         const SpritePart& s = *o.sprite;
         const Vec3 pos = o.position();
         if (const SpriteCache::Region* r = pl.sprite) {
-            canvas_.flush(renderer_);
+            flush();
             const Vec2 c = view.apply({pos.x + pl.pose.offset.x, pos.y + pl.pose.offset.y});
             const float a = clamp01(s.color.a * pl.pose.alpha);
             const float dark = a * (1.0f - 0.4f * pl.pose.grey);  // premultiplied: colour fades with alpha
@@ -398,17 +274,21 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
         canvas_.setFlash(pl.pose.flash);
         canvas_.setGrey(pl.pose.grey);
         const Color body = withAlpha(s.color, 1.0f);
-        if (!drawFigure(canvas_, s.shape, body, pl.look)) drawFigure(canvas_, "rect", body, pl.look);
-        if (pl.look.burst >= 0.0f && s.shape != "explosion") {
+        if (pl.figure)
+            pl.figure->draw(canvas_, body, pl.look);
+        else
+            canvas_.rect({0, 0}, {0.5f, 0.5f}, body);
+        const Figure* blast = pl.figure && pl.figure->traits.blast ? figures_.find(pl.figure->traits.blast) : nullptr;
+        if (pl.look.burst >= 0.0f && blast) {
             const float side = std::max(std::abs(pl.size.x), std::abs(pl.size.y)) * 2.2f;
             canvas_.resetEffects();
             canvas_.setTransform(view.then(Affine::translate({pos.x, pos.y})).then(Affine::scale({side, side})));
-            Look blast = pl.look;
-            blast.aspect = 1.0f;
-            drawFigure(canvas_, "explosion", {1.0f, 0.6f, 0.2f, 1.0f}, blast);
+            Look over = pl.look;
+            over.aspect = 1.0f;
+            blast->draw(canvas_, {1.0f, 0.6f, 0.2f, 1.0f}, over);
         }
     }
-    canvas_.flush(renderer_);
+    flush();
     flushAtlas();
     canvas_.resetEffects();
 }
@@ -440,11 +320,11 @@ void Renderer::drawUi(const Engine& engine, const Pointer& pointer) {
         engine.uiRect(*o, x, y, w, h);
         Memory& m = memoryOf(*o, now);
         Look l;
-        l.time = static_cast<float>(engine.gameTime());
+        l.time = static_cast<float>(now);
         l.seed = seedOf(o->handle());
         l.age = static_cast<float>(now - m.firstSeen);
         Pose p;
-        if (o->animator) applyPlay(*o->animator, now, {w, h}, l, p);
+        if (o->animator) animate(*o->animator, Clock::Unscaled, now, {w, h}, l, p);
         const Vec2 centre{x + w * 0.5f + p.offset.x, y + h * 0.5f};
         w *= p.scale.x;
         h *= p.scale.y;
@@ -459,17 +339,17 @@ void Renderer::drawUi(const Engine& engine, const Pointer& pointer) {
         canvas_.setAlpha(p.alpha);
         canvas_.setFlash(p.flash);
         canvas_.setGrey(disabled ? 0.85f : 0.0f);
-        const bool picture = !ui.picture.empty() && figureTraits(ui.picture);
+        const Figure* picture = ui.picture.empty() ? nullptr : figures_.find(ui.picture);
         if (picture) {
             Color tint = ui.color.a > 0.0f ? ui.color : Color{1, 1, 1, 1};
             if (pressed) tint = shade(tint, 0.8f);
             if (disabled) canvas_.setAlpha(p.alpha * 0.6f);
-            const bool stretch = oneOf(ui.picture, {"rect", "roundrect", "barrier", "laser"});
+            const bool stretch = picture->traits.fillsRect;
             const float side = std::min(w, h);
             const Vec2 box = stretch ? Vec2{w, h} : Vec2{side, side};
             l.aspect = box.x / std::max(1.0f, box.y);
             canvas_.setTransform({{box.x, 0}, {0, -box.y}, {x + w * 0.5f, y + h * 0.5f}});
-            drawFigure(canvas_, ui.picture, tint, l);
+            picture->draw(canvas_, tint, l);
         } else if (ui.color.a > 0.0f) {
             Color c = pressed ? shade(ui.color, 0.8f) : ui.color;
             float fx = x, fy = y, fw = w, fh = h;
@@ -504,7 +384,7 @@ void Renderer::drawUi(const Engine& engine, const Pointer& pointer) {
     }
     canvas_.resetEffects();
     canvas_.setTransform({});
-    canvas_.flush(renderer_);
+    flush();
 }
 
 TTF_Font* Renderer::font(int px) {
@@ -539,7 +419,7 @@ const Renderer::Text* Renderer::textTexture(const std::string& text, int px, int
 
 void Renderer::drawText(const std::string& text, float sizePx, float x, float y, float w, float h, Color color) {
     if (!fontOk_ || sizePx < 4.0f || color.a <= 0.0f) return;
-    canvas_.flush(renderer_);
+    flush();
     // Shrinks the text until it fits the rect, wrapping long lines at spaces.
     const bool spaces = text.find(' ') != std::string::npos;
     int px = static_cast<int>(std::lround(sizePx));
@@ -547,8 +427,8 @@ void Renderer::drawText(const std::string& text, float sizePx, float x, float y,
     const Text* t = nullptr;
     for (;;) {
         t = textTexture(text, px, 0);
-        if (t && t->w > w && spaces) t = textTexture(text, px, static_cast<int>(w));
-        if (!t || px <= minPx || (t->w <= w * 1.02f && t->h <= h * 1.1f)) break;
+        if (t && static_cast<float>(t->w) > w && spaces) t = textTexture(text, px, static_cast<int>(w));
+        if (!t || px <= minPx || (static_cast<float>(t->w) <= w * 1.02f && static_cast<float>(t->h) <= h * 1.1f)) break;
         px = std::max(minPx, px * 9 / 10);
     }
     if (!t) return;
@@ -584,7 +464,7 @@ void Renderer::drawToasts(const std::vector<Toast>& toasts, double now, Vec2 scr
         y += h + 12.0f * k;
     }
     canvas_.resetEffects();
-    canvas_.flush(renderer_);
+    flush();
 }
 
 }  // namespace hg::sdl

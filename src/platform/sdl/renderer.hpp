@@ -1,31 +1,17 @@
 #pragma once
 // Draws a frame of the game: the world through the main camera, then the UI, then
-// notices. Everything is drawn in code (figures.hpp); text comes from SDL2_ttf.
+// notices. Figures are the game's (figure.hpp); text comes from SDL2_ttf.
 //
 // World: every active, non-template object with a visible sprite, sorted by sprite
-// layer, then farther z first, then creation order. Grounded figures get a shadow.
-//
-// What the animator shows:
-//   attack triggers ("StartTakeDamage", "AtackTrigger", "StartAtackTrigger", any
-//     name with "atack"/"attack")   a lunge with the arms up, repeating while the
-//     enemy stands; on a shooter, a shot (recoil and muzzle flash)
-//   walk triggers ("StartMove", "RunTrigger", "StartRunTrigger", "StartRanTrigger")
-//     back to walking
-//   death triggers ("StartDeath", "DeathTrigger", "StartDeathTrigger")  topples, sinks,
-//     greys and fades
-//   "StartJumpTrigger" (any "jump")  a hop: scale bounce
-//   "ExplosionTrigger" (any "explo")  the body swells, flashes and bursts
-//   flags "ShakeBarrier" (any "shake")  a shake when it turns on, then wear shows;
-//     "BreakBarrier" (any "break")  the planks break apart and fall
-//   plain animations, by what their name says: "shake" shakes (on the camera: the
-//     whole view), "fade"/"invisible"/"hide" fades out, "shot"/"shoot"/"fire"/"recoil"/
-//     "kil" recoils with a muzzle flash, "blink"/"flash"/"hit" flashes white,
-//     "show"/"open"/"appear"/"pop" pops in; any other name gives a short pulse.
+// layer, then farther z first, then creation order. Grounded figures get a shadow;
+// a shape no figure has is drawn as a plain box. What each object's animator shows
+// (animation.hpp) poses its figure, on game time; the camera's shake moves the view.
 // UI: rects from Engine::uiRect (the same rects the buttons are hit in), in order;
 // panels and images in their colour (alpha 0 draws none), images with a named
 // picture draw it (tinted by the colour when it has alpha), fill amounts cut bars
 // from the left or the bottom, buttons darken and sink while pressed and grey out
-// when not interactable, text is centred and shrunk to fit its rect.
+// when not interactable, text is centred and shrunk to fit its rect. UI animations
+// run on unscaled time, so they move on a pause screen.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -36,8 +22,8 @@
 
 #include "platform/handle.hpp"
 #include "platform/math.hpp"
-#include "platform/sdl/canvas.hpp"
-#include "platform/sdl/figures.hpp"
+#include "platform/canvas.hpp"
+#include "platform/figure.hpp"
 #include "platform/sdl/sprite_cache.hpp"
 
 namespace hg {
@@ -59,8 +45,9 @@ struct Toast {
 
 class Renderer {
 public:
-    // `fontPath` may fail to open: then the game runs without text and `error` says why.
-    Renderer(SDL_Renderer* renderer, const std::string& fontPath, std::string& error);
+    // `figures` outlives the renderer. `fontPath` may fail to open: then the game runs
+    // without text and `error` says why.
+    Renderer(SDL_Renderer* renderer, const Figures& figures, const std::string& fontPath, std::string& error);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -69,12 +56,11 @@ public:
     void draw(const Engine& engine, const Pointer& pointer);
     void drawToasts(const std::vector<Toast>& toasts, double now, Vec2 screen);
     // Triangles of shapes drawn (not counting figures from the atlas), since the start.
-    std::size_t trianglesDrawn() const { return canvas_.trianglesDrawn(); }
+    std::size_t trianglesDrawn() const { return trianglesDrawn_; }
 
 private:
     struct Memory {
-        double firstSeen = 0.0;
-        std::unordered_map<std::string, double> flagsOnAt;  // when each flag last turned on
+        double firstSeen = 0.0;  // on the clock it is drawn by
         std::uint64_t frame = 0;
     };
     struct Text {
@@ -102,6 +88,7 @@ private:
     void drawGround(const Engine& engine, const Affine& view, Color background);
     void drawWorld(const Engine& engine, const Affine& view);
     void drawUi(const Engine& engine, const Pointer& pointer);
+    void flush();  // the canvas's triangles
     void flushAtlas();
     void drawText(const std::string& text, float sizePx, float x, float y, float w, float h, Color color);
     Memory& memoryOf(const GameObject& object, double now);
@@ -109,6 +96,7 @@ private:
     const Text* textTexture(const std::string& text, int px, int wrap);
 
     SDL_Renderer* renderer_;
+    const Figures& figures_;
     std::string fontPath_;
     bool fontOk_ = false;
     Canvas canvas_;
@@ -119,6 +107,8 @@ private:
     std::unordered_map<std::string, Text> texts_;
     std::unordered_map<Handle, Memory> memory_;
     std::vector<Drawable> drawables_;
+    std::vector<SDL_Vertex> vertices_;
+    std::size_t trianglesDrawn_ = 0;
     std::vector<SDL_Vertex> atlasQuads_;  // textured quads from the sprite atlas, drawn in one call
     std::vector<int> atlasIndices_;
     std::uint64_t frame_ = 0;

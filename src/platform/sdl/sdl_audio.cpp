@@ -51,7 +51,7 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clip, float pitch) {
     const Clip* source = bank_.find(clip);
     if (!source || source->samples.empty()) return nullptr;
 
-    std::vector<float> mono = hundredths == 100 ? source->samples : resample(source->samples, hundredths / 100.0f);
+    std::vector<float> mono = hundredths == 100 ? source->samples : resample(source->samples, static_cast<float>(hundredths) / 100.0f);
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, bank_.sampleRate(), format_, static_cast<Uint8>(channels_), rate_) < 0)
         return nullptr;

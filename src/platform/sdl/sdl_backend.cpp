@@ -41,7 +41,7 @@ std::filesystem::path findAsset(const std::string& assetsDir, const char* name) 
 
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::open(const WindowOptions& options, std::string& error) {
+std::unique_ptr<SdlBackend> SdlBackend::open(const WindowOptions& options, const Figures& figures, std::string& error) {
     const bool screenshot = !options.screenshotPath.empty();
     // A screenshot needs no display: without one, draw offscreen.
     if (screenshot && !std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -61,17 +61,18 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const WindowOptions& options, std::
     int h = static_cast<int>(kReferenceH);
     SDL_Rect usable;
     if (!screenshot && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
-        h = static_cast<int>(usable.h * 0.9f);
-        w = static_cast<int>(std::lround(h * kReferenceW / kReferenceH));
-        if (w > usable.w * 0.9f) {
-            w = static_cast<int>(usable.w * 0.9f);
-            h = static_cast<int>(std::lround(w * kReferenceH / kReferenceW));
+        const float usableW = static_cast<float>(usable.w);
+        h = static_cast<int>(static_cast<float>(usable.h) * 0.9f);
+        w = static_cast<int>(std::lround(static_cast<float>(h) * kReferenceW / kReferenceH));
+        if (static_cast<float>(w) > usableW * 0.9f) {
+            w = static_cast<int>(usableW * 0.9f);
+            h = static_cast<int>(std::lround(static_cast<float>(w) * kReferenceH / kReferenceW));
         }
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen && !screenshot) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (screenshot) flags |= SDL_WINDOW_HIDDEN;
-    b->window_ = SDL_CreateWindow("Homeguard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!b->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -88,7 +89,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const WindowOptions& options, std::
 
     std::string fontError;
     const std::filesystem::path font = findAsset(options.assetsDir, kFont);
-    b->draw_ = std::make_unique<sdl::Renderer>(b->renderer_, font.empty() ? kFont : font.string(), fontError);
+    b->draw_ = std::make_unique<sdl::Renderer>(b->renderer_, figures, font.empty() ? kFont : font.string(), fontError);
     if (!fontError.empty()) b->notice(fontError);
 
     // Sound: a screenshot is silent; elsewhere a missing device or bank only costs the sound.

@@ -15,6 +15,7 @@
 namespace hg {
 
 struct WindowOptions {
+    std::string title;
     bool fullscreen = false;
     // When set: run `screenshotAfter` seconds of fixed 1/60 s frames in a hidden
     // 720 x 1280 window, write what it shows to this PNG, and exit.
@@ -27,8 +28,9 @@ struct WindowOptions {
 class SdlBackend final : public Backend {
 public:
     // Null with `error` set when no window can be opened. A missing audio device or
-    // font leaves the game silent or without text, never stops it.
-    static std::unique_ptr<SdlBackend> open(const WindowOptions& options, std::string& error);
+    // font leaves the game silent or without text, never stops it. The game's
+    // `figures` outlive the backend.
+    static std::unique_ptr<SdlBackend> open(const WindowOptions& options, const Figures& figures, std::string& error);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <numbers>
 
+#include "platform/sdl/canvas_sdl.hpp"
+
 namespace hg::sdl {
 namespace {
 
@@ -12,7 +14,7 @@ constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 constexpr int kWalkSteps = 12;
 constexpr int kAttackSteps = 8;
 constexpr int kSecondSteps = 12;
-constexpr float kMaxPx = 320.0f;  // larger figures (a boss up close) are drawn directly
+constexpr float kMaxPx = 320.0f;  // larger figures are drawn directly
 constexpr int kGutter = 2;        // pixels between drawings, so filtering never bleeds across
 
 int bucket(float value, float period, int steps) {
@@ -59,7 +61,7 @@ void SpriteCache::beginFrame() {
     full_ = false;
 }
 
-const SpriteCache::Region* SpriteCache::get(const std::string& shape, Color color, Vec2 boxPx, const Look& look) {
+const SpriteCache::Region* SpriteCache::get(const std::string& shape, const Figure& figure, Color color, Vec2 boxPx, const Look& look) {
     if (failed_ || boxPx.x < 2.0f || boxPx.y < 2.0f || boxPx.x > kMaxPx || boxPx.y > kMaxPx) return nullptr;
     if (!atlas_ && !makeAtlas()) return nullptr;
     const int w = static_cast<int>(std::lround(boxPx.x / 2.0f)) * 2;
@@ -72,12 +74,11 @@ const SpriteCache::Region* SpriteCache::get(const std::string& shape, Color colo
     const int walk = bucket(look.walk, kTau, kWalkSteps);
     q.walk = static_cast<float>(walk) * kTau / kWalkSteps;
     q.moving = look.moving >= 0.5f ? 1.0f : 0.0f;
-    const int attack = look.attack >= 0.0f ? bucket(look.attack, 0.45f, kAttackSteps) : -1;
-    if (attack >= 0) q.attack = (static_cast<float>(attack) + 0.5f) * 0.45f / kAttackSteps;
+    const int attack = look.attack >= 0.0f ? bucket(look.attack, kAttackCycle, kAttackSteps) : -1;
+    if (attack >= 0) q.attack = (static_cast<float>(attack) + 0.5f) * kAttackCycle / kAttackSteps;
     const int shot = look.shot >= 0.0f && look.shot < 0.15f ? static_cast<int>(look.shot / 0.025f) : -1;
     if (shot >= 0) q.shot = (static_cast<float>(shot) + 0.5f) * 0.025f;
-    const FigureTraits* traits = figureTraits(shape);
-    const int second = traits && traits->idles ? bucket(look.time, 1.0f, kSecondSteps) : 0;
+    const int second = figure.traits.idles ? bucket(look.time, 1.0f, kSecondSteps) : 0;
     q.time = static_cast<float>(second) / kSecondSteps;
 
     const auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -109,9 +110,9 @@ const SpriteCache::Region* SpriteCache::get(const std::string& shape, Color colo
     canvas_.setTransform({{static_cast<float>(w), 0},
                           {0, -static_cast<float>(h)},
                           {static_cast<float>(area.x) + static_cast<float>(tw) * 0.5f, static_cast<float>(area.y) + static_cast<float>(th) * 0.5f}});
-    if (traits && traits->shadow) drawShadow(canvas_, false);
-    drawFigure(canvas_, shape, withAlpha(color, 1.0f), q);
-    canvas_.flush(renderer_);
+    if (figure.traits.shadow) drawShadow(canvas_, false);
+    figure.draw(canvas_, withAlpha(color, 1.0f), q);
+    drawCanvas(renderer_, canvas_, vertices_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, previous);
 

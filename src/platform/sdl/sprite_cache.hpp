@@ -1,24 +1,25 @@
 #pragma once
-// Walkers, bullets, blood and coins come in crowds of hundreds, a walker alone a
-// few hundred triangles. Each pose is drawn once into a shared atlas texture and
+// Figures marked `cached` come in crowds of hundreds, one alone can be a few
+// hundred triangles. Each pose is drawn once into a shared atlas texture and
 // reused, so a crowd costs one textured quad a figure, all in one draw call. The
 // pose is quantised (12 steps of the walk cycle, 8 of the attack, 12 of the idle
 // second) so a handful of drawings serve every figure of one kind and colour.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
 
-#include "platform/sdl/canvas.hpp"
-#include "platform/sdl/figures.hpp"
+#include "platform/canvas.hpp"
+#include "platform/figure.hpp"
 
 namespace hg::sdl {
 
 class SpriteCache {
 public:
     // How far a drawing reaches beyond the figure's box on each side, as a fraction
-    // of it: hair, horns, claws and the attack lunge stick out of the box.
+    // of it: details and the attack pose may stick out of the box.
     static constexpr float kPad = 0.12f;
 
     struct Region {
@@ -37,7 +38,7 @@ public:
     // The figure with its shadow drawn in a box of `boxPx` pixels (premultiplied), or null when it cannot
     // be cached now: too large, the atlas is full until the next frame, or the renderer
     // cannot draw into textures.
-    const Region* get(const std::string& shape, Color color, Vec2 boxPx, const Look& look);
+    const Region* get(const std::string& shape, const Figure& figure, Color color, Vec2 boxPx, const Look& look);
     SDL_Texture* atlas() const { return atlas_; }
 
 private:
@@ -45,6 +46,7 @@ private:
 
     SDL_Renderer* renderer_;
     Canvas canvas_;
+    std::vector<SDL_Vertex> vertices_;
     SDL_Texture* atlas_ = nullptr;
     int size_ = 0;
     std::unordered_map<std::string, Region> regions_;

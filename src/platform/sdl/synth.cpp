@@ -318,8 +318,8 @@ Clip makeMusic(const Reader& r, const std::string& name, int rate) {
 
     Clip clip;
     clip.music = true;
-    clip.samples.assign(static_cast<std::size_t>(std::lround(loopSteps * stepTime * rate)), 0.0f);
-    const auto sampleAt = [&](std::size_t step) { return static_cast<std::size_t>(std::lround(step * stepTime * rate)); };
+    clip.samples.assign(static_cast<std::size_t>(std::lround(static_cast<double>(loopSteps) * stepTime * rate)), 0.0f);
+    const auto sampleAt = [&](std::size_t step) { return static_cast<std::size_t>(std::lround(static_cast<double>(step) * stepTime * rate)); };
     for (std::size_t v = 0; v < parsed.size(); ++v) {
         const Voice& voice = parsed[v];
         const std::size_t n = voice.steps.size();
@@ -350,7 +350,7 @@ Clip makeMusic(const Reader& r, const std::string& name, int rate) {
             std::size_t held = 1;
             while (held < n && voice.steps[(step + held) % n] == "-") ++held;
             const double frequency = 440.0 * std::exp2((midi - 69) / 12.0);
-            mixInto(clip.samples, sampleAt(step), note(shape, frequency, held * stepTime, rate, seed), shape.volume);
+            mixInto(clip.samples, sampleAt(step), note(shape, frequency, static_cast<double>(held) * stepTime, rate, seed), shape.volume);
         }
     }
     for (float& x : clip.samples) x = std::clamp(static_cast<float>(x * volume), -1.0f, 1.0f);
@@ -398,10 +398,10 @@ const Clip* SoundBank::find(const std::string& name) const {
 
 std::vector<float> resample(const std::vector<float>& samples, float pitch) {
     if (samples.empty() || pitch <= 0.0f) return samples;
-    const auto n = static_cast<std::size_t>(std::lround(samples.size() / static_cast<double>(pitch)));
+    const auto n = static_cast<std::size_t>(std::lround(static_cast<double>(samples.size()) / static_cast<double>(pitch)));
     std::vector<float> out(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const double pos = i * static_cast<double>(pitch);
+        const double pos = static_cast<double>(i) * static_cast<double>(pitch);
         const auto k = static_cast<std::size_t>(pos);
         const double frac = pos - static_cast<double>(k);
         const float a = samples[std::min(k, samples.size() - 1)];

@@ -120,7 +120,7 @@ TEST_P(BarrierDamage, LosesHealthShakesAndSounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contacts, BarrierDamage, ::testing::ValuesIn(kDamageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- Breaking ----
 

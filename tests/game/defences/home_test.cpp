@@ -109,7 +109,7 @@ TEST_P(HomeBites, LoseHealthOnTheTimersOfTheirTypes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, HomeBites, ::testing::ValuesIn(kBiteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(HomeTest, TwoZombiesOfOneTypeShareOneTimerAndBiteTwiceAsOften) {
     open();
@@ -151,7 +151,7 @@ TEST_P(HomeHits, DealTheirDamageOnceAtTheFirstContact) {
 INSTANTIATE_TEST_SUITE_P(Tags, HomeHits,
                          ::testing::Values(HitCase{"BulletShotFourthZombie", 3}, HitCase{"BulletBossThird", 30},
                                            HitCase{"BombFivsZombie", 300}, HitCase{"BombBossFourth", 3000}),
-                         [](const auto& info) { return std::string(info.param.tag); });
+                         [](const auto& test) { return std::string(test.param.tag); });
 
 // ---- The fall ----
 

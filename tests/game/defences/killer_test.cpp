@@ -158,7 +158,7 @@ TEST_P(WhilePaused, NeverFiresAndSteersOnlyWhenNotTold) {
 INSTANTIATE_TEST_SUITE_P(Cases, WhilePaused,
                          ::testing::Values(PauseCase{"PauseScreen", true, false},
                                            PauseCase{"TimeScaleOnly", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(KillerTest, TheGunFollowsTheFingerSidewaysOnly) {
     load();
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, BulletImpact,
                          ::testing::Values(ImpactCase{"FirstZombie", true}, ImpactCase{"BossThird", true},
                                            ImpactCase{"Cliner", true}, ImpactCase{"Barrier", false},
                                            ImpactCase{"Home", false}),
-                         [](const auto& info) { return std::string(info.param.obstacle); });
+                         [](const auto& test) { return std::string(test.param.obstacle); });
 
 TEST_F(KillerTest, StoppedFiringEndsShotsUntilStartedAgain) {
     load();

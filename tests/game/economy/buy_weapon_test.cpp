@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScorePurchase{"BuyBarrier", 50, {"SpawnBarrierEvent", "ShowScoreInGameAgainEvent"}},
                       ScorePurchase{"BuyCliner", 60, {"SpawnClinerEvent", "ShowScoreInGameAgainEvent"}},
                       ScorePurchase{"BuyPoison", 70, {"SpawnPoisonEvent", "ShowScoreInGameAgainEvent"}}),
-    [](const auto& info) { return std::string(info.param.handler); });
+    [](const auto& test) { return std::string(test.param.handler); });
 
 TEST_F(BuyWeaponTest, LastChanceStoresTheCrystalsBeforeTheSweepStarts) {
     open();

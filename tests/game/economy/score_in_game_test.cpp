@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Kills, Banking,
                                            BankCase{"ExactSharesStayWhole", 9, 3.0f, 2, 6},
                                            BankCase{"DivisorZeroBanksNothing", 10, 0.0f, 2, 0},
                                            BankCase{"NegativeDivisorBanksNothing", 10, -2.0f, 2, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Banking, FirstKillOfAFreshGameStoresTheFirstShare) {
     test::TestGame game;

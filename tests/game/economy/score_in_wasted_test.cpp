@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BestCase{"EqualToTheBestIsNoRecord", 200, 0, 200, 200, false},
                       BestCase{"BelowTheBest", 200, 0, 150, 200, false},
                       BestCase{"NothingStoredFallsBackToTheSceneBest", std::nullopt, 300, 250, 300, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ScoreInWastedTest, CountsUpOverTheLongestTimeAndShowsTheBestOnlyAtTheEnd) {
     open(1000);

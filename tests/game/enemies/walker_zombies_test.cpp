@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Weapons, DamageByTag,
                                            TagCase{"Tower", kTower}, TagCase{"Missile", kMissile},
                                            TagCase{"LastChance", kLastChance}, TagCase{"Poison", kPoison},
                                            TagCase{"Home", 0}, TagCase{"Barrier", 0}),
-                         [](const auto& info) { return std::string(info.param.weapon); });
+                         [](const auto& test) { return std::string(test.param.weapon); });
 
 TEST_F(WalkerTest, PoisonTicksAtOnceThenEveryDelayAndStopsOutside) {
     DamagePoison::damsgePoison = 1;
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, BarrierTimer,
                          ::testing::Values(BarrierCase{"Barrier", "Barrier", 5, true},
                                            BarrierCase{"BarrierOfNoDamage", "Barrier", 0, true},
                                            BarrierCase{"HomeFillsButNeverBites", "Home", 5, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WalkerTest, AFullAccumulatorBitesAtTheFirstBarrierContact) {
     spawn("@Home", {0, 0, 0});
@@ -221,7 +221,7 @@ TEST_P(HitAtHealth, KillsAtZeroOrBelow) {
 INSTANTIATE_TEST_SUITE_P(Healths, HitAtHealth,
                          ::testing::Values(KillCase{"LeftAbove", 10, 9, false}, KillCase{"ExactlyZero", 10, 10, true},
                                            KillCase{"Below", 10, 11, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WalkerTest, TheCoinFallsWhereTheZombieDied) {
     DamageBullet::damageBullet = 100;
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamageDuringDeath,
                          ::testing::Values(LateDamageCase{"PoisonTicksOn", {"Poison"}},
                                            LateDamageCase{"TwoBulletsInOneStep", {"Bullet", "Bullet"}},
                                            LateDamageCase{"BulletThenMissileArea", {"Bullet", "Missile"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WalkerTest, AnArmouredKillBooksItsOwnReward) {
     DamageBullet::damageBullet = 100;
@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "SaveHealthArmoredThirdZombie", 220},
         LevelCase{"ArmoredThirdZombie", "ArmoredThirdZombie", "OnChangeHealthArmoredThirdZombie_3_",
                   "SaveHealthArmoredThirdZombie", 230}),
-    [](const auto& info) { return std::string(info.param.handler); });
+    [](const auto& test) { return std::string(test.param.handler); });
 
 TEST_F(WalkerTest, WithNothingStoredAZombieStartsAtItsDefault) {
     const Handle z = spawn("@FirstZombie");
@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Replacement,
                          ::testing::Values(ReplacementCase{"Basic", "FirstZombie", false, 2},
                                            ReplacementCase{"BasicDuringBossEvent", "FirstZombie", true, 1},
                                            ReplacementCase{"Armoured", "ArmoredThirdZombie", false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WalkerTest, ADeathAtTheTargetCountsTheDyingAndAddsNothing) {
     DamageBullet::damageBullet = 1000;
@@ -415,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, AnimationTriggers,
                          ::testing::Values(TriggerCase{"FirstZombie", "StartTakeDamage", "StartMove", "StartDeath"},
                                            TriggerCase{"ArmoredThirdZombie", "AtackTrigger", "RunTrigger",
                                                        "DeathTrigger"}),
-                         [](const auto& info) { return std::string(info.param.tpl); });
+                         [](const auto& test) { return std::string(test.param.tpl); });
 
 }  // namespace
 }  // namespace hg::game

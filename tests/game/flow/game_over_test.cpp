@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PenaltyCase{"SecondBossAlive", {true, false, true, true}, 480.0f},
                       PenaltyCase{"FirstAndFourthAlive", {false, true, true, false}, 495.0f},
                       PenaltyCase{"AllAlive", {false, false, false, false}, 175.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- The screen: 1.5 s of play after the fall, the ad placement first ----
 

@@ -96,7 +96,7 @@ TEST_P(PausedWaits, StandStillWhileThePauseIsOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LostRun, PausedWaits, ::testing::ValuesIn(kWaits),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace hg::game

@@ -89,7 +89,7 @@ TEST_P(Thresholds, FireExactlyAtEqualityInTheListedOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KillCount, Thresholds, ::testing::ValuesIn(kThresholdCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(KillCount, IsStoredBeforeTheThresholdEventsFire) {
     test::TestGame game({{"SaveCountKillsWholGame", f32(9.0f)}});
@@ -205,7 +205,7 @@ TEST_P(GameSceneLevels, ReachWalkersAndSpawnersCreatedAfterThem) {
 INSTANTIATE_TEST_SUITE_P(KillCount, GameSceneLevels,
                          ::testing::Values(LevelCase{"Level2AtThreshold2", 2, 9}, LevelCase{"Level3AtThreshold3", 3, 14},
                                            LevelCase{"Level4AtThreshold4", 4, 19}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace hg::game

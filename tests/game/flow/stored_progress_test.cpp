@@ -230,7 +230,7 @@ TEST_P(LoadPattern, FilledStoreGivesTheStoredValueAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, LoadPattern, ::testing::ValuesIn(kReaders),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LoadPattern, KillCountIsLoadedBeforeAnyFirstFrame) {
     test::TestGame game({{"SaveCountKillsWholGame", f32(77.0f)}});

@@ -41,7 +41,7 @@ TEST_P(MusicFade, LowersTheVolumeStepByStepThenRemovesTheMusic) {
     game.frames(1);
     game.call("Music", "CrossFadeSountScene0", "OnChangeScate");
 
-    const double end = c.steps * c.timeCrossFade;
+    const double end = static_cast<float>(c.steps) * c.timeCrossFade;
     game.run(end - c.timeCrossFade / 2);
     ASSERT_NE(game.scene().find("Music"), nullptr) << "removed before its last step";
     EXPECT_NEAR(game.object("Music").audio->volume, c.volume - 0.1f * static_cast<float>(c.steps - 1), 1e-4);
@@ -52,7 +52,7 @@ TEST_P(MusicFade, LowersTheVolumeStepByStepThenRemovesTheMusic) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartVolumes, MusicFade, ::testing::ValuesIn(kFadeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The start scene's music plays on into the next scene and fades out there.
 TEST(MusicFadeAcrossScenes, TheMusicSurvivesTheSceneChangeAndStillEnds) {

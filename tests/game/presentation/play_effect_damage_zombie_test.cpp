@@ -60,7 +60,7 @@ TEST_P(RandomClip, EachCallLayersADrawnClipAtADrawnPitchOnItsSource) {
 INSTANTIATE_TEST_SUITE_P(Lists, RandomClip,
                          ::testing::Values(RandomCase{"ApZombieHitEffect", "HitSource", {"hitA", "hitB", "hitC"}},
                                            RandomCase{"ApZombieDestroyEffect", "DeathSource", {"deathA", "deathB"}}),
-                         [](const auto& info) { return std::string(info.param.handler); });
+                         [](const auto& test) { return std::string(test.param.handler); });
 
 TEST_F(ZombieSounds, TheDrawnIndexAndListLengthAreKept) {
     call("ApZombieHitEffect");

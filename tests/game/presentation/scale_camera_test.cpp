@@ -50,7 +50,7 @@ TEST_P(CameraFit, FitsSizeAndFieldOfViewToTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraFit, ::testing::ValuesIn(kFitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The fit follows the screen: a resize or rotation shows in the next frame, always
 // measured from the camera as it was at the first frame.

@@ -124,7 +124,7 @@ TEST_P(SoundPlayers, PlaysItsClipOnItsSourceWithinThePitchRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, SoundPlayers, ::testing::ValuesIn(kSoundCases),
-                         [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.handler); });
+                         [](const ::testing::TestParamInfo<SoundCase>& test) { return std::string(test.param.handler); });
 
 // Two hits in one moment both sound: the second is layered, draws its own clip and
 // pitch, and the player remembers the list length and the last drawn index.

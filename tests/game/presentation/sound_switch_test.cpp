@@ -82,8 +82,8 @@ TEST_P(SoundSwitch, StartsWithTheStoredChoiceAndTogglesOnEachPress) {
 INSTANTIATE_TEST_SUITE_P(BothSwitches, SoundSwitch,
                          ::testing::Combine(::testing::Values("OnOffSound", "OnOffSound1"),
                                             ::testing::ValuesIn(kSwitchCases)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param)) + "_" + std::get<1>(test.param).name;
                          });
 
 // The choice outlives the scene: the next load of a scene with the other switch

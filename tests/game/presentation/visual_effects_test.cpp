@@ -87,11 +87,11 @@ TEST(TestShakeCamera, EveryCallPlaysTheShakeFromTheStart) {
     game.loadText(kEffectsScene);
     game.frames(1);
     game.call("Camera", "TestShakeCamera", "ActiveButtonShakeCamera");
-    const double first = game.object("Camera").animator->playingSince;
+    const double first = game.object("Camera").animator->playingSince.game;
     EXPECT_EQ(game.object("Camera").animator->playing, "ShakeCamera");
     game.frames(10);
     game.call("Camera", "TestShakeCamera", "ActiveButtonShakeCamera");
-    EXPECT_GT(game.object("Camera").animator->playingSince, first);
+    EXPECT_GT(game.object("Camera").animator->playingSince.game, first);
 }
 
 }  // namespace

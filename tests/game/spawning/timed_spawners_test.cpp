@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TopUp,
                                            TopUpCase{"OneChainFromEmpty", 0, 3, 1, true},
                                            TopUpCase{"TwoChainsThreeMissing", 2, 5, 2, true},
                                            TopUpCase{"WhileDisabled", 1, 3, 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(QuietSpawner, TheTopUpKeepsItsGapOnGameTime) {
     load();
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         MemberCase{"SpawnBossSecond", "OnChangeTimeSpawnBossSecond_1_", "SaveTimeSpawnBossSecond", 1},
         MemberCase{"SpawnBossThird", "OnChangeTimeSpawnBossThird_3_", "SaveTimeSpawnBossThird", 3},
         MemberCase{"SpawnBombBossFourth", "OnChangeTimeSpawnBombBossFourth_4_", "SaveTimeSpawnBombBossFourth", 4}),
-    [](const auto& info) { return std::string(info.param.handler); });
+    [](const auto& test) { return std::string(test.param.handler); });
 
 TEST_F(SpawnerTest, TheFourthBossSpawnerTakesItsTemplateFromTheBombZombiesField) {
     game.loadText(R"({
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, LaneBounds,
                                            LaneCase{"OffCentre", {1080, 1920}, 1.0f, 0.5f, 3.0f, -1.0f},
                                            LaneCase{"TallPhone", {1080, 2340}, 0.0f, 0.5f, 2.546875f, -2.546875f},
                                            LaneCase{"GapWiderThanHalf", {720, 1280}, 0.0f, 3.0f, -0.5f, 0.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SpawnerTest, AReversedLaneStillSpawnsBetweenItsBounds) {
     load();

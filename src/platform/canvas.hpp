@@ -1,14 +1,14 @@
 #pragma once
-// Shapes drawn in code, batched into one triangle list per flush. Shapes are given
-// in a local space that the current transform maps to screen pixels; every filled
-// shape gets a one-pixel soft edge so silhouettes look smooth without textures.
+// Shapes drawn in code, collected as one triangle list until the backend takes them.
+// Shapes are given in a local space that the current transform maps to screen
+// pixels; every filled shape gets a one-pixel soft edge so silhouettes look smooth
+// without textures. The game draws its figures on it (figure.hpp).
+#include <cstdint>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/math.hpp"
 
-namespace hg::sdl {
+namespace hg {
 
 // local -> screen: x' = a.x * x + b.x * y + o.x, y' = a.y * x + b.y * y + o.y
 struct Affine {
@@ -28,10 +28,22 @@ Color mix(Color a, Color b, float t);
 Color shade(Color c, float factor);  // factor < 1 darkens, > 1 lightens towards white
 Color withAlpha(Color c, float a);
 
+// A corner of a triangle: screen pixels, a colour in bytes, a texture coordinate.
+struct Vertex {
+    float x;
+    float y;
+    std::uint8_t r, g, b, a;
+    float u;
+    float v;
+};
+
 class Canvas {
 public:
+    // The triangles drawn since the last clear, for the backend to hand on.
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<int>& indices() const { return indices_; }
+    bool empty() const { return indices_.empty(); }
     void clear();
-    void flush(SDL_Renderer* renderer);
 
     void setTransform(const Affine& t) { transform_ = t; }
     const Affine& transform() const { return transform_; }
@@ -54,11 +66,12 @@ public:
     void capsule(Vec2 a, Vec2 b, float width, Color color);
     void triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
 
-    // Triangles handed to the renderer since the canvas was made.
-    std::size_t trianglesDrawn() const { return drawn_; }
-
 private:
-    SDL_Color convert(Color c) const;
+    struct Rgba {
+        std::uint8_t r, g, b, a;
+    };
+    Rgba convert(Color c) const;
+    void push(Vec2 p, Rgba c) { vertices_.push_back({p.x, p.y, c.r, c.g, c.b, c.a, 0.0f, 0.0f}); }
     void fillScreen(const std::vector<Vec2>& screen, Color color);
     int segmentsFor(float radiusPx) const;
 
@@ -66,10 +79,9 @@ private:
     float alpha_ = 1.0f;
     float flash_ = 0.0f;
     float grey_ = 0.0f;
-    std::vector<SDL_Vertex> vertices_;
+    std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Vec2> scratch_;
-    std::size_t drawn_ = 0;
 };
 
-}  // namespace hg::sdl
+}  // namespace hg

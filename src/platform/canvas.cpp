@@ -1,10 +1,10 @@
-#include "platform/sdl/canvas.hpp"
+#include "platform/canvas.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace hg::sdl {
+namespace hg {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -46,21 +46,13 @@ void Canvas::clear() {
     indices_.clear();
 }
 
-void Canvas::flush(SDL_Renderer* renderer) {
-    drawn_ += indices_.size() / 3;
-    if (!indices_.empty())
-        SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
-    clear();
-}
-
-SDL_Color Canvas::convert(Color c) const {
+Canvas::Rgba Canvas::convert(Color c) const {
     if (grey_ > 0.0f) {
         const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
         c = mix(c, {l, l, l, c.a}, grey_);
     }
     if (flash_ > 0.0f) c = mix(c, {1, 1, 1, c.a}, flash_);
-    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha_)};
 }
 
@@ -71,9 +63,9 @@ int Canvas::segmentsFor(float radiusPx) const { return turnSegments(radiusPx); }
 void Canvas::fillScreen(const std::vector<Vec2>& s, Color color) {
     const std::size_t n = s.size();
     if (n < 3) return;
-    const SDL_Color inner = convert(color);
+    const Rgba inner = convert(color);
     if (inner.a == 0) return;
-    SDL_Color outer = inner;
+    Rgba outer = inner;
     outer.a = 0;
     Vec2 centre{};
     for (const Vec2& p : s) centre = centre + p;
@@ -88,11 +80,11 @@ void Canvas::fillScreen(const std::vector<Vec2>& s, Color color) {
     const float side = area >= 0.0f ? 1.0f : -1.0f;
 
     const int base = static_cast<int>(vertices_.size());
-    vertices_.push_back({{centre.x, centre.y}, inner, {0, 0}});
+    push({centre.x, centre.y}, inner);
     float extent = 0.0f;
     for (const Vec2& p : s) extent = std::max(extent, std::max(std::abs(p.x - centre.x), std::abs(p.y - centre.y)));
     if (extent < kSmoothFrom) {
-        for (const Vec2& p : s) vertices_.push_back({{p.x, p.y}, inner, {0, 0}});
+        for (const Vec2& p : s) push({p.x, p.y}, inner);
         for (std::size_t i = 0; i < n; ++i)
             indices_.insert(indices_.end(), {base, base + 1 + static_cast<int>(i), base + 1 + static_cast<int>((i + 1) % n)});
         return;
@@ -107,8 +99,8 @@ void Canvas::fillScreen(const std::vector<Vec2>& s, Color color) {
         if (normal.x == 0 && normal.y == 0) normal = normalised(cur - centre);
         const Vec2 in = cur - normal * (kFringe * 0.5f);
         const Vec2 out = cur + normal * (kFringe * 0.5f);
-        vertices_.push_back({{in.x, in.y}, inner, {0, 0}});
-        vertices_.push_back({{out.x, out.y}, outer, {0, 0}});
+        push({in.x, in.y}, inner);
+        push({out.x, out.y}, outer);
     }
     for (std::size_t i = 0; i < n; ++i) {
         const int in0 = base + 1 + static_cast<int>(2 * i);
@@ -140,15 +132,15 @@ void Canvas::ellipse(Vec2 c, Vec2 r, Color color) {
 void Canvas::ring(Vec2 c, float r, float width, Color color) {
     const float px = transform_.linear({r, 0}).length();
     const int n = segmentsFor(px);
-    const SDL_Color col = convert(color);
+    const Rgba col = convert(color);
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < n; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
         const Vec2 d{std::cos(a), std::sin(a)};
         const Vec2 in = transform_.apply(c + d * (r - width * 0.5f));
         const Vec2 out = transform_.apply(c + d * (r + width * 0.5f));
-        vertices_.push_back({{in.x, in.y}, col, {0, 0}});
-        vertices_.push_back({{out.x, out.y}, col, {0, 0}});
+        push({in.x, in.y}, col);
+        push({out.x, out.y}, col);
     }
     for (int i = 0; i < n; ++i) {
         const int i0 = base + 2 * i;
@@ -225,4 +217,4 @@ void Canvas::capsule(Vec2 a, Vec2 b, float width, Color color) {
 
 void Canvas::triangle(Vec2 a, Vec2 b, Vec2 c, Color color) { polygon({a, b, c}, color); }
 
-}  // namespace hg::sdl
+}  // namespace hg

@@ -1,0 +1,22 @@
+#pragma once
+// The game's figures, drawn in code: every sprite shape and UI picture the scenes
+// name. A new enemy, tower or gift is a drawing here, one `add` row, and scene data.
+//
+// World figures: zombie, armored, fast, bomber, shooter, boss, home, barrier, gun,
+// tower, cliner, bullet, coin, crystal, blood, explosion, laser, poison, blade,
+// missile, bottle, gift, rect, circle, roundrect.
+// UI pictures: every world figure, and sound_on, sound_off, pause, play, close,
+// restart, clock, heart, star, lock, shop, video, check, arrow.
+#include "platform/figure.hpp"
+
+namespace hg::game {
+
+void registerFigures(Figures& figures);
+
+// One per family of drawings, each in its own file.
+void addWalkerFigures(Figures& figures);
+void addDefenceFigures(Figures& figures);
+void addEffectFigures(Figures& figures);
+void addUiPictures(Figures& figures);
+
+}  // namespace hg::game
