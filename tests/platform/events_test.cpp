@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{"Picture", R"({"size": [300, 200], "order": 5, "image": true, "picture": "p"})", false},
                       CoverCase{"TextOnly", R"({"stretch": true, "order": 5, "text": "PAUSED"})", true},
                       CoverCase{"PanelBeneath", R"({"stretch": true, "order": 0, "color": [0, 0, 0, 1]})", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Events, DisabledButtonDoesNotClick) {
     World w;

@@ -29,7 +29,7 @@ TEST_P(HandleHash, TellsApartHandlesThatDifferInOneField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Handle, HandleHash, ::testing::ValuesIn(kPairs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace hg::test

@@ -105,7 +105,7 @@ TEST_P(ReloadSteps, AReloadOfWholeStepsFiresEveryThatManySteps) {
 INSTANTIATE_TEST_SUITE_P(Recharges, ReloadSteps,
                          ::testing::Values(ReloadCase{0.02f, 1}, ReloadCase{0.06f, 3}, ReloadCase{0.1f, 5},
                                            ReloadCase{0.2f, 10}, ReloadCase{0.25f, 13}, ReloadCase{0.3f, 15}),
-                         [](const auto& info) { return std::to_string(info.param.steps) + "Steps"; });
+                         [](const auto& test) { return std::to_string(test.param.steps) + "Steps"; });
 
 TEST_F(KillerTest, LiftingStopsAndANewTouchAfterAGapFiresAtTheNextStep) {
     load();

@@ -112,7 +112,7 @@ TEST_P(AtTheDoor, AZombieBitingTheHomeIsShotDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walkers, AtTheDoor, ::testing::Values("FirstZombie", "ArmoredThirdZombie"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 class HighKill : public RoadOfAKill, public ::testing::WithParamInterface<const char*> {};
 
@@ -137,7 +137,7 @@ TEST_P(HighKill, EveryCoinIsSeenFlyingToTheScore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walkers, HighKill, ::testing::Values("FirstZombie", "ArmoredThirdZombie"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 }  // namespace
 }  // namespace hg::game

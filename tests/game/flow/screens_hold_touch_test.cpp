@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenTap{kPause, "ButtonSound", true},
                       ScreenTap{kWasted, "ButtonPause", false}, ScreenTap{kWasted, "ButtonBuyBarrier", false},
                       ScreenTap{kWasted, "ButtonSound", true}),
-    [](const auto& info) { return std::string(info.param.screen.name) + "_" + info.param.button; });
+    [](const auto& test) { return std::string(test.param.screen.name) + "_" + test.param.button; });
 
 }  // namespace
 }  // namespace hg::game
