@@ -195,7 +195,7 @@ TEST_P(BarrierTaken, ASecondBarrierIsRefusedWhileOneStandsOrIsDue) {
 
 INSTANTIATE_TEST_SUITE_P(Barrier, BarrierTaken,
                          ::testing::Values(BarrierCase{"Standing", 61}, BarrierCase{"Due", 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace hg::game
