@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -168,6 +169,7 @@ private:
         return *b;
     }
     void store(const std::vector<std::string>& a);
+    void ad(const std::vector<std::string>& a);
 
     std::ostream& out_;
     Registry registry_;
@@ -241,13 +243,47 @@ void Sim::store(const std::vector<std::string>& a) {
     }
 }
 
+AdKind adKind(const std::string& s) {
+    if (s == "interstitial") return AdKind::Interstitial;
+    if (s == "rewarded") return AdKind::Rewarded;
+    throw ScriptError("expected interstitial or rewarded, got \"" + s + "\"");
+}
+
+void Sim::ad(const std::vector<std::string>& a) {
+    const std::string op = a.size() >= 2 ? a[1] : "";
+    if (op == "load" || op == "fail" || op == "hold") {
+        needArgs(a, 3, "ad load|fail|hold interstitial|rewarded");
+        ads_.setOutcome(adKind(a[2]), op == "load" ? AdOutcome::Load : op == "fail" ? AdOutcome::Fail : AdOutcome::Hold);
+    } else if (op == "close" || op == "watch") {
+        needArgs(a, 2, op == "close" ? "ad close" : "ad watch");
+        const std::optional<AdPanel> panel = ads_.panel();
+        if (!panel) throw ScriptError("no ad is on screen");
+        // Watching: the countdown runs out on the frame clock (a rewarded ad earns its reward), then the close.
+        if (op == "watch") frames(static_cast<long long>(std::ceil(panel->remaining * 60.0 - 1e-6)));
+        ads_.close();
+        frames(1);
+    } else if (op == "state") {
+        needArgs(a, 2, "ad state");
+        Json list = Json::array();
+        for (const HouseAds::AdState& s : ads_.ads())
+            list.push_back({{"ad", s.ad}, {"kind", adKindName(s.kind)}, {"unit", s.unit}, {"state", s.state}});
+        Json screen = nullptr;
+        if (const std::optional<AdPanel> panel = ads_.panel())
+            screen = {{"kind", adKindName(panel->kind)}, {"remaining", std::round(panel->remaining * 1e6) / 1e6},
+                      {"closable", panel->closable}};
+        print({{"screen", screen}, {"ads", list}});
+    } else {
+        throw ScriptError("usage: ad load|fail|hold KIND, ad close, ad watch, ad state");
+    }
+}
+
 void Sim::execute(const std::string& raw) {
     std::string line = raw.substr(0, raw.find('#'));
     std::vector<std::string> a = split(line);
     if (a.empty()) return;
     const std::string c = a[0];
     const bool loaded = engine_->sceneIndex() >= 0;
-    if (c != "load" && c != "store" && !loaded) throw ScriptError("nothing is loaded yet: start the script with load N");
+    if (c != "load" && c != "store" && c != "ad" && !loaded) throw ScriptError("nothing is loaded yet: start the script with load N");
 
     if (c == "load") {
         needArgs(a, 2, "load N");
@@ -286,6 +322,7 @@ void Sim::execute(const std::string& raw) {
         needArgs(a, 2, "press OBJ");
         GameObject* o = scene().find(a[1]);
         if (!o) throw ScriptError("no active scene object named \"" + a[1] + "\"");
+        if (engine_->adOnScreen()) throw ScriptError("an ad is on screen: the game takes no input (ad close, ad watch)");
         if (!engine_->press(*o)) throw ScriptError("\"" + a[1] + "\" has no button that can be pressed now");
     } else if (c == "tilt") {
         needArgs(a, 4, "tilt X Y Z");
@@ -346,6 +383,8 @@ void Sim::execute(const std::string& raw) {
         engine_->dispatch([&] { b.setEnabled(a[3] == "true"); });
     } else if (c == "store") {
         store(a);
+    } else if (c == "ad") {
+        ad(a);
     } else if (c == "count") {
         needArgs(a, 2, "count TAG");
         print({{"tag", a[1]}, {"count", scene().countTag(a[1])}});

@@ -16,6 +16,8 @@ public:
     virtual void setTrackVolume(std::uintptr_t source, float volume) = 0;
     virtual void stopTrack(std::uintptr_t source) = 0;
     virtual void setMasterVolume(float linear) = 0;  // 0..1
+    // Everything playing holds still while an ad is on screen, and goes on after.
+    virtual void hold(bool held) = 0;
 };
 
 // Decibels to a linear gain: 0 dB is full volume, -80 dB silence.

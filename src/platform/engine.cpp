@@ -61,9 +61,17 @@ Engine::Engine(const EngineSetup& setup)
     // game of the same process (a test's) changed them.
     registry_.restoreClassWide();
     for (const std::string& n : store_.takeNotices()) notice(n);
+    ads_.setObserver([this](const AdNote& n) {
+        traceWrite("ad", [&] {
+            Json j = {{"op", n.op}};
+            if (n.ad) j.update({{"ad", n.ad}, {"kind", adKindName(n.kind)}, {"unit", n.unit}});
+            return j;
+        });
+    });
 }
 
 Engine::~Engine() {
+    ads_.setObserver({});
     scene_.reset();
     store_.commit();
     store_.checkpoint();
@@ -174,12 +182,21 @@ GameObject* Engine::buttonAt(Vec2 p) const {
 }
 
 void Engine::touchDown(Vec2 p) {
+    if (adOnScreen()) {
+        adTouch_ = p;
+        ads_.touchDown(p, screenSize());
+        return;
+    }
     input_.touches = {p};
     GameObject* b = buttonAt(p);
     pressed_ = b ? b->handle() : Handle{};
 }
 
 void Engine::touchMove(Vec2 p) {
+    if (adOnScreen()) {
+        adTouch_ = p;
+        return;
+    }
     if (input_.touches.empty())
         input_.touches.push_back(p);
     else
@@ -187,6 +204,10 @@ void Engine::touchMove(Vec2 p) {
 }
 
 void Engine::touchUp() {
+    if (adOnScreen()) {
+        ads_.touchUp(adTouch_, screenSize());
+        return;
+    }
     if (!input_.touches.empty() && pressed_.valid()) {
         const GameObject* b = buttonAt(input_.touches.front());
         if (b && b->handle() == pressed_) {
@@ -257,13 +278,37 @@ void Engine::finishLoad(int index) {
 
 void Engine::frame(double unscaledDt) {
     inFrame_ = true;
+    // The ad service's boundary comes first. While an ad is on screen the game is
+    // suspended: its frame does not run, its clocks stand still, only the ad is drawn.
+    adBoundary(unscaledDt);
+    if (adOnScreen())
+        backend_.render(*this);
+    else
+        gameFrame(unscaledDt);
+    inFrame_ = false;
+    // A scene load asked for during the frame.
+    if (pendingLoad_ >= 0) {
+        const int index = std::exchange(pendingLoad_, -1);
+        loadSceneNow(index);
+    }
+}
+
+void Engine::adBoundary(double unscaledDt) {
+    // Each result is one dispatched call.
+    ads_.frameBoundary(unscaledDt, !input_.touches.empty(), [this](const std::function<void()>& result) { dispatch(result); });
+    const bool held = adOnScreen();
+    if (held != adHeld_) audio().hold(held);
+    adHeld_ = held;
+}
+
+void Engine::gameFrame(double unscaledDt) {
     const double scaled = unscaledDt * timeScale_;
     unscaledDt_ = static_cast<float>(unscaledDt);
     unscaledTime_ += unscaledDt;
     gameTime_ += scaled;
     ++frame_;
 
-    // The order of one frame:
+    // The order of one frame (after the ad service's boundary, Engine::frame):
     //  1. input: a button released under the finger clicks
     processClicks();
     //  2. first-frame steps of behaviours created or enabled since the last frame
@@ -283,12 +328,6 @@ void Engine::frame(double unscaledDt) {
     backend_.render(*this);
     //  7. removals asked for during the frame
     scene_->runRemovals();
-    inFrame_ = false;
-    //  8. a scene load asked for during the frame
-    if (pendingLoad_ >= 0) {
-        const int index = std::exchange(pendingLoad_, -1);
-        loadSceneNow(index);
-    }
 }
 
 }  // namespace hg

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -51,6 +52,9 @@ public:
     Mixer& mixer() { return mixer_; }
     AudioOut& audio() { return backend_.audio(); }
     AdService& ads() { return ads_; }
+    // An ad on screen suspends the game: no game frames, no sound, touches reach the ad.
+    bool adOnScreen() const { return adPanel().has_value(); }
+    std::optional<AdPanel> adPanel() const { return ads_.panel(); }
     Trace* trace() const { return trace_; }
     const Input& input() const { return input_; }
 
@@ -94,7 +98,7 @@ public:
     // status bar at the top and a home indicator at the bottom. x, y, w, h in pixels.
     void safeArea(float& x, float& y, float& w, float& h) const;
 
-    // One frame of `unscaledDt` seconds.
+    // One frame of `unscaledDt` seconds; while an ad is on screen, only the ad's.
     void frame(double unscaledDt);
 
     // Runs one call the engine dispatches; the store writes it made commit together when it returns.
@@ -130,6 +134,8 @@ private:
     void writeTrace(const char* ev, Json fields) const;
     void endDispatch();
     void processClicks();
+    void adBoundary(double unscaledDt);
+    void gameFrame(double unscaledDt);
     void finishLoad(int index);
 
     const Registry& registry_;
@@ -153,11 +159,13 @@ private:
     int sceneIndex_ = -1;
     int pendingLoad_ = -1;
     bool inFrame_ = false;
+    bool adHeld_ = false;
     int dispatchDepth_ = 0;
 
     Handle pressed_;          // the button under the finger when it went down
     bool clickPending_ = false;
     Handle clickTarget_;
+    Vec2 adTouch_;  // where the finger is on the ad's panel
 };
 
 }  // namespace hg

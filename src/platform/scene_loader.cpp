@@ -1,5 +1,6 @@
 #include "platform/scene_loader.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -293,7 +294,7 @@ void SceneLoader::stage(const std::string& text, const std::string& source) {
 void SceneLoader::collect(const Json& root, const std::filesystem::path& file, bool fragment) {
     const std::string f = file.string();
     if (!root.is_object()) fail(f, "", "expected a scene object {\"objects\": [...]}, got " + describeJson(root));
-    std::vector<std::string> known = {"objects", "templates", "statics"};
+    std::vector<std::string> known = {"objects", "templates", "statics", "ads"};
     if (!fragment) known.insert(known.end(), {"include", "mixer"});
     for (const auto& [k, v] : root.items())
         if (std::find(known.begin(), known.end(), k) == known.end())
@@ -332,6 +333,10 @@ void SceneLoader::collect(const Json& root, const std::filesystem::path& file, b
             fail(f, "mixer", "expected {\"exposed\": \"name\"}, got " + describeJson(m));
         exposed_ = m["exposed"].get<std::string>();
     }
+    if (root.contains("ads")) {
+        if (ads_) fail(f, "ads", "a second \"ads\" section in one scene");
+        ads_ = readAdSettings(root["ads"], f);
+    }
     if (root.contains("include")) {
         const Json& inc = root["include"];
         if (!inc.is_array()) fail(f, "include", "expected a list of files, got " + describeJson(inc));
@@ -347,11 +352,45 @@ void SceneLoader::collect(const Json& root, const std::filesystem::path& file, b
     }
 }
 
+AdSettings SceneLoader::readAdSettings(const Json& j, const std::string& file) const {
+    AdSettings settings;
+    float seconds[3] = {static_cast<float>(settings.loadSeconds), static_cast<float>(settings.interstitialSeconds),
+                        static_cast<float>(settings.rewardedSeconds)};
+    static const char* const keys[3] = {"loadSeconds", "interstitialSeconds", "rewardedSeconds"};
+    try {
+        NoNames none;
+        PartReader(j, "ads", none).read(keys[0], seconds[0]).read(keys[1], seconds[1]).read(keys[2], seconds[2]).read("tips", settings.tips).done();
+    } catch (const FieldError& e) {
+        fail(file, "", e.what());
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(seconds[i]) || seconds[i] < 0.0f)
+            fail(file, std::string("ads.") + keys[i], "expected seconds, 0 or more, got " + describeJson(j.at(keys[i])));
+    settings.loadSeconds = seconds[0];
+    settings.interstitialSeconds = seconds[1];
+    settings.rewardedSeconds = seconds[2];
+    return settings;
+}
+
 void SceneLoader::build() {
+    // A persistent object that survived an earlier load of this scene carries on in
+    // place of the new one, so such an object exists once, however often its scene loads.
+    std::set<std::string> survivors;
+    for (const Handle h : scene_.objects())
+        if (const GameObject* o = scene_.get(h); o && o->persistent() && !o->parent()) survivors.insert(o->name());
+    const auto survives = [&](const Pending& p) {
+        return !p.asTemplate && p.entry.contains("persistent") && p.entry["persistent"] == true && survivors.count(p.entry["name"].get<std::string>());
+    };
+    std::set<std::string> carriedOn;
+    for (const Pending& p : pending_)
+        if (!p.extend && survives(p)) carriedOn.insert(p.entry["name"].get<std::string>());
     // Extensions join the object they extend, wherever it was declared.
     std::vector<Pending> declared;
     std::vector<Pending> extensions;
-    for (Pending& p : pending_) (p.extend ? extensions : declared).push_back(std::move(p));
+    for (Pending& p : pending_) {
+        if (!p.asTemplate && carriedOn.count(p.entry["name"].get<std::string>())) continue;
+        (p.extend ? extensions : declared).push_back(std::move(p));
+    }
     std::set<std::string> names[2];
     for (const Pending& p : declared)
         if (!names[p.asTemplate].insert(p.entry["name"].get<std::string>()).second)
@@ -628,6 +667,7 @@ void SceneLoader::commit() {
     scene_.commitStaged();
     staged_ok_ = true;
     if (!exposed_.empty()) engine_.mixer().expose(exposed_);
+    if (ads_) engine_.ads().configure(*ads_);
     for (const Pending& p : pending_)
         if (!p.asTemplate) roots_.push_back(p.object);
 }

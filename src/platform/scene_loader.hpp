@@ -7,9 +7,11 @@
 //   commit()  the staged objects join the scene (the engine clears the old one first)
 //   create()  creation steps of the new objects, in file order
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ads.hpp"
 #include "platform/registry.hpp"
 
 namespace hg {
@@ -35,6 +37,7 @@ private:
     class Names;
 
     void collect(const Json& root, const std::filesystem::path& file, bool fragment);
+    AdSettings readAdSettings(const Json& j, const std::string& file) const;
     void build();
     GameObject& buildObject(const Json& entry, const std::string& where, const std::string& file, GameObject* parent,
                             bool asTemplate);
@@ -56,6 +59,7 @@ private:
     std::vector<std::pair<const StaticInfo*, Json>> saved_;  // statics as they were before the load
     std::vector<std::string> staticFiles_;
     std::string exposed_;
+    std::optional<AdSettings> ads_;
     std::vector<GameObject*> roots_;
     bool staged_ok_ = false;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.hpp"
@@ -131,6 +132,52 @@ TEST(Screenshot, WritesWhatTheWindowShowsAndExits) {
     const std::uint8_t* field = pixel(540, 900);
     EXPECT_GT(field[2], field[0]);
     EXPECT_GT(field[2], 100);
+    std::filesystem::remove(path);
+}
+
+// An ad on screen is what the window shows: the service's own opaque panel over the
+// whole game, with its tip and, for a rewarded ad, the close button from the start.
+TEST(Screenshot, AnAdOnScreenCoversTheGameWithItsPanel) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "homeguard_ad_screenshot_test.png";
+    std::filesystem::remove(path);
+    WindowOptions options;
+    options.screenshotPath = path.string();
+    options.screenshotAfter = 0.5;
+    std::string error;
+    std::unique_ptr<SdlBackend> backend = SdlBackend::open(options, error);
+    if (!backend) GTEST_SKIP() << "no offscreen window: " << error;
+
+    Registry registry;
+    MemoryStore store;
+    HouseAds ads;
+    Engine engine({.registry = &registry, .store = &store, .backend = backend.get(), .ads = &ads});
+    engine.loadSceneText(R"({"ads": {"loadSeconds": 0.1, "rewardedSeconds": 5, "tips": ["Watch the gap on the left"]},
+        "objects": [{"name": "Main Camera", "camera": {"orthographicSize": 5, "background": "#ff0000"}},
+                    {"name": "Panel", "ui": {"anchor": [0, 0], "size": [2000, 3000], "color": "#00ff00"}}]})",
+                         "test");
+    ads.initialize({});
+    const AdId ad = ads.create(AdKind::Rewarded, "unit");
+    ads.request(ad);
+    for (int i = 0; i < 10; ++i) engine.frame(1.0 / 60.0);
+    ads.show(ad);
+    engine.frame(1.0 / 60.0);
+    ASSERT_TRUE(engine.adOnScreen());
+    ASSERT_EQ(backend->run(engine), 0);
+
+    std::ifstream file(path, std::ios::binary);
+    const Bytes png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(png.empty());
+    const Decoded d = decode(png);
+    const auto pixel = [&](int x, int y) { return &d.rgba[(static_cast<std::size_t>(y) * 720 + static_cast<std::size_t>(x)) * 4]; };
+    for (const auto& [x, y] : {std::pair{10, 10}, std::pair{360, 640}, std::pair{700, 1270}}) {
+        const std::uint8_t* p = pixel(x, y);
+        EXPECT_LT(p[0], 80) << x << "," << y << ": none of the game's red";
+        EXPECT_LT(p[1], 80) << x << "," << y << ": none of the game's green";
+    }
+    const PixelRect close = adCloseButton({720.0f, 1280.0f});
+    const std::uint8_t* cross = pixel(static_cast<int>(close.x + close.w * 0.5f), static_cast<int>(close.y + close.h * 0.5f));
+    EXPECT_GT(cross[0], 200) << "the close button's cross is drawn";
     std::filesystem::remove(path);
 }
 

@@ -24,16 +24,19 @@ public:
     void setTrackVolume(std::uintptr_t source, float volume) override;
     void stopTrack(std::uintptr_t source) override { tracks_.erase(source); }
     void setMasterVolume(float linear) override { master_ = linear; }
+    void hold(bool held) override { held_ = held; }
 
     const std::vector<PlayedSound>& played() const { return played_; }
     std::size_t tracksPlaying() const { return tracks_.size(); }
     float masterVolume() const { return master_; }
+    bool held() const { return held_; }
     void clear() { played_.clear(); }
 
 private:
     std::vector<PlayedSound> played_;
     std::map<std::uintptr_t, PlayedSound> tracks_;
     float master_ = 1.0f;
+    bool held_ = false;
 };
 
 class HeadlessBackend final : public Backend {

@@ -467,4 +467,39 @@ void Renderer::drawToasts(const std::vector<Toast>& toasts, double now, Vec2 scr
     flush();
 }
 
+void Renderer::drawAdPanel(const AdPanel& ad, Vec2 screen) {
+    const float k = std::min(screen.x / 720.0f, screen.y / 1280.0f);
+    const Color ink{0.95f, 0.93f, 0.86f, 1.0f};
+    const Color gold{1.0f, 0.84f, 0.36f, 1.0f};
+    SDL_SetRenderDrawColor(renderer_, 18, 22, 26, 255);
+    SDL_RenderClear(renderer_);
+    canvas_.resetEffects();
+    canvas_.setTransform({});
+    const Vec2 centre{screen.x * 0.5f, screen.y * 0.48f};
+    canvas_.roundRect(centre, {310.0f * k, 300.0f * k}, 28.0f * k, {0.13f, 0.17f, 0.2f, 1.0f});
+    canvas_.rect({centre.x, centre.y - 232.0f * k}, {250.0f * k, 2.0f * k}, withAlpha(gold, 0.6f));
+    // The countdown as a bar along the card's foot: it empties as the time runs out.
+    const float left = static_cast<float>(ad.seconds > 0.0 ? ad.remaining / ad.seconds : 0.0);
+    const Vec2 bar{centre.x, centre.y + 250.0f * k};
+    canvas_.roundRect(bar, {250.0f * k, 9.0f * k}, 9.0f * k, {0.05f, 0.06f, 0.07f, 1.0f});
+    if (left > 0.0f) canvas_.rect({bar.x - 250.0f * k * (1.0f - left), bar.y}, {250.0f * k * left, 7.0f * k}, gold);
+    const PixelRect close = adCloseButton(screen);
+    const Vec2 c{close.x + close.w * 0.5f, close.y + close.h * 0.5f};
+    if (ad.closable) {
+        canvas_.circle(c, close.w * 0.5f, ad.pressed ? Color{0.3f, 0.32f, 0.34f, 1.0f} : Color{0.22f, 0.25f, 0.28f, 1.0f});
+        const float arm = close.w * 0.2f;
+        canvas_.capsule({c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}, 7.0f * k, ink);
+        canvas_.capsule({c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}, 7.0f * k, ink);
+    }
+    canvas_.flush(renderer_);
+    const std::string seconds = std::to_string(static_cast<int>(std::ceil(ad.remaining - 1e-6)));
+    const bool rewarded = ad.kind == AdKind::Rewarded;
+    drawText(rewarded ? "WATCH TO EARN A REWARD" : "A SHORT BREAK", 30.0f * k, centre.x - 280.0f * k, centre.y - 290.0f * k,
+             560.0f * k, 60.0f * k, gold);
+    drawText(ad.tip, 44.0f * k, centre.x - 270.0f * k, centre.y - 200.0f * k, 540.0f * k, 400.0f * k, ink);
+    const std::string status = rewarded ? (ad.remaining > 0.0 ? "Reward in " + seconds + " s - close now for none" : "Reward earned")
+                                        : (ad.closable ? "" : "Close in " + seconds + " s");
+    drawText(status, 28.0f * k, centre.x - 280.0f * k, centre.y + 190.0f * k, 560.0f * k, 44.0f * k, ink);
+}
+
 }  // namespace hg::sdl

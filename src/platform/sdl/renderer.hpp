@@ -20,6 +20,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "platform/ads.hpp"
 #include "platform/handle.hpp"
 #include "platform/math.hpp"
 #include "platform/canvas.hpp"
@@ -55,6 +56,8 @@ public:
     // Clears the target and draws the frame (not presented).
     void draw(const Engine& engine, const Pointer& pointer);
     void drawToasts(const std::vector<Toast>& toasts, double now, Vec2 screen);
+    // The ad service's own full-screen panel, in place of the game while it is on screen.
+    void drawAdPanel(const AdPanel& ad, Vec2 screen);
     // Triangles of shapes drawn (not counting figures from the atlas), since the start.
     std::size_t trianglesDrawn() const { return trianglesDrawn_; }
 

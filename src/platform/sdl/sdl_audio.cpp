@@ -114,8 +114,18 @@ void SdlAudio::stopTrack(std::uintptr_t source) {
 }
 
 void SdlAudio::pause(bool paused) {
+    background_ = paused;
+    applyPause();
+}
+
+void SdlAudio::hold(bool held) {
+    held_ = held;
+    applyPause();
+}
+
+void SdlAudio::applyPause() {
     if (!open_) return;
-    if (paused)
+    if (background_ || held_)
         Mix_Pause(-1);
     else
         Mix_Resume(-1);

@@ -36,6 +36,7 @@ public:
     void setTrackVolume(std::uintptr_t source, float volume) override;
     void stopTrack(std::uintptr_t source) override;
     void setMasterVolume(float linear) override;
+    void hold(bool held) override;
 
 private:
     struct Sound {
@@ -44,6 +45,7 @@ private:
     };
     Mix_Chunk* chunk(const std::string& clip, float pitch);
     int trackChannel(std::uintptr_t source);
+    void applyPause();
 
     SoundBank bank_;
     bool open_ = false;
@@ -52,6 +54,9 @@ private:
     int channels_ = 0;
     std::map<std::pair<std::string, int>, std::unique_ptr<Sound>> sounds_;  // by clip and pitch in hundredths
     std::map<std::uintptr_t, int> tracks_;  // source -> reserved channel
+    // Two reasons to hold the sound: the game in the background, an ad on screen.
+    bool background_ = false;
+    bool held_ = false;
 };
 
 }  // namespace hg::sdl

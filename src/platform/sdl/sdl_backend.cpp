@@ -133,7 +133,10 @@ Vec2 SdlBackend::screenSize() const {
 }
 
 void SdlBackend::render(const Engine& engine) {
-    draw_->draw(engine, pointer_);
+    if (const std::optional<AdPanel> ad = engine.adPanel())
+        draw_->drawAdPanel(*ad, screenSize());
+    else
+        draw_->draw(engine, pointer_);
     const double now = wallSeconds();
     std::erase_if(toasts_, [&](const sdl::Toast& t) { return now - t.shownAt > 5.0; });
     draw_->drawToasts(toasts_, now, screenSize());
