@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/probe.hpp"
 
 namespace hg::test {
@@ -81,6 +83,11 @@ const Broken kBroken[] = {
     {"static_in_object", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"shared": 3}}}]})",
      R"(a class-wide value: set it under "statics")"},
     {"missing_include", R"({"include": ["nowhere.json"], "objects": []})", R"(include[0]: cannot read)"},
+    {"ad_seconds_negative", R"({"ads": {"loadSeconds": -1}, "objects": []})",
+     R"(test.json: ads.loadSeconds: expected seconds, 0 or more, got -1)"},
+    {"ad_tips_not_text", R"({"ads": {"tips": ["ok", 3]}, "objects": []})", R"(ads.tips: [1]: expected string, got 3)"},
+    {"ad_unknown_key", R"({"ads": {"rewardSeconds": 5}, "objects": []})",
+     R"(ads: unknown key "rewardSeconds" (did you mean "rewardedSeconds"?))"},
 };
 
 class BrokenScenes : public ::testing::TestWithParam<Broken> {};
@@ -165,6 +172,29 @@ TEST(SceneLoader, TemplateNamesItsOwnPartsAndEachCopyGetsItsOwn) {
     EXPECT_EQ(s.get(copy->get<Probe>()->target), copy);
     GameObject* eye = s.get(copy->children().front());
     EXPECT_EQ(s.get(eye->get<Probe>()->target), eye) << "the copy's own child, not the scene's Eye";
+}
+
+// The scene that declares a persistent object loads again: the survivor carries on in
+// place of a second copy, and the new scene's references reach it.
+TEST(SceneLoader, APersistentObjectDeclaredInTheSceneExistsOnceHoweverOftenItLoads) {
+    World w;
+    const char* scene = R"({"objects": [
+        {"name": "Keeper", "persistent": true, "behaviours": {"Probe": {"label": "keeper", "hits": 1}}},
+        {"name": "Other", "behaviours": {"Probe": {"label": "other", "target": "Keeper"}}}]})";
+    w.load(scene);
+    w.frames(1);
+    w.probe("Keeper").hits = 5;
+    w.load(scene);
+    w.frames(1);
+    int keepers = 0;
+    for (Handle h : w.engine->scene().objects())
+        if (const GameObject* o = w.engine->scene().get(h); o && o->name() == "Keeper") ++keepers;
+    EXPECT_EQ(keepers, 1);
+    EXPECT_EQ(w.probe("Keeper").hits, 5) << "the survivor, not a fresh copy";
+    EXPECT_EQ(w.probe("Other").target.handle, w.find("Keeper").handle());
+    const auto created = std::count(probeLog().begin(), probeLog().end(), "keeper:create");
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(std::count(probeLog().begin(), probeLog().end(), "other:create"), 2);
 }
 
 TEST(SceneLoader, FragmentsExtendObjectsDeclaredElsewhere) {

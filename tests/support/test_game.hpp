@@ -37,6 +37,7 @@ public:
     MemoryStore& store() { return store_; }
     HeadlessBackend& backend() { return backend_; }
     RecordingAudio& audio() { return backend_.recorder(); }
+    HouseAds& ads() { return ads_; }
 
     // A scene written in the test (the loader's format); throws LoadError.
     void loadText(const std::string& json);

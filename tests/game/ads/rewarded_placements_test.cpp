@@ -1,0 +1,125 @@
+#include "game/ads/rewarded_placements.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/economy/score_in_game.hpp"
+#include "game/flow/start_scene.hpp"
+#include "platform/scene.hpp"
+#include "support/test_game.hpp"
+
+namespace hg::game {
+namespace {
+
+using test::TestGame;
+
+// The game scene, its run started and its ads loaded, with 40 points of run score.
+class RewardedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.loadScene(1);
+        game.frames(1);
+        game.call("GameManagerStartScene", "StartScene", "ActiveButtonStartScene");
+        game.run(0.5);
+        ScoreInGame::scoreInGame = 40;
+    }
+    void TearDown() override {
+        ScoreInGame::scoreInGame = 0;
+        StartScene::_activeStartScene = false;
+    }
+    int adEvents(const std::string& op) {
+        int n = 0;
+        for (const Json& j : game.trace({"ad"})) n += j["op"] == op;
+        return n;
+    }
+    int fired(const std::string& event) {
+        int n = 0;
+        for (const Json& j : game.trace({"fire"})) n += j["event"] == event;
+        return n;
+    }
+    // Watched to the end, then closed; or closed as soon as it shows.
+    void watch(bool toTheEnd) {
+        ASSERT_TRUE(game.engine().adOnScreen());
+        if (toTheEnd) game.run(game.engine().adPanel()->remaining);
+        game.ads().close();
+        game.frames(1);
+        ASSERT_FALSE(game.engine().adOnScreen());
+    }
+
+    TestGame game;
+};
+
+struct RewardCase {
+    const char* name;
+    const char* cls;
+    const char* handler;
+    const char* event;  // fired by the reward
+    bool watched;
+    int score;          // the run score after
+    float timeScale;    // after
+};
+
+class Rewards : public RewardedTest, public ::testing::WithParamInterface<RewardCase> {};
+
+TEST_P(Rewards, AreEarnedOnlyByWatchingToTheEnd) {
+    const RewardCase& c = GetParam();
+    game.call("GameManagerADS", c.cls, c.handler);
+    game.frames(1);
+    watch(c.watched);
+    EXPECT_EQ(fired(c.event), c.watched ? 1 : 0);
+    EXPECT_EQ(adEvents("reward"), c.watched ? 1 : 0);
+    EXPECT_EQ(ScoreInGame::scoreInGame, c.score);
+    EXPECT_EQ(game.engine().timeScale(), c.timeScale);
+}
+
+const RewardCase kRewards[] = {
+    {"score_watched", "ADSMultiplyScore", "OnStartWatchMultiplyScoreEvent", "ADSWatchMultiplyScore", true, 80, 1.0f},
+    {"score_closed_early", "ADSMultiplyScore", "OnStartWatchMultiplyScoreEvent", "ADSWatchMultiplyScore", false, 40, 1.0f},
+    {"energe_pipe_watched", "ADS1EnergePipe", "OnStartWatch1EnergePipeEvent", "ADSWatch1EneggePipe", true, 40, 0.0f},
+    {"energe_pipe_closed_early", "ADS1EnergePipe", "OnStartWatch1EnergePipeEvent", "ADSWatch1EneggePipe", false, 40, 1.0f},
+};
+INSTANTIATE_TEST_SUITE_P(Ads, Rewards, ::testing::ValuesIn(kRewards), [](const auto& info) { return std::string(info.param.name); });
+
+// From the pause screen: the ad comes and goes over it, and the player is back on
+// the same pause screen. Its ad is used up: the next tap asks for a fresh one,
+// which shows nothing until it has loaded.
+TEST_F(RewardedTest, ThePauseScreenDoublesTheScoreOnceAnAdAndAShowTooSoonDoesNothing) {
+    ASSERT_TRUE(game.engine().press(game.object("ButtonPause")));
+    game.frames(1);
+    ASSERT_TRUE(game.engine().press(game.object("ButtonADSx2")));
+    game.frames(1);
+    watch(true);
+    EXPECT_EQ(ScoreInGame::scoreInGame, 80);
+    EXPECT_EQ(game.engine().timeScale(), 0.0f) << "still paused";
+    EXPECT_TRUE(game.object("PauseScreen").activeInHierarchy());
+
+    ASSERT_TRUE(game.engine().press(game.object("ButtonADSx2")));
+    game.frames(1);
+    EXPECT_FALSE(game.engine().adOnScreen()) << "the fresh ad is still loading";
+    game.run(1.0);
+    EXPECT_FALSE(game.engine().adOnScreen()) << "nor shown once it has loaded";
+    EXPECT_EQ(ScoreInGame::scoreInGame, 80);
+    EXPECT_EQ(adEvents("reward"), 1);
+    ASSERT_TRUE(game.engine().press(game.object("ButtonADSx2")));
+    game.frames(1);
+    EXPECT_TRUE(game.engine().adOnScreen()) << "a tap once it is there shows it";
+}
+
+// A tap while the ad still loads does not start its wait again.
+TEST_F(RewardedTest, TapsWhileTheAdLoadsLeaveItsRequestGoingOn) {
+    game.call("GameManagerADS", "ADSMultiplyScore", "OnStartWatchMultiplyScoreEvent");
+    game.frames(1);
+    watch(false);
+    game.ads().setOutcome(AdKind::Rewarded, AdOutcome::Hold);
+    const int requests = adEvents("request");
+    for (int i = 0; i < 5; ++i) {
+        game.call("GameManagerADS", "ADSMultiplyScore", "OnStartWatchMultiplyScoreEvent");
+        game.frames(10);
+    }
+    EXPECT_EQ(adEvents("request"), requests + 1);
+    EXPECT_FALSE(game.engine().adOnScreen());
+}
+
+}  // namespace
+}  // namespace hg::game
