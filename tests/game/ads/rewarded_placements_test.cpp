@@ -5,7 +5,6 @@
 #include <string>
 
 #include "game/economy/score_in_game.hpp"
-#include "game/flow/start_scene.hpp"
 #include "platform/scene.hpp"
 #include "support/test_game.hpp"
 
@@ -23,10 +22,6 @@ protected:
         game.call("GameManagerStartScene", "StartScene", "ActiveButtonStartScene");
         game.run(0.5);
         ScoreInGame::scoreInGame = 40;
-    }
-    void TearDown() override {
-        ScoreInGame::scoreInGame = 0;
-        StartScene::_activeStartScene = false;
     }
     int adEvents(const std::string& op) {
         int n = 0;
