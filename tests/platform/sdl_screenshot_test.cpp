@@ -88,16 +88,30 @@ TEST(PngWriter, PixelsRoundTripAcrossManyDeflateBlocks) {
     EXPECT_EQ(d.rgba, pixels);
 }
 
-TEST(Screenshot, WritesWhatTheWindowShowsAndExits) {
+// A hidden offscreen window that writes what it shows to `path` after `seconds`;
+// null, with `error` set, on a machine that cannot open one.
+std::unique_ptr<SdlBackend> offscreen(const std::filesystem::path& path, double seconds, const Figures& figures,
+                                      std::string& error) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "homeguard_screenshot_test.png";
     std::filesystem::remove(path);
     WindowOptions options;
     options.screenshotPath = path.string();
-    options.screenshotAfter = 0.25;
+    options.screenshotAfter = seconds;
+    return SdlBackend::open(options, figures, error);
+}
+
+Decoded readShot(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    const Bytes png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(png.empty());
+    return png.empty() ? Decoded{} : decode(png);
+}
+
+TEST(Screenshot, WritesWhatTheWindowShowsAndExits) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "homeguard_screenshot_test.png";
     const Figures figures;
     std::string error;
-    std::unique_ptr<SdlBackend> backend = SdlBackend::open(options, figures, error);
+    std::unique_ptr<SdlBackend> backend = offscreen(path, 0.25, figures, error);
     if (!backend) GTEST_SKIP() << "no offscreen window: " << error;
 
     Registry registry;
@@ -117,10 +131,7 @@ TEST(Screenshot, WritesWhatTheWindowShowsAndExits) {
     ASSERT_EQ(backend->run(engine), 0);
     EXPECT_GE(engine.unscaledTime(), 0.25 - 1e-9) << "it ran the seconds asked for first";
 
-    std::ifstream file(path, std::ios::binary);
-    const Bytes png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(png.empty());
-    const Decoded d = decode(png);
+    const Decoded d = readShot(path);
     ASSERT_EQ(d.width, 720);
     ASSERT_EQ(d.height, 1280);
     const auto pixel = [&](int x, int y) { return &d.rgba[(static_cast<std::size_t>(y) * 720 + static_cast<std::size_t>(x)) * 4]; };
@@ -138,14 +149,10 @@ TEST(Screenshot, WritesWhatTheWindowShowsAndExits) {
 // An ad on screen is what the window shows: the service's own opaque panel over the
 // whole game, with its tip and, for a rewarded ad, the close button from the start.
 TEST(Screenshot, AnAdOnScreenCoversTheGameWithItsPanel) {
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "homeguard_ad_screenshot_test.png";
-    std::filesystem::remove(path);
-    WindowOptions options;
-    options.screenshotPath = path.string();
-    options.screenshotAfter = 0.5;
+    const Figures figures;
     std::string error;
-    std::unique_ptr<SdlBackend> backend = SdlBackend::open(options, error);
+    std::unique_ptr<SdlBackend> backend = offscreen(path, 0.5, figures, error);
     if (!backend) GTEST_SKIP() << "no offscreen window: " << error;
 
     Registry registry;
@@ -165,10 +172,8 @@ TEST(Screenshot, AnAdOnScreenCoversTheGameWithItsPanel) {
     ASSERT_TRUE(engine.adOnScreen());
     ASSERT_EQ(backend->run(engine), 0);
 
-    std::ifstream file(path, std::ios::binary);
-    const Bytes png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(png.empty());
-    const Decoded d = decode(png);
+    const Decoded d = readShot(path);
+    ASSERT_EQ(d.width, 720);
     const auto pixel = [&](int x, int y) { return &d.rgba[(static_cast<std::size_t>(y) * 720 + static_cast<std::size_t>(x)) * 4]; };
     for (const auto& [x, y] : {std::pair{10, 10}, std::pair{360, 640}, std::pair{700, 1270}}) {
         const std::uint8_t* p = pixel(x, y);
