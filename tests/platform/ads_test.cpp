@@ -78,7 +78,7 @@ const LoadCase kLoads[] = {
     {"failed_on_time", AdOutcome::Fail, 15, false, false},
     {"held_stays_loading", AdOutcome::Hold, 600, false, true},
 };
-INSTANTIATE_TEST_SUITE_P(Ads, Loads, ::testing::ValuesIn(kLoads), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ads, Loads, ::testing::ValuesIn(kLoads), [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdsTest, ARequestWaitsForTheServiceToStartAndAHeldOneLoadsOnceLetGo) {
     const AdId early = w.ads.create(AdKind::Interstitial, "unit");
@@ -174,7 +174,7 @@ const RewardCase kRewards[] = {
     {"watched_to_the_end", 120, 1},
     {"left_on_long_after", 600, 1},
 };
-INSTANTIATE_TEST_SUITE_P(Ads, Rewards, ::testing::ValuesIn(kRewards), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ads, Rewards, ::testing::ValuesIn(kRewards), [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdsTest, AnAdDueWhileAFingerIsDownWaitsForItToLift) {
     const AdId ad = requested(AdKind::Interstitial);

@@ -491,7 +491,7 @@ void Renderer::drawAdPanel(const AdPanel& ad, Vec2 screen) {
         canvas_.capsule({c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}, 7.0f * k, ink);
         canvas_.capsule({c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}, 7.0f * k, ink);
     }
-    canvas_.flush(renderer_);
+    flush();
     const std::string seconds = std::to_string(static_cast<int>(std::ceil(ad.remaining - 1e-6)));
     const bool rewarded = ad.kind == AdKind::Rewarded;
     drawText(rewarded ? "WATCH TO EARN A REWARD" : "A SHORT BREAK", 30.0f * k, centre.x - 280.0f * k, centre.y - 290.0f * k,

@@ -77,7 +77,7 @@ const LostRuns kLostRuns[] = {
      {AdOutcome::Fail, AdOutcome::Fail, AdOutcome::Fail, AdOutcome::Fail, AdOutcome::Load}, {1, 2, 3, 4, 0}, 4},
 };
 INSTANTIATE_TEST_SUITE_P(Ads, BetweenRuns, ::testing::ValuesIn(kLostRuns),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- On a timer of game time ----
 

@@ -74,7 +74,7 @@ const RewardCase kRewards[] = {
     {"energe_pipe_watched", "ADS1EnergePipe", "OnStartWatch1EnergePipeEvent", "ADSWatch1EneggePipe", true, 40, 0.0f},
     {"energe_pipe_closed_early", "ADS1EnergePipe", "OnStartWatch1EnergePipeEvent", "ADSWatch1EneggePipe", false, 40, 1.0f},
 };
-INSTANTIATE_TEST_SUITE_P(Ads, Rewards, ::testing::ValuesIn(kRewards), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ads, Rewards, ::testing::ValuesIn(kRewards), [](const auto& test) { return std::string(test.param.name); });
 
 // From the pause screen: the ad comes and goes over it, and the player is back on
 // the same pause screen. Its ad is used up: the next tap asks for a fresh one,
