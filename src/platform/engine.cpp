@@ -294,10 +294,16 @@ void Engine::frame(double unscaledDt) {
 }
 
 void Engine::adBoundary(double unscaledDt) {
-    // Each result is one dispatched call.
-    ads_.frameBoundary(unscaledDt, !input_.touches.empty(), [this](const std::function<void()>& result) { dispatch(result); });
+    // Each result is one dispatched call. A waiting ad shows once the finger is up and
+    // the tap it lifted from has been answered, so no click is left over for after it.
+    const bool fingerBusy = !input_.touches.empty() || clickPending_;
+    ads_.frameBoundary(unscaledDt, fingerBusy, [this](const std::function<void()>& result) { dispatch(result); });
     const bool held = adOnScreen();
-    if (held != adHeld_) audio().hold(held);
+    if (held != adHeld_) {
+        audio().hold(held);
+        // Leaving the game for an ad is leaving it as on focus loss: what it wrote is made safe.
+        if (held) store_.checkpoint();
+    }
     adHeld_ = held;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         w.load(R"({"ads": {"loadSeconds": 0.25, "interstitialSeconds": 1, "rewardedSeconds": 2, "tips": ["a tip"]},
-                   "objects": [{"name": "P", "behaviours": {"Probe": {}}}]})");
+                   "objects": [{"name": "P", "behaviours": {"Probe": {}}},
+                               {"name": "B", "ui": {"size": [200, 200], "button": true,
+                                "onClick": [{"object": "P", "class": "Probe", "handler": "Ping"}]}}]})");
         w.frames(1);
         probeLog().clear();
     }
@@ -185,6 +188,22 @@ TEST_F(AdsTest, AnAdDueWhileAFingerIsDownWaitsForItToLift) {
     EXPECT_FALSE(w.engine->adOnScreen());
     EXPECT_EQ(frameSteps(), 45) << "the game goes on under the finger";
     w.engine->touchUp();
+    w.frames(1);
+    EXPECT_TRUE(w.engine->adOnScreen());
+}
+
+// The finger lifts from a button as the ad is due: the button answers first, and the
+// ad comes after, so no click waits behind it.
+TEST_F(AdsTest, TheTapAFingerLiftsFromIsAnsweredBeforeTheAdShows) {
+    const AdId ad = requested(AdKind::Interstitial);
+    w.frames(15);
+    w.engine->touchDown({360.0f, 640.0f});
+    w.ads.show(ad);
+    w.frames(1);
+    w.engine->touchUp();
+    w.frames(1);
+    EXPECT_FALSE(w.engine->adOnScreen());
+    EXPECT_EQ(std::count(probeLog().begin(), probeLog().end(), "p:ping"), 1);
     w.frames(1);
     EXPECT_TRUE(w.engine->adOnScreen());
 }
