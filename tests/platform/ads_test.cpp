@@ -40,6 +40,13 @@ protected:
         EXPECT_TRUE(w.engine->adOnScreen());
         return ad;
     }
+    // A loaded interstitial shown while a finger is down at `p`.
+    void dueUnderFinger(Vec2 p) {
+        const AdId ad = requested(AdKind::Interstitial);
+        w.frames(15);
+        w.engine->touchDown(p);
+        w.ads.show(ad);
+    }
     // Taps the panel's close button as a finger would.
     void tapClose() {
         const PixelRect b = adCloseButton(w.engine->screenSize());
@@ -180,10 +187,7 @@ const RewardCase kRewards[] = {
 INSTANTIATE_TEST_SUITE_P(Ads, Rewards, ::testing::ValuesIn(kRewards), [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdsTest, AnAdDueWhileAFingerIsDownWaitsForItToLift) {
-    const AdId ad = requested(AdKind::Interstitial);
-    w.frames(15);
-    w.engine->touchDown({360.0f, 900.0f});
-    w.ads.show(ad);
+    dueUnderFinger({360.0f, 900.0f});
     w.frames(30);
     EXPECT_FALSE(w.engine->adOnScreen());
     EXPECT_EQ(frameSteps(), 45) << "the game goes on under the finger";
@@ -195,10 +199,7 @@ TEST_F(AdsTest, AnAdDueWhileAFingerIsDownWaitsForItToLift) {
 // The finger lifts from a button as the ad is due: the button answers first, and the
 // ad comes after, so no click waits behind it.
 TEST_F(AdsTest, TheTapAFingerLiftsFromIsAnsweredBeforeTheAdShows) {
-    const AdId ad = requested(AdKind::Interstitial);
-    w.frames(15);
-    w.engine->touchDown({360.0f, 640.0f});
-    w.ads.show(ad);
+    dueUnderFinger({360.0f, 640.0f});
     w.frames(1);
     w.engine->touchUp();
     w.frames(1);
