@@ -11,9 +11,9 @@
 namespace hg::game {
 
 void EnemyProtocol::onFirstFrame() {
-    health() = loadFloat(engine().store(), kind_->healthKey, defaultHealth());
+    if (kind_->healthKey) health() = loadFloat(engine().store(), kind_->healthKey, defaultHealth());
     boolStopMove = false;
-    animator() = ObjectRef{object().handle()};
+    if (ObjectRef* own = animator()) *own = ObjectRef{object().handle()};
     // A template cannot name itself in scene data: an unset body is the enemy's own.
     if (!rb) rb = ObjectRef{object().handle()};
 }
@@ -49,10 +49,13 @@ void EnemyProtocol::onContactBegin(const Contact& c) {
     if (c.otherTag == tags::Bullet) takeDamage(DamageBullet::damageBullet);
     if (c.otherTag == tags::Cliner) takeDamage(DamageCliner::damsgeCliner);
     if (c.otherTag == tags::Tower) takeDamage(DamageTower::damsgeTower);
-    if (c.otherTag == tags::Barrier || c.otherTag == tags::Home) animate(kind_->attackTrigger);
+    if (c.otherTag == tags::Barrier || c.otherTag == tags::Home) meetDefence(c);
 }
 
+void EnemyProtocol::meetDefence(const Contact&) { animate(kind_->attackTrigger); }
+
 void EnemyProtocol::onContactContinue(const Contact& c) {
+    if (!kind_->barrierBites) return;
     // Any continuing contact fills the accumulator, once per contact: a crowded enemy bites sooner.
     if (_attackDelayBarrier < AttackDelayBarrier) {
         _attackDelayBarrier += static_cast<float>(Physics::kStep);
@@ -66,10 +69,10 @@ void EnemyProtocol::onContactContinue(const Contact& c) {
 }
 
 void EnemyProtocol::onContactEnd(const Contact& c) {
-    // Turning into a trigger at death ends its solid contacts; the dead do not walk again.
-    if (dying_) return;
-    if (c.otherTag == tags::Barrier || c.otherTag == tags::Home) animate(kind_->walkTrigger);
+    if (c.otherTag == tags::Barrier || c.otherTag == tags::Home) leaveDefence(c);
 }
+
+void EnemyProtocol::leaveDefence(const Contact&) { animate(kind_->walkTrigger); }
 
 void EnemyProtocol::takeDamage(int amount) {
     health() -= static_cast<float>(amount);
@@ -92,10 +95,18 @@ void EnemyProtocol::DestroyObject() {
 }
 
 Routine EnemyProtocol::AnimatedDeath() {
-    animate(kind_->deathTrigger);
-    call(kDeathSound);
-    co_await wait(timeAnimatedDeath);
-    // Hits during the death wait start further routines; the first one to end reports the kill.
+    setTrigger(kind_->deathTrigger);
+    if (kind_->splitDeath) {
+        co_await wait(timeAnimatedDeath * 0.5f);
+        if (object().removing()) co_return;
+        call(kDeathSound);
+        co_await wait(timeAnimatedDeath * 0.5f);
+    } else {
+        call(kDeathSound);
+        co_await wait(timeAnimatedDeath);
+    }
+    // Hits during the death wait start further routines, and other routines may remove the
+    // enemy (an explosion): the first one to end reports the kill or takes it away unreported.
     if (object().removing()) co_return;
     reportDeath();
     object().remove();
@@ -107,8 +118,15 @@ void EnemyProtocol::applyLevel(float levelHealth) {
 }
 
 void EnemyProtocol::animate(const char* trigger) {
-    if (GameObject* a = scene().get(animator())) a->setAnimTrigger(trigger);
+    // Contacts ended by the turn to a trigger, shots fired while dying, a jump landing after
+    // the death: none of them may take the death look away.
+    if (!dying_) setTrigger(trigger);
 }
 
+void EnemyProtocol::setTrigger(const char* trigger) {
+    ObjectRef* ref = animator();
+    if (!trigger || !ref) return;
+    if (GameObject* a = scene().get(*ref)) a->setAnimTrigger(trigger);
+}
 
 }  // namespace hg::game

@@ -12,12 +12,15 @@
 
 namespace hg::game {
 
-// What tells one enemy class from another in the protocol.
+// What tells one enemy class from another in the protocol. A null name means the
+// class has no such thing.
 struct EnemyKind {
-    const char* healthKey;      // stored current health (float)
+    const char* healthKey;      // stored current health (float); none keeps the template's health
     const char* attackTrigger;  // a solid contact with the barrier or the home begins
     const char* walkTrigger;    // ... and ends
     const char* deathTrigger;   // the death routine starts
+    bool barrierBites = true;   // pressed against the barrier, it takes the barrier's bites
+    bool splitDeath = false;    // the death sound falls halfway through the death wait
 };
 
 class EnemyProtocol : public Behaviour {
@@ -51,14 +54,22 @@ protected:
     // The class's own health fields and animator reference.
     virtual float& health() = 0;
     virtual float defaultHealth() const = 0;
-    virtual ObjectRef& animator() = 0;
+    // The animator field, or null for a class without one.
+    virtual ObjectRef* animator() = 0;
     // Death step 7: classes that keep their numbers up ask for a replacement.
     virtual void requestReplacement() {}
     // The death report: score first, then the kill count.
     virtual void reportDeath() = 0;
 
+    // After the damage checks of a solid contact with the barrier or the home, begun and ended.
+    virtual void meetDefence(const Contact& c);
+    virtual void leaveDefence(const Contact& c);
+
     // A level handler: the level's health comes into force and is stored.
     void applyLevel(float levelHealth);
+    // The dead keep their death animation: no other trigger reaches the animator once dying.
+    void animate(const char* trigger);
+    bool dying() const { return dying_; }
 
     // Every enemy's calls: the hit and death sounds, and the coin of a kill.
     static constexpr NamedCall kHitSound{named::APeffectDamageZombie, "PlayEffectDamageZombie", "ApZombieHitEffect"};
@@ -71,14 +82,29 @@ protected:
     // The fields every class shares, after its health fields, in the protocol's order.
     template <class D>
     static void describeShared(Describe<D>& d) {
+        describeTimers(d, true);
+        describeDeathTime(d);
+        describeBody(d);
+    }
+    // The same in three parts, for classes with fields of their own in between:
+    // the poison timer, and the barrier timer where the class has one;
+    template <class D>
+    static void describeTimers(Describe<D>& d, bool barrierTimer) {
         using Self = D;
-        d.INHERITED_FIELD(AttackDelayPoison)
-            .INHERITED_FIELD(_attackDelayPoison)
-            .INHERITED_FIELD(boolPoison)
-            .INHERITED_FIELD(AttackDelayBarrier)
-            .INHERITED_FIELD(_attackDelayBarrier)
-            .INHERITED_FIELD(timeAnimatedDeath)
-            .INHERITED_FIELD(boolStopMove)
+        d.INHERITED_FIELD(AttackDelayPoison).INHERITED_FIELD(_attackDelayPoison).INHERITED_FIELD(boolPoison);
+        if (barrierTimer) d.INHERITED_FIELD(AttackDelayBarrier).INHERITED_FIELD(_attackDelayBarrier);
+    }
+    // the death wait;
+    template <class D>
+    static void describeDeathTime(Describe<D>& d) {
+        using Self = D;
+        d.INHERITED_FIELD(timeAnimatedDeath);
+    }
+    // the body, the blood, and the named objects every enemy talks to.
+    template <class D>
+    static void describeBody(Describe<D>& d) {
+        using Self = D;
+        d.INHERITED_FIELD(boolStopMove)
             .INHERITED_FIELD(rb)
             .INHERITED_FIELD(SpotBloodObj)
             .calls(kHitSound)
@@ -89,7 +115,7 @@ protected:
 
 private:
     void takeDamage(int amount);
-    void animate(const char* trigger);
+    void setTrigger(const char* trigger);
     Routine AnimatedDeath();
 
     const EnemyKind* kind_;

@@ -30,7 +30,7 @@ class FirstZombie final : public EnemyProtocol {
 private:
     float& health() override { return healthFirstZpmbie0; }
     float defaultHealth() const override { return defolthealthFirstZpmbie; }
-    ObjectRef& animator() override { return FirstZombieAnimator; }
+    ObjectRef* animator() override { return &FirstZombieAnimator; }
     void requestReplacement() override { SpawnAdditionalZombie(); }
     void reportDeath() override { DeathFirstZombieEvent(); }
 };
@@ -59,7 +59,7 @@ class ArmoredThirdZombie final : public EnemyProtocol {
 private:
     float& health() override { return healthArmoredThirdZombie0; }
     float defaultHealth() const override { return defolthealthArmoredThirdZombie; }
-    ObjectRef& animator() override { return ArmoredZombieAnimator; }
+    ObjectRef* animator() override { return &ArmoredZombieAnimator; }
     void reportDeath() override { DeathArmoredThirdZombieEvent(); }
 };
 
