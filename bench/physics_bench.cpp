@@ -1,8 +1,12 @@
 // The engine's physics step (behaviour steps, world step, contact reports) against
-// bare Box2D stepping the same bodies: N walkers pushed down every step onto a wall.
+// bare Box2D stepping the same bodies: N walkers pushed down every step onto a wall,
+// and a mixed crowd of the game's own enemies.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <vector>
+
+#include "game/game_registry.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "platform/memory_store.hpp"
@@ -89,7 +93,158 @@ void box2dStep(benchmark::State& state) {
     for (auto _ : state) step();
 }
 
+// The mixed crowd: half walkers pressed against a barrier, a quarter jumpers caught
+// inside it (the renewed solid contact makes each jump again as soon as it lands, so
+// its collider turns trigger and back every 0.3 s), a quarter shooters standing above,
+// each firing a bullet every half second down through the walkers onto the barrier.
+enum class Role { Walker, Jumper, Shooter };
+Role roleOf(int i) { return i % 4 < 2 ? Role::Walker : i % 4 == 2 ? Role::Jumper : Role::Shooter; }
+hg::Vec2 mixedAt(int i) {
+    const float x = -9.0f + 0.9f * static_cast<float>((i / 4) % 20);
+    const float row = static_cast<float>(i / 80);
+    switch (roleOf(i)) {
+        case Role::Jumper: return {x + 0.45f, 0.5f};
+        case Role::Shooter: return {x, 6.0f + 0.9f * row};
+        case Role::Walker: break;
+    }
+    return {x + 0.45f * static_cast<float>(i % 2), 1.0f + 0.9f * row};
+}
+
+constexpr float kBulletStep = 6.0f * 0.02f;  // world units a bullet moves in a step
+constexpr int kShotEverySteps = 25;
+constexpr int kJumpSteps = 15;
+
+// The shooters' stop height is out of reach above them: they stop at once.
+constexpr const char* kMixedScene = R"({
+  "objects": [
+    {"name": "APeffectDamageZombie"}, {"name": "Spawner"}, {"name": "GameManagerScore"},
+    {"name": "GameManagerProgresGame"},
+    {"name": "Barrier", "tag": "Barrier", "position": [0, 0], "body": {"kind": "static", "shape": "box", "size": [24, 0.4]}}
+  ],
+  "templates": [
+    {"name": "FirstZombie", "tag": "FirstZombie", "body": {"kind": "dynamic", "shape": "circle", "radius": 0.4},
+     "behaviours": {"FirstZombie": {"speed": -1.5, "defolthealthFirstZpmbie": 100, "AttackDelayBarrier": 1}}},
+    {"name": "FastSecondZombie", "tag": "FastSecondZombie", "body": {"kind": "dynamic", "shape": "circle", "radius": 0.3},
+     "behaviours": {"FastSecondZombie": {"speed": 0, "defolthealthFastSecondZombie": 100}}},
+    {"name": "ShotFourthZombie", "tag": "ShotFourthZombie", "body": {"kind": "dynamic", "shape": "circle", "radius": 0.4},
+     "behaviours": {"ShotFourthZombie": {"speed": -1.5, "defoltHealthShotFourthZombie": 100, "minY": 100, "maxY": 100,
+       "Bullet": "@Bullet", "timeShot": 0, "timeRechargeBullet": 0.48, "distanceStartBullet": -0.5}}},
+    {"name": "Bullet", "tag": "BulletShotFourthZombie", "body": {"kind": "moved", "shape": "circle", "radius": 0.1},
+     "behaviours": {"SpeedBulleyShotFourthZombie": {"speed": 6, "dir": [0, -1], "outsideField": 30}}}
+  ]
+})";
+
+void engineMixedStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    hg::Registry registry;
+    hg::game::registerGame(registry);
+    hg::MemoryStore store;
+    hg::HeadlessBackend backend;
+    hg::HouseAds ads;
+    const hg::EngineSetup setup{.registry = &registry, .store = &store, .backend = &backend, .ads = &ads};
+    hg::Engine engine(setup);
+    engine.loadSceneText(kMixedScene, "bench");
+    hg::Scene& scene = engine.scene();
+    const char* templates[] = {"FirstZombie", "FastSecondZombie", "ShotFourthZombie"};
+    for (int i = 0; i < n; ++i) {
+        const hg::Vec2 p = mixedAt(i);
+        scene.instantiate(hg::TemplateRef{scene.findTemplate(templates[static_cast<int>(roleOf(i))])->handle()},
+                          {p.x, p.y, 0.0f});
+    }
+    // Frames of exactly one physics step, with the routines (the jumps) and removals (the bullets) they bring.
+    for (int i = 0; i < 100; ++i) engine.frame(hg::Physics::kStep);
+    for (auto _ : state) engine.frame(hg::Physics::kStep);
+    state.counters["bodies"] = static_cast<double>(scene.physics().world().GetBodyCount());
+}
+
+// The same crowd and rules on bare Box2D.
+void box2dMixedStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    b2World world(b2Vec2(0.0f, 0.0f));
+    world.SetAllowSleeping(false);
+    world.SetContinuousPhysics(false);
+    b2BodyDef wallDef;
+    b2Body* wall = world.CreateBody(&wallDef);
+    b2PolygonShape box;
+    box.SetAsBox(12.0f, 0.2f);
+    wall->CreateFixture(&box, 0.0f);
+    auto circle = [&](hg::Vec2 p, float r, bool sensor) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.fixedRotation = true;
+        def.gravityScale = 0.0f;
+        def.position.Set(p.x, p.y);
+        b2Body* b = world.CreateBody(&def);
+        b2CircleShape shape;
+        shape.m_radius = r;
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.density = 1.0f;
+        fixture.friction = 0.0f;
+        fixture.isSensor = sensor;
+        b->CreateFixture(&fixture);
+        return b;
+    };
+    struct Jumper {
+        b2Body* body;
+        int airborne;  // steps left as a sensor
+    };
+    std::vector<b2Body*> walkers, shooters, bullets;
+    std::vector<Jumper> jumpers;
+    for (int i = 0; i < n; ++i) {
+        const hg::Vec2 p = mixedAt(i);
+        switch (roleOf(i)) {
+            case Role::Walker: walkers.push_back(circle(p, 0.4f, false)); break;
+            case Role::Jumper: jumpers.push_back({circle(p, 0.3f, false), 0}); break;
+            case Role::Shooter: shooters.push_back(circle(p, 0.4f, false)); break;
+        }
+    }
+    int steps = 0;
+    auto isBullet = [](b2Body* b) { return b->GetFixtureList()->GetShape()->m_radius < 0.2f; };
+    auto step = [&] {
+        for (b2Body* b : walkers) b->SetLinearVelocity(b2Vec2(0.0f, -1.5f));
+        for (Jumper& j : jumpers) {
+            j.body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+            if (j.airborne > 0 && --j.airborne == 0) j.body->GetFixtureList()->SetSensor(false);
+        }
+        for (b2Body* b : shooters) b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        if (steps % kShotEverySteps == 0)
+            for (b2Body* s : shooters) bullets.push_back(circle({s->GetPosition().x, s->GetPosition().y - 0.5f}, 0.1f, true));
+        for (b2Body* b : bullets) b->SetTransform(b->GetPosition() + b2Vec2(0.0f, -kBulletStep), 0.0f);
+        world.Step(0.02f, 8, 3);
+        // A bullet touching the barrier goes, as the game's does.
+        std::vector<b2Body*> hit;
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+            if (!c->IsTouching()) continue;
+            b2Body* a = c->GetFixtureA()->GetBody();
+            b2Body* b = c->GetFixtureB()->GetBody();
+            if (a == wall && isBullet(b)) hit.push_back(b);
+            if (b == wall && isBullet(a)) hit.push_back(a);
+        }
+        for (b2Body* b : hit) {
+            std::erase(bullets, b);
+            world.DestroyBody(b);
+        }
+        // A solid jumper touching the barrier jumps: a sensor for the jump's steps.
+        for (Jumper& j : jumpers) {
+            if (j.airborne > 0) continue;
+            for (b2ContactEdge* e = j.body->GetContactList(); e; e = e->next)
+                if (e->other == wall && e->contact->IsTouching()) {
+                    j.body->GetFixtureList()->SetSensor(true);
+                    j.airborne = kJumpSteps;
+                    break;
+                }
+        }
+        ++steps;
+    };
+    for (int i = 0; i < 100; ++i) step();
+    for (auto _ : state) step();
+    state.counters["bodies"] = static_cast<double>(world.GetBodyCount());
+}
+
 }  // namespace
 
 BENCHMARK(engineStep)->Name("Physics/Engine")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(box2dStep)->Name("Physics/Box2D")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(engineMixedStep)->Name("Physics/EngineMixed")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(box2dMixedStep)->Name("Physics/Box2DMixed")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
