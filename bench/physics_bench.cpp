@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 #include "game/game_registry.hpp"
@@ -26,19 +27,56 @@ class Walker : public hg::Behaviour {
 // Walkers in a grid above a wide wall, so that most end up pressed against it or each other.
 hg::Vec2 walkerAt(int i) { return {-9.0f + 0.9f * static_cast<float>(i % 20), 1.0f + 0.9f * static_cast<float>(i / 20)}; }
 
-void engineStep(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+// An engine on the headless backend and a memory store, with the given classes.
+struct BenchEngine {
+    explicit BenchEngine(void (*add)(hg::Registry&)) {
+        add(registry);
+        engine = std::make_unique<hg::Engine>(
+            hg::EngineSetup{.registry = &registry, .store = &store, .backend = &backend, .ads = &ads});
+    }
     hg::Registry registry;
-    registry.add<Walker>();
     hg::MemoryStore store;
     hg::HeadlessBackend backend;
     hg::HouseAds ads;
-    const hg::EngineSetup setup{
-        .registry = &registry,
-        .store = &store,
-        .backend = &backend,
-        .ads = &ads};
-    hg::Engine engine(setup);
+    std::unique_ptr<hg::Engine> engine;
+};
+
+// Bare Box2D set as the engine sets it: no gravity, no sleeping, no continuous collision.
+struct BareWorld {
+    explicit BareWorld(float wallHalfHeight) : world(b2Vec2(0.0f, 0.0f)) {
+        world.SetAllowSleeping(false);
+        world.SetContinuousPhysics(false);
+        b2BodyDef wallDef;
+        wall = world.CreateBody(&wallDef);
+        b2PolygonShape box;
+        box.SetAsBox(12.0f, wallHalfHeight);
+        wall->CreateFixture(&box, 0.0f);
+    }
+    b2Body* circle(hg::Vec2 p, float radius, bool sensor = false) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.fixedRotation = true;
+        def.gravityScale = 0.0f;
+        def.position.Set(p.x, p.y);
+        b2Body* b = world.CreateBody(&def);
+        b2CircleShape shape;
+        shape.m_radius = radius;
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.density = 1.0f;
+        fixture.friction = 0.0f;
+        fixture.isSensor = sensor;
+        b->CreateFixture(&fixture);
+        return b;
+    }
+    b2World world;
+    b2Body* wall;
+};
+
+void engineStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    BenchEngine bench([](hg::Registry& r) { r.add<Walker>(); });
+    hg::Engine& engine = *bench.engine;
     engine.loadSceneText(R"({"objects": [{"name": "Home", "tag": "Home", "position": [0, 0],
         "body": {"kind": "static", "shape": "box", "size": [24, 1]}}]})", "bench");
     hg::Scene& scene = engine.scene();
@@ -59,35 +97,12 @@ void engineStep(benchmark::State& state) {
 
 void box2dStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    b2World world(b2Vec2(0.0f, 0.0f));
-    world.SetAllowSleeping(false);
-    world.SetContinuousPhysics(false);
-    b2BodyDef wallDef;
-    b2Body* wall = world.CreateBody(&wallDef);
-    b2PolygonShape box;
-    box.SetAsBox(12.0f, 0.5f);
-    wall->CreateFixture(&box, 0.0f);
+    BareWorld bare(0.5f);
     std::vector<b2Body*> bodies;
-    for (int i = 0; i < n; ++i) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.fixedRotation = true;
-        def.gravityScale = 0.0f;
-        const hg::Vec2 p = walkerAt(i);
-        def.position.Set(p.x, p.y);
-        b2Body* b = world.CreateBody(&def);
-        b2CircleShape circle;
-        circle.m_radius = 0.4f;
-        b2FixtureDef fixture;
-        fixture.shape = &circle;
-        fixture.density = 1.0f;
-        fixture.friction = 0.0f;
-        b->CreateFixture(&fixture);
-        bodies.push_back(b);
-    }
+    for (int i = 0; i < n; ++i) bodies.push_back(bare.circle(walkerAt(i), 0.4f));
     auto step = [&] {
         for (b2Body* b : bodies) b->SetLinearVelocity(b2Vec2(0.0f, -kSpeed));
-        world.Step(0.02f, 8, 3);
+        bare.world.Step(0.02f, 8, 3);
     };
     for (int i = 0; i < 100; ++i) step();
     for (auto _ : state) step();
@@ -136,13 +151,8 @@ constexpr const char* kMixedScene = R"({
 
 void engineMixedStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    hg::Registry registry;
-    hg::game::registerGame(registry);
-    hg::MemoryStore store;
-    hg::HeadlessBackend backend;
-    hg::HouseAds ads;
-    const hg::EngineSetup setup{.registry = &registry, .store = &store, .backend = &backend, .ads = &ads};
-    hg::Engine engine(setup);
+    BenchEngine bench(hg::game::registerGame);
+    hg::Engine& engine = *bench.engine;
     engine.loadSceneText(kMixedScene, "bench");
     hg::Scene& scene = engine.scene();
     const char* templates[] = {"FirstZombie", "FastSecondZombie", "ShotFourthZombie"};
@@ -160,31 +170,8 @@ void engineMixedStep(benchmark::State& state) {
 // The same crowd and rules on bare Box2D.
 void box2dMixedStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    b2World world(b2Vec2(0.0f, 0.0f));
-    world.SetAllowSleeping(false);
-    world.SetContinuousPhysics(false);
-    b2BodyDef wallDef;
-    b2Body* wall = world.CreateBody(&wallDef);
-    b2PolygonShape box;
-    box.SetAsBox(12.0f, 0.2f);
-    wall->CreateFixture(&box, 0.0f);
-    auto circle = [&](hg::Vec2 p, float r, bool sensor) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.fixedRotation = true;
-        def.gravityScale = 0.0f;
-        def.position.Set(p.x, p.y);
-        b2Body* b = world.CreateBody(&def);
-        b2CircleShape shape;
-        shape.m_radius = r;
-        b2FixtureDef fixture;
-        fixture.shape = &shape;
-        fixture.density = 1.0f;
-        fixture.friction = 0.0f;
-        fixture.isSensor = sensor;
-        b->CreateFixture(&fixture);
-        return b;
-    };
+    BareWorld bare(0.2f);
+    b2World& world = bare.world;
     struct Jumper {
         b2Body* body;
         int airborne;  // steps left as a sensor
@@ -194,9 +181,9 @@ void box2dMixedStep(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         const hg::Vec2 p = mixedAt(i);
         switch (roleOf(i)) {
-            case Role::Walker: walkers.push_back(circle(p, 0.4f, false)); break;
-            case Role::Jumper: jumpers.push_back({circle(p, 0.3f, false), 0}); break;
-            case Role::Shooter: shooters.push_back(circle(p, 0.4f, false)); break;
+            case Role::Walker: walkers.push_back(bare.circle(p, 0.4f)); break;
+            case Role::Jumper: jumpers.push_back({bare.circle(p, 0.3f), 0}); break;
+            case Role::Shooter: shooters.push_back(bare.circle(p, 0.4f)); break;
         }
     }
     int steps = 0;
@@ -209,7 +196,7 @@ void box2dMixedStep(benchmark::State& state) {
         }
         for (b2Body* b : shooters) b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
         if (steps % kShotEverySteps == 0)
-            for (b2Body* s : shooters) bullets.push_back(circle({s->GetPosition().x, s->GetPosition().y - 0.5f}, 0.1f, true));
+            for (b2Body* s : shooters) bullets.push_back(bare.circle({s->GetPosition().x, s->GetPosition().y - 0.5f}, 0.1f, true));
         for (b2Body* b : bullets) b->SetTransform(b->GetPosition() + b2Vec2(0.0f, -kBulletStep), 0.0f);
         world.Step(0.02f, 8, 3);
         // A bullet touching the barrier goes, as the game's does.
@@ -218,8 +205,8 @@ void box2dMixedStep(benchmark::State& state) {
             if (!c->IsTouching()) continue;
             b2Body* a = c->GetFixtureA()->GetBody();
             b2Body* b = c->GetFixtureB()->GetBody();
-            if (a == wall && isBullet(b)) hit.push_back(b);
-            if (b == wall && isBullet(a)) hit.push_back(a);
+            if (a == bare.wall && isBullet(b)) hit.push_back(b);
+            if (b == bare.wall && isBullet(a)) hit.push_back(a);
         }
         for (b2Body* b : hit) {
             std::erase(bullets, b);
@@ -229,7 +216,7 @@ void box2dMixedStep(benchmark::State& state) {
         for (Jumper& j : jumpers) {
             if (j.airborne > 0) continue;
             for (b2ContactEdge* e = j.body->GetContactList(); e; e = e->next)
-                if (e->other == wall && e->contact->IsTouching()) {
+                if (e->other == bare.wall && e->contact->IsTouching()) {
                     j.body->GetFixtureList()->SetSensor(true);
                     j.airborne = kJumpSteps;
                     break;
