@@ -7,6 +7,10 @@
 namespace hg::game {
 namespace {
 
+// Far below a physics step, far above the rounding of a hundred float steps: 1.0 - 50 x 0.02
+// is not quite 0 in single precision, and must not cost every shot a step.
+constexpr float kCountdownTolerance = 1e-4f;
+
 // Shooters stand where they stopped: no walking animation to return to.
 const EnemyKind kShotFourthZombie{.healthKey = "SaveHealthShotFourthZombie",
                                   .attackTrigger = nullptr,
@@ -32,7 +36,7 @@ void ShootingZombie::onFirstFrame() {
 
 void ShootingZombie::onPhysicsStep(float dt) {
     if (boolStartShot) {
-        if (timeShot <= 0.0f) {
+        if (timeShot <= kCountdownTolerance) {
             shoot();
             timeShot = timeRechargeBullet;
         } else {

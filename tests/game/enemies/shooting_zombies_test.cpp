@@ -83,17 +83,16 @@ INSTANTIATE_TEST_SUITE_P(Bounds, RandomStop,
 
 TEST_F(ShootingZombies, FiresAfterItsFirstDelayThenEveryRechargeFromBelowItsFeet) {
     const Handle z = spawn("ShotFourthZombie", {1.0f, 0, 0});
+    shooter(z).timeRechargeBullet = 1.0f;
     const double spawnedAt = game.engine().gameTime();
-    game.run(1.7);
+    game.run(2.4);
     const auto shots = soundTimes("shot");
     ASSERT_EQ(shots.size(), 3u);
-    // Stopped at the first step, the countdown of 0.2 s runs from the next one.
-    EXPECT_GE(shots[0] - spawnedAt, 0.2);
-    EXPECT_LE(shots[0] - spawnedAt, 0.26);
-    for (std::size_t i = 1; i < shots.size(); ++i) {
-        EXPECT_GE(shots[i] - shots[i - 1], 0.5 - 1e-6);
-        EXPECT_LE(shots[i] - shots[i - 1], 0.56);
-    }
+    // Stopped at the first step, the countdown of 0.2 s runs from the next one: 12 steps in
+    // all. Then the recharge counted down in 50 steps and the step that fires: 51 steps.
+    // Shots are seen at frames, a 1/60 s apart.
+    EXPECT_NEAR(shots[0] - spawnedAt, 0.24, 1.0 / 60.0);
+    for (std::size_t i = 1; i < shots.size(); ++i) EXPECT_NEAR(shots[i] - shots[i - 1], 1.02, 1.0 / 60.0);
     const auto made = game.scene().withTag("BulletShotFourthZombie");
     ASSERT_EQ(made.size(), 3u);
     for (const GameObject* b : made) {
@@ -102,6 +101,10 @@ TEST_F(ShootingZombies, FiresAfterItsFirstDelayThenEveryRechargeFromBelowItsFeet
     }
     EXPECT_FLOAT_EQ(shooter(z).newVectorSpawn.y, -0.5f);
     EXPECT_EQ(live(z)->animator->lastTrigger, "AtackTrigger");
+    // No step lost to float rounding (1.0 - 50 x 0.02 is not quite 0): the eleventh shot
+    // falls at 0.24 + 10 x 1.02 s, not 0.26 + 10 x 1.04.
+    game.run(10.54 - game.engine().gameTime() + spawnedAt);
+    EXPECT_EQ(soundTimes("shot").size(), 11u);
 }
 
 TEST_F(ShootingZombies, ShootsOnThroughItsDeathAndStopsForGoodAtItsRemoval) {
