@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Flight,
                          ::testing::Values(FlightCase{"StraightDown", "EnemyBullet", 3.0f, {0.0f, -1.0f}},
                                            FlightCase{"LongDirFliesFaster", "EnemyBullet", 1.0f, {3.0f, -4.0f}},
                                            FlightCase{"BossShotSideways", "BossBullet", 0.5f, {-2.0f, 0.0f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 struct ImpactCase {
     const char* tpl;   // the bullet
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ImpactCase{"EnemyBullet", "ShotFourthZombie", false},
                       ImpactCase{"EnemyBullet", "Bullet", false}, ImpactCase{"EnemyBullet", "EnemyBullet", false},
                       ImpactCase{"BossBullet", "BombFivsZombie", false}),
-    [](const auto& info) { return std::string(info.param.tpl) + "On" + info.param.other; });
+    [](const auto& c) { return std::string(c.param.tpl) + "On" + c.param.other; });
 
 struct MissCase {
     const char* name;
@@ -81,7 +81,7 @@ TEST_P(Miss, ABulletThatMissesEverythingIsGoneWellOutsideTheFieldNotBefore) {
 INSTANTIATE_TEST_SUITE_P(Directions, Miss,
                          ::testing::Values(MissCase{"Down", {0.0f, -1.0f}}, MissCase{"Up", {0.0f, 1.0f}},
                                            MissCase{"Sideways", {1.0f, 0.0f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace hg::game

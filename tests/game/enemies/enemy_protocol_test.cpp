@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DeathRoutine,
                                            DeathCase{"ShotFourthZombieEvents2", "", 0.5, 20},
                                            DeathCase{"ShotFourthZombieEvents3", "", 0.5, 20},
                                            DeathCase{"BombFivsZombie", "DeathTrigger", 0.5, 25}),
-                         [](const auto& info) { return std::string(info.param.tpl); });
+                         [](const auto& c) { return std::string(c.param.tpl); });
 
 struct LevelCase {
     const char* cls;
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"FastSecondZombie", "OnChangeHealthFastSecondZombie_4_", "SaveHealthFastSecondZombie", 140},
         LevelCase{"ShotFourthZombie", "OnChangeHealthShotFourthZombie_2_", "SaveHealthShotFourthZombie", 220},
         LevelCase{"BombFivsZombie", "OnChangeHealthBombFivsZombie_3_", "SaveHealthBombFivsZombie", 330}),
-    [](const auto& info) { return std::string(info.param.handler); });
+    [](const auto& c) { return std::string(c.param.handler); });
 
 }  // namespace
 }  // namespace hg::game

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TemplateCase{"BombFivsZombie", "BombFivsZombie"},
                       TemplateCase{"SpeedBulleyShotFourthZombie", "BulletShotFourthZombie"},
                       TemplateCase{"SpeedBulleyBossThird", "BulletBossThird"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(GameSceneSpawners, TheOtherZombiesSpawnersWaitDisabledAndSpawnTheirKindOnceEnabled) {
     test::TestGame game;

@@ -39,7 +39,7 @@ TEST_P(BlowUp, OnTheFirstSolidContactItStopsExplodesAndGoesUncounted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Defences, BlowUp, ::testing::Values("Barrier", "Home"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& c) { return std::string(c.param); });
 
 TEST_F(ExplodingZombie, KilledBeforeTheBarrierItNeverExplodes) {
     const Handle z = spawn("BombFivsZombie", {0, 3.0f, 0});
@@ -86,7 +86,7 @@ TEST_P(DeathDuringTheBlast, WhicheverRoutineEndsFirstRemovesItAndOnlyTheDeathRep
 INSTANTIATE_TEST_SUITE_P(Orders, DeathDuringTheBlast,
                          ::testing::Values(BlastDeathCase{"BlastEndsFirst", 0.4f, 1.0f, false},
                                            BlastDeathCase{"DeathEndsFirst", 1.0f, 0.3f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace hg::game

@@ -44,7 +44,7 @@ TEST_P(JumpTime, TheBarrierTurnsTheColliderIntoATriggerForPointThreeSecondsOfGam
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, JumpTime, ::testing::Values(1.0f, 0.5f),
-                         [](const auto& info) { return info.param == 1.0f ? "Normal" : "HalfSpeed"; });
+                         [](const auto& c) { return c.param == 1.0f ? "Normal" : "HalfSpeed"; });
 
 TEST_F(JumpingZombie, SolidAgainInsideTheBarrierItMeetsItAnewAndJumpsAgain) {
     spawn("Barrier", {0, 0, 0});

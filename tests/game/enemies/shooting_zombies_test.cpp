@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Shooters, StopHeight,
                                            StopCase{"ShotFourthZombieEvents1", 5.0f, 3.0f},
                                            StopCase{"ShotFourthZombieEvents2", 5.0f, 2.0f},
                                            StopCase{"ShotFourthZombieEvents3", 5.0f, 1.0f}),
-                         [](const auto& info) { return std::string(info.param.tpl); });
+                         [](const auto& c) { return std::string(c.param.tpl); });
 
 TEST_F(ShootingZombies, SpawnedBelowItsStopHeightItStopsAtItsFirstStep) {
     const Handle z = spawn("ShotFourthZombie", {0, -1.0f, 0});
@@ -79,7 +79,7 @@ TEST_P(RandomStop, IsDrawnBetweenTheBoundsAtTheFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Bounds, RandomStop,
                          ::testing::Values(BoundsCase{"Range", 1.0f, 4.0f}, BoundsCase{"EqualBoundsFixTheHeight", 2.5f, 2.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(ShootingZombies, FiresAfterItsFirstDelayThenEveryRechargeFromBelowItsFeet) {
     const Handle z = spawn("ShotFourthZombie", {1.0f, 0, 0});
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VariantCase{"ShotFourthZombieEvents1", 50, healthOf<ShotFourthZombieEvents1>},
                       VariantCase{"ShotFourthZombieEvents2", 60, healthOf<ShotFourthZombieEvents2>},
                       VariantCase{"ShotFourthZombieEvents3", 70, healthOf<ShotFourthZombieEvents3>}),
-    [](const auto& info) { return std::string(info.param.tpl); });
+    [](const auto& c) { return std::string(c.param.tpl); });
 
 }  // namespace
 }  // namespace hg::game
