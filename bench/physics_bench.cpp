@@ -132,8 +132,10 @@ constexpr int kJumpSteps = 15;
 // The shooters' stop height is out of reach above them: they stop at once.
 constexpr const char* kMixedScene = R"({
   "objects": [
-    {"name": "APeffectDamageZombie"}, {"name": "Spawner"}, {"name": "GameManagerScore"},
-    {"name": "GameManagerProgresGame"},
+    {"name": "APeffectDamageZombie", "behaviours": {"PlayEffectDamageZombie": {}}},
+    {"name": "Spawner", "behaviours": {"SpawnCoin": {}, "SpawnFirstZombie": {"enabled": false}}},
+    {"name": "GameManagerScore", "behaviours": {"ScoreInGame": {}}},
+    {"name": "GameManagerProgresGame", "behaviours": {"ProgresGame": {}}},
     {"name": "Barrier", "tag": "Barrier", "position": [0, 0], "body": {"kind": "static", "shape": "box", "size": [24, 0.4]}}
   ],
   "templates": [

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "game/economy/score_in_game.hpp"
 #include "game/enemies/enemy_protocol.hpp"
 #include "game/flow/damage_values.hpp"
 #include "platform/object.hpp"
@@ -92,7 +91,6 @@ protected:
         DamageBullet::damageBullet = 7;
         DamageMissile::damsgeMissile = 17;
         DamageBarrier::damsgeBarrier = 23;
-        ScoreInGame::scoreInUp = 0;  // the banked score lives as long as the process
         game.loadText(kEnemyField);
         game.frames(1);
     }
