@@ -17,6 +17,7 @@ inline constexpr const char* APeffectDamageZombie = "APeffectDamageZombie";
 inline constexpr const char* ApBarrierHome = "ApBarrier+Home";
 inline constexpr const char* CrashHome = "CrashHome";
 inline constexpr const char* CrashBarrier = "CrashBarrier";
+inline constexpr const char* MainCamera = "Main Camera";
 }  // namespace named
 
 // Contact tags: what a touching object is.

@@ -14,6 +14,8 @@ const EnemyKind kBombFivsZombie{.healthKey = "SaveHealthBombFivsZombie",
                                 .splitDeath = true};
 
 constexpr NamedCall kBlastSound{named::APeffectDamageZombie, "PlayEffectDamageZombie", "APExplosionBombSombie"};
+// The blast is felt: the view shakes as it does when a boss enters.
+constexpr NamedCall kShakeCamera{named::MainCamera, "TestShakeCamera", "ActiveButtonShakeCamera"};
 constexpr NamedCall kScoreBombFivsZombie{named::GameManagerScore, "ScoreInGame", "OnDeathBombFivsZombieEvent"};
 
 }  // namespace
@@ -41,6 +43,7 @@ void BombFivsZombie::describe(Describe<BombFivsZombie>& d) {
         .HANDLER(DeathBombFivsZombieEvent)
         .HANDLER(BlowUpZombie)
         .calls(kBlastSound)
+        .calls(kShakeCamera)
         .calls(kScoreBombFivsZombie);
 }
 
@@ -55,6 +58,7 @@ void BombFivsZombie::BlowUpZombie() {
 Routine BombFivsZombie::waitBlowUp() {
     animate("ExplosionTrigger");
     call(kBlastSound);
+    call(kShakeCamera);
     co_await wait(timeBlowUp);
     // Killed during the blast, its death routine may have ended first and reported.
     if (!object().removing()) object().remove();

@@ -15,6 +15,26 @@ void bullet(Canvas& c, Color color, const Look&) {
     c.capsule({0.0f, -0.1f}, {0.0f, 0.26f}, 0.16f, withAlpha(kWhite, 0.9f));
 }
 
+// Enemy shots fall down the field: a round glob with a dark rim and a smoky trail
+// above it, never the gun's upward streak of light. The rim keeps it readable on
+// any ground and for eyes that do not tell red from yellow.
+void enemyBullet(Canvas& c, Color color, const Look& l) {
+    const float wobble = 0.03f * std::sin(l.time * 2.0f * kPi * 4.0f + l.seed * 6.0f);
+    c.triangle({-0.2f, 0.05f}, {0.2f, 0.05f}, {0.0f, 0.5f}, withAlpha(shade(color, 0.6f), 0.45f));
+    c.circle({0.0f, -0.08f}, 0.4f + wobble, kDark);
+    c.circle({0.0f, -0.08f}, 0.32f + wobble, color);
+    c.circle({0.0f, -0.12f}, 0.16f, mix(color, kFlame, 0.5f));
+    c.circle({-0.1f, 0.02f}, 0.07f, withAlpha(kWhite, 0.7f));
+}
+
+// The third boss's shot: bigger, spiked and turning, so it reads as the boss's at a glance.
+void bossBullet(Canvas& c, Color color, const Look& l) {
+    c.triangle({-0.16f, 0.1f}, {0.16f, 0.1f}, {0.0f, 0.5f}, withAlpha(shade(color, 0.6f), 0.4f));
+    c.polygon(star({0.0f, -0.06f}, 0.44f, 0.26f, 6, l.time * 2.0f * kPi), kDark);
+    c.polygon(star({0.0f, -0.06f}, 0.36f, 0.2f, 6, l.time * 2.0f * kPi), color);
+    c.circle({0.0f, -0.06f}, 0.14f, mix(color, kWhite, 0.6f));
+}
+
 void coin(Canvas& c, Color color, const Look& l) {
     const float spin = std::max(0.15f, std::abs(std::cos(l.time * kPi + l.seed * 6.0f)));  // half a turn a second
     const Color gold = mix(kGold, color, 0.15f);
@@ -200,6 +220,9 @@ void gift(Canvas& c, Color color, const Look& l) {
 
 void addEffectFigures(Figures& f) {
     f.add("bullet", bullet, {.cached = true});
+    // Their wobble and spin repeat every second: drawn once per pose, like the coins.
+    f.add("enemy_bullet", enemyBullet, {.cached = true, .idles = true});
+    f.add("boss_bullet", bossBullet, {.cached = true, .idles = true});
     f.add("coin", coin, {.shadow = true, .cached = true, .idles = true, .growsIn = true});
     f.add("crystal", crystal, {.shadow = true, .growsIn = true});
     f.add("blood", blood, {.cached = true, .growsIn = true});

@@ -3,7 +3,7 @@
 // name. A new enemy, tower or gift is a drawing here, one `add` row, and scene data.
 //
 // World figures: zombie, armored, fast, bomber, shooter, boss, home, barrier, gun,
-// tower, cliner, bullet, coin, crystal, blood, explosion, laser, poison, blade,
+// tower, cliner, bullet, enemy_bullet, boss_bullet, coin, crystal, blood, explosion, laser, poison, blade,
 // missile, bottle, gift, rect, circle, roundrect.
 // UI pictures: every world figure, and sound_on, sound_off, pause, play, close,
 // restart, clock, heart, star, lock, shop, video, check, arrow.

@@ -103,7 +103,9 @@ void walker(Canvas& c, Color color, const Look& l, Walker kind) {
                 hand = {sx * (b.girth + 0.13f), -0.06f - sx * swing * 0.05f};
             } else if (kind == Walker::Shooter) {
                 if (!front) continue;
-                hand = side < 0 ? Vec2{0.02f, -0.02f} : Vec2{0.09f, -0.16f};
+                // One hand on the gun held low; the other raised high, the shooter's
+                // mark in a crowd, jerking down at each shot.
+                hand = side < 0 ? Vec2{-0.06f, -0.1f} : Vec2{b.girth + 0.09f, 0.44f - 0.08f * recoil};
             } else {
                 if (!front) continue;
                 // Reaching forward while walking; raised to claw during the attack.
@@ -188,13 +190,12 @@ void walker(Canvas& c, Color color, const Look& l, Walker kind) {
     arms(true);
 
     if (kind == Walker::Shooter) {
-        // A tube gun held low, pointing down the field at the home.
-        const Vec2 top{0.06f, 0.04f};
-        const Vec2 muzzle{0.06f, -0.32f};
+        // A tube gun held low in one hand, pointing down the field at the home.
+        const Vec2 top{-0.06f, 0.04f};
+        const Vec2 muzzle{-0.06f, -0.32f};
         c.line(top, muzzle, 0.075f, {0.25f, 0.27f, 0.3f, 1});
         c.rect({muzzle.x, muzzle.y + 0.02f}, {0.05f, 0.025f}, kDark);
-        c.circle({0.02f, -0.02f}, 0.045f, skin);
-        c.circle({0.09f, -0.16f}, 0.045f, skin);
+        c.circle({-0.06f, -0.1f}, 0.045f, skin);
         if (l.shot >= 0.0f && l.shot < 0.1f) {
             const float s = 1.0f - l.shot / 0.1f;
             c.circle({muzzle.x, muzzle.y - 0.05f}, 0.1f * s, withAlpha(kFire, 0.5f));

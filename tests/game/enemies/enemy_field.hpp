@@ -27,7 +27,9 @@ inline constexpr const char* kEnemyField = R"({
     {"name": "Spawner", "behaviours": {"SpawnCoin": {"CoinOne": "@Coin"}}},
     {"name": "GameManagerScore", "behaviours": {"ScoreInGame": {"devideScoreForUp": 1,
         "coefFastSecondZombie": 15, "coefShotFourthZombie": 20, "coefBombFivsZombie": 25}}},
-    {"name": "GameManagerProgresGame", "behaviours": {"ProgresGame": {}}}
+    {"name": "GameManagerProgresGame", "behaviours": {"ProgresGame": {}}},
+    {"name": "Main Camera", "camera": {}, "animator": {},
+     "behaviours": {"TestShakeCamera": {"StartShakeCamera": "Shake"}}}
   ],
   "templates": [
     {"name": "FastSecondZombie", "tag": "FastSecondZombie",

@@ -26,6 +26,7 @@ TEST_P(BlowUp, OnTheFirstSolidContactItStopsExplodesAndGoesUncounted) {
     EXPECT_TRUE(enemy(z).boolStopMove);
     EXPECT_TRUE(live(z)->body->trigger);
     EXPECT_EQ(live(z)->animator->lastTrigger, "ExplosionTrigger");
+    EXPECT_EQ(game.object("Main Camera").animator->playing, "Shake");
     game.run(0.6);
     EXPECT_EQ(live(z), nullptr);
     const double blast = removedAt(z) - soundTimes("bomb")[0];
@@ -50,6 +51,7 @@ TEST_F(ExplodingZombie, KilledBeforeTheBarrierItNeverExplodes) {
     spawn("Barrier", live(z)->position());
     game.run(1.2);
     EXPECT_TRUE(soundTimes("bomb").empty());
+    EXPECT_TRUE(game.object("Main Camera").animator->playing.empty());
     EXPECT_FLOAT_EQ(kills(), 1.0f);
     EXPECT_EQ(banked(), 25);
     EXPECT_EQ(game.scene().countTag("Coin"), 1u);
