@@ -11,7 +11,9 @@
 //
 // Disabled behaviours and behaviours of inactive objects get no hooks; their
 // handlers can still be called through wired events.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/event.hpp"
 #include "platform/handle.hpp"
@@ -73,6 +75,36 @@ private:
     bool created_ = false;
     bool started_ = false;
 };
+
+// The hooks a class overrides. The scene calls only those: a crowd of walkers that
+// never handle a trigger costs no trigger dispatch.
+enum Hook : std::uint16_t {
+    kHookFirstFrame = 1 << 0,
+    kHookFrame = 1 << 1,
+    kHookPhysicsStep = 1 << 2,
+    kHookContactBegin = 1 << 3,
+    kHookContactContinue = 1 << 4,
+    kHookContactEnd = 1 << 5,
+    kHookTriggerBegin = 1 << 6,
+    kHookTriggerEnd = 1 << 7,
+    kAllHooks = 0xff,
+};
+
+// A hook the class (or a base between it and Behaviour) overrides names that class, not Behaviour.
+template <class T>
+constexpr std::uint16_t hooksOf() {
+    constexpr auto own = [](auto member, Hook hook) -> std::uint16_t {
+        using Base = void (Behaviour::*)();
+        using BaseDt = void (Behaviour::*)(float);
+        using BaseContact = void (Behaviour::*)(const Contact&);
+        using M = decltype(member);
+        return std::is_same_v<M, Base> || std::is_same_v<M, BaseDt> || std::is_same_v<M, BaseContact> ? 0 : hook;
+    };
+    return own(&T::onFirstFrame, kHookFirstFrame) | own(&T::onFrame, kHookFrame) |
+           own(&T::onPhysicsStep, kHookPhysicsStep) | own(&T::onContactBegin, kHookContactBegin) |
+           own(&T::onContactContinue, kHookContactContinue) | own(&T::onContactEnd, kHookContactEnd) |
+           own(&T::onTriggerBegin, kHookTriggerBegin) | own(&T::onTriggerEnd, kHookTriggerEnd);
+}
 
 // Fires an event field by its member name, so the trace can name it.
 #define FIRE(event) fire(event, #event)

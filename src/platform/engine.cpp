@@ -10,34 +10,42 @@
 namespace hg {
 namespace {
 
-// The game's view of the store: forwards everything and traces each write.
+// The game's view of the store: forwards everything, traces each write, and tells
+// the engine when the store has something to commit or to say.
 class TracedStore final : public Store {
 public:
-    TracedStore(Store& inner, const Engine& engine) : inner_(inner), engine_(engine) {}
+    TracedStore(Store& inner, const Engine& engine, bool& used) : inner_(inner), engine_(engine), used_(used) {}
     bool hasKey(const std::string& key) const override { return inner_.hasKey(key); }
     std::int32_t getInt(const std::string& key) const override { return inner_.getInt(key); }
     float getFloat(const std::string& key) const override { return inner_.getFloat(key); }
     void setInt(const std::string& key, std::int32_t value) override {
+        used_ = true;
         inner_.setInt(key, value);
         engine_.traceWrite("store", [&] { return Json({{"op", "set"}, {"key", key}, {"value", value}}); });
     }
     void setFloat(const std::string& key, float value) override {
+        used_ = true;
         inner_.setFloat(key, value);
         engine_.traceWrite("store", [&] { return Json({{"op", "set"}, {"key", key}, {"value", value}}); });
     }
     void deleteKey(const std::string& key) override {
+        used_ = true;
         inner_.deleteKey(key);
         engine_.traceWrite("store", [&] { return Json({{"op", "delete"}, {"key", key}}); });
     }
     std::optional<StoredValue> get(const std::string& key) const override { return inner_.get(key); }
     std::vector<std::string> keys() const override { return inner_.keys(); }
     void commit() override { inner_.commit(); }
-    void checkpoint() override { inner_.checkpoint(); }
+    void checkpoint() override {
+        used_ = true;
+        inner_.checkpoint();
+    }
     std::vector<std::string> takeNotices() override { return inner_.takeNotices(); }
 
 private:
     Store& inner_;
     const Engine& engine_;
+    bool& used_;
 };
 
 }  // namespace
@@ -49,7 +57,7 @@ const ClassInfo* engineRegistryFind(const Engine& engine, const std::string& nam
 Engine::Engine(const EngineSetup& setup)
     : registry_(*setup.registry),
       store_(*setup.store),
-      tracedStore_(std::make_unique<TracedStore>(*setup.store, *this)),
+      tracedStore_(std::make_unique<TracedStore>(*setup.store, *this, storeUsed_)),
       backend_(*setup.backend),
       ads_(*setup.ads),
       scenesDir_(setup.scenesDir),
@@ -88,6 +96,9 @@ void Engine::writeTrace(const char* ev, Json fields) const {
 }
 
 void Engine::endDispatch() {
+    // A call that wrote nothing has nothing to commit and no store notice to pass on.
+    if (!storeUsed_) return;
+    storeUsed_ = false;
     store_.commit();
     for (const std::string& n : store_.takeNotices()) notice(n);
 }

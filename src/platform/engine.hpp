@@ -140,6 +140,7 @@ private:
 
     const Registry& registry_;
     Store& store_;
+    bool storeUsed_ = false;  // written or checkpointed since the last commit
     std::unique_ptr<Store> tracedStore_;
     Backend& backend_;
     AdService& ads_;

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, contact tag, transform, parent, activation, data parts and
 // behaviours. Objects live in the scene's pool and are reached through handles.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +104,8 @@ private:
     bool removing_ = false;
     bool template_ = false;
     bool staged_ = false;  // built by a scene load that has not committed yet
+    bool awaitingStart_ = false;  // listed among the objects with behaviours before their first frame
+    std::uint64_t order_ = 0;     // when it joined the scene's passes
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };
 

@@ -76,8 +76,8 @@ std::uint64_t Physics::key(Handle a, Handle b) {
     return (std::uint64_t{a.index} << 32) | b.index;
 }
 
-const std::vector<ContactReport>& Physics::step() {
-    reports_.clear();
+void Physics::step(std::vector<ContactReport>& reports) {
+    reports.clear();
     world_.Step(static_cast<float>(kStep), 8, 3);
     ++stamp_;
     for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
@@ -93,25 +93,24 @@ const std::vector<ContactReport>& Physics::step() {
         auto [it, inserted] = pairs_.try_emplace(key(a, b), PairState{a, b, trigger, stamp_});
         PairState& s = it->second;
         if (inserted) {
-            reports_.push_back({a, b, trigger, ContactPhase::Begin});
+            reports.push_back({a, b, trigger, ContactPhase::Begin});
         } else if (s.trigger != trigger) {
-            reports_.push_back({a, b, s.trigger, ContactPhase::End});
-            reports_.push_back({a, b, trigger, ContactPhase::Begin});
+            reports.push_back({a, b, s.trigger, ContactPhase::End});
+            reports.push_back({a, b, trigger, ContactPhase::Begin});
             s.trigger = trigger;
         } else if (!trigger) {
-            reports_.push_back({a, b, false, ContactPhase::Continue});
+            reports.push_back({a, b, false, ContactPhase::Continue});
         }
         s.stamp = stamp_;
     }
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->second.stamp != stamp_) {
-            reports_.push_back({it->second.a, it->second.b, it->second.trigger, ContactPhase::End});
+            reports.push_back({it->second.a, it->second.b, it->second.trigger, ContactPhase::End});
             it = pairs_.erase(it);
         } else {
             ++it;
         }
     }
-    return reports_;
 }
 
 void Physics::forget(Handle owner, std::vector<ContactReport>& out) {

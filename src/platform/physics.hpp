@@ -44,8 +44,8 @@ public:
     void setTransform(BodyPart& part, Vec2 position, float degrees);
     void setTrigger(BodyPart& part, bool trigger);
 
-    // One world step; returns the contact reports of the step, in a stable order.
-    const std::vector<ContactReport>& step();
+    // One world step; `reports` becomes the contact reports of the step, in a stable order.
+    void step(std::vector<ContactReport>& reports);
     // End reports for every pair that involves an object about to be destroyed.
     void forget(Handle owner, std::vector<ContactReport>& out);
 
@@ -62,7 +62,6 @@ private:
 
     b2World world_;
     std::unordered_map<std::uint64_t, PairState> pairs_;
-    std::vector<ContactReport> reports_;
     std::uint32_t stamp_ = 0;
 };
 

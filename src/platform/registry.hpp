@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/behaviour.hpp"
 #include "platform/event.hpp"
 #include "platform/handle.hpp"
 #include "platform/math.hpp"
@@ -25,7 +26,6 @@
 namespace hg {
 
 using Json = nlohmann::ordered_json;
-class Behaviour;
 
 // A reference to a scene object, set by scene data by the object's exact name.
 struct ObjectRef {
@@ -258,6 +258,7 @@ struct ClassInfo {
     std::vector<StaticInfo> statics;
     std::vector<HandlerInfo> handlers;
     std::vector<NamedCall> calls;  // every call the class makes on a named object
+    std::uint16_t hooks = kAllHooks;  // the hooks the class overrides
 
     const FieldInfo* field(const std::string& n) const;
     const StaticInfo* staticField(const std::string& n) const;
@@ -340,6 +341,7 @@ public:
         info->name = T::kClassName;
         info->make = [] { return std::make_unique<T>(); };
         info->clone = [](const Behaviour& b) { return std::make_unique<T>(static_cast<const T&>(b)); };
+        info->hooks = hooksOf<T>();
         Describe<T> d(*info);
         T::describe(d);
         insert(std::move(info));

@@ -97,8 +97,22 @@ GameObject& Scene::allocate(const std::string& name, GameObject* parent) {
 
 GameObject& Scene::createObject(const std::string& name, GameObject* parent) {
     GameObject& o = allocate(name, parent);
-    if (!o.template_ && !o.staged_) objects_.push_back(o.handle());
+    if (!o.template_ && !o.staged_) join(o);
     return o;
+}
+
+void Scene::join(GameObject& object) {
+    object.order_ = nextOrder_++;
+    objects_.push_back(object.handle());
+}
+
+void Scene::markCreated(Behaviour& b) {
+    b.created_ = true;
+    GameObject& o = *b.object_;
+    if (o.awaitingStart_) return;
+    o.awaitingStart_ = true;
+    unstarted_.push_back({o.order_, o.handle()});
+    std::push_heap(unstarted_.begin(), unstarted_.end(), [](const Unstarted& x, const Unstarted& y) { return x.order > y.order; });
 }
 
 Behaviour& Scene::addBehaviour(GameObject& object, const ClassInfo& cls) {
@@ -108,7 +122,7 @@ Behaviour& Scene::addBehaviour(GameObject& object, const ClassInfo& cls) {
     b.class_ = &cls;
     // A behaviour added to a running object is created at once, like one that came with it.
     if (!object.template_ && !object.staged_ && object.activeInHierarchy()) {
-        b.created_ = true;
+        markCreated(b);
         engine_.dispatch([&b] { b.onCreate(); });
     }
     return b;
@@ -157,7 +171,7 @@ GameObject* Scene::instantiate(TemplateRef t, Vec3 position, float rotation) {
         }
         copies[from.handle()] = to.handle();
         made.push_back(&to);
-        objects_.push_back(to.handle());
+        join(to);
         for (Handle c : from.children_)
             if (const GameObject* child = get(c)) self(self, *child, &to);
         return to;
@@ -208,7 +222,7 @@ void Scene::runCreation(GameObject& object) {
     for (std::size_t i = 0; i < object.behaviours_.size(); ++i) {
         Behaviour& b = *object.behaviours_[i];
         if (b.created_) continue;
-        b.created_ = true;
+        markCreated(b);
         engine_.dispatch([&b] { b.onCreate(); });
         if (!get(h)) return;
     }
@@ -218,7 +232,7 @@ void Scene::runCreation(GameObject& object) {
 }
 
 template <class F>
-void Scene::forEachHook(F&& f) {
+void Scene::forEachHook(std::uint16_t hook, F&& f) {
     // Objects created during the pass join the next one.
     const std::size_t count = objects_.size();
     for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
@@ -226,43 +240,85 @@ void Scene::forEachHook(F&& f) {
         GameObject* o = get(h);
         if (!o || o->removing_ || !o->activeInHierarchy()) continue;
         for (std::size_t k = 0; k < o->behaviours_.size(); ++k) {
+            Behaviour& b = *o->behaviours_[k];
+            if (!(b.class_->hooks & hook) || !b.enabled_ || !b.started_) continue;
+            f(b);
+            // The hook may have removed or deactivated its own object.
             o = get(h);
             if (!o || o->removing_ || !o->activeInHierarchy()) break;
-            Behaviour& b = *o->behaviours_[k];
-            if (b.enabled_ && b.created_) f(b);
         }
     }
 }
 
 void Scene::runFirstFrames() {
-    forEachHook([this](Behaviour& b) {
-        if (b.started_) return;
+    // Only objects listed as awaiting a first frame are visited, earliest joined first.
+    // One that is listed during the pass is visited in it when the pass has not gone
+    // by it yet and it joined before the pass began: the order of a walk over every object.
+    const auto laterFirst = [](const Unstarted& x, const Unstarted& y) { return x.order > y.order; };
+    const std::uint64_t joinedBefore = nextOrder_;
+    std::uint64_t passed = 0;
+    std::vector<Handle> waiting;
+    while (!unstarted_.empty()) {
+        std::pop_heap(unstarted_.begin(), unstarted_.end(), laterFirst);
+        const Unstarted next = unstarted_.back();
+        unstarted_.pop_back();
+        if (!get(next.handle)) continue;
+        if (next.order >= passed && next.order < joinedBefore) {
+            passed = next.order + 1;
+            startBehaviours(*get(next.handle));
+        }
+        GameObject* o = get(next.handle);
+        const bool still = std::any_of(o->behaviours_.begin(), o->behaviours_.end(),
+                                       [](const auto& b) { return b->created_ && !b->started_; });
+        if (still)
+            waiting.push_back(next.handle);
+        else
+            o->awaitingStart_ = false;
+    }
+    for (Handle h : waiting) unstarted_.push_back({get(h)->order_, h});
+    std::make_heap(unstarted_.begin(), unstarted_.end(), laterFirst);
+}
+
+void Scene::startBehaviours(GameObject& object) {
+    const Handle h = object.handle();
+    GameObject* o = &object;
+    if (o->removing_ || !o->activeInHierarchy()) return;
+    for (std::size_t k = 0; k < o->behaviours_.size(); ++k) {
+        Behaviour& b = *o->behaviours_[k];
+        if (!b.enabled_ || !b.created_ || b.started_) continue;
         b.started_ = true;
+        if (!(b.class_->hooks & kHookFirstFrame)) continue;
         engine_.dispatch([&b] { b.onFirstFrame(); });
-    });
+        o = get(h);
+        if (!o || o->removing_ || !o->activeInHierarchy()) return;
+    }
 }
 
 void Scene::runFrames(float dt) {
-    forEachHook([this, dt](Behaviour& b) {
-        if (b.started_) engine_.dispatch([&b, dt] { b.onFrame(dt); });
-    });
+    forEachHook(kHookFrame, [this, dt](Behaviour& b) { engine_.dispatch([&b, dt] { b.onFrame(dt); }); });
 }
 
 void Scene::runPhysicsStep(float dt) {
-    forEachHook([this, dt](Behaviour& b) {
-        if (b.started_) engine_.dispatch([&b, dt] { b.onPhysicsStep(dt); });
-    });
+    forEachHook(kHookPhysicsStep, [this, dt](Behaviour& b) { engine_.dispatch([&b, dt] { b.onPhysicsStep(dt); }); });
     // Reports are delivered after the step, when the world may be changed.
-    const std::vector<ContactReport> reports = physics_.step();
+    physics_.step(reports_);
     for (Handle h : objects_) {
         GameObject* o = get(h);
         if (o && o->body && o->body->body && o->body->kind != BodyKind::Static && o->body->body->IsEnabled())
             o->takeBodyTransform();
     }
-    for (const ContactReport& r : reports) deliver(r);
+    for (const ContactReport& r : reports_) deliver(r);
 }
 
+namespace {
+std::uint16_t hookOf(const ContactReport& r) {
+    if (r.trigger) return r.phase == ContactPhase::Begin ? kHookTriggerBegin : r.phase == ContactPhase::End ? kHookTriggerEnd : 0;
+    return r.phase == ContactPhase::Begin ? kHookContactBegin : r.phase == ContactPhase::End ? kHookContactEnd : kHookContactContinue;
+}
+}  // namespace
+
 void Scene::deliver(const ContactReport& r) {
+    const std::uint16_t hook = hookOf(r);
     const Handle sides[2][2] = {{r.a, r.b}, {r.b, r.a}};
     for (const auto& side : sides) {
         GameObject* self = get(side[0]);
@@ -270,11 +326,8 @@ void Scene::deliver(const ContactReport& r) {
         if (!self || !other || self->removing_ || !self->activeInHierarchy()) continue;
         const Contact contact{*other, other->tag()};
         for (std::size_t k = 0; k < self->behaviours_.size(); ++k) {
-            self = get(side[0]);
-            other = get(side[1]);
-            if (!self || !other || self->removing_) break;
             Behaviour& b = *self->behaviours_[k];
-            if (!b.enabled_ || !b.created_) continue;
+            if (!(b.class_->hooks & hook) || !b.enabled_ || !b.created_) continue;
             engine_.dispatch([&b, &r, &contact] {
                 if (r.trigger) {
                     if (r.phase == ContactPhase::Begin) b.onTriggerBegin(contact);
@@ -285,6 +338,9 @@ void Scene::deliver(const ContactReport& r) {
                     if (r.phase == ContactPhase::End) b.onContactEnd(contact);
                 }
             });
+            self = get(side[0]);
+            other = get(side[1]);
+            if (!self || !other || self->removing_) break;
         }
     }
 }
@@ -359,7 +415,7 @@ void Scene::commitStaged() {
     for (Handle h : staged_) {
         GameObject* o = get(h);
         o->staged_ = false;
-        if (!o->template_) objects_.push_back(h);
+        if (!o->template_) join(*o);
         else if (!o->parent()) templates_.push_back(h);
     }
     for (Handle h : staged_) addBody(*get(h));

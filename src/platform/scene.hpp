@@ -2,6 +2,7 @@
 // The live scene: a pool of objects and templates reached by handles, the
 // lifecycle passes over them, physics, routines and wired events.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -83,9 +84,19 @@ private:
     };
     GameObject& allocate(const std::string& name, GameObject* parent);
     void destroyNow(GameObject& object);
+    // A live object joins the lifecycle passes, after every object already in them.
+    void join(GameObject& object);
+    void markCreated(Behaviour& b);
+    void startBehaviours(GameObject& object);
     void deliver(const ContactReport& r);
     template <class F>
-    void forEachHook(F&& f);
+    void forEachHook(std::uint16_t hook, F&& f);
+
+    // An object with created behaviours that have not had their first frame yet.
+    struct Unstarted {
+        std::uint64_t order;
+        Handle handle;
+    };
 
     Engine& engine_;
     Physics physics_;
@@ -95,7 +106,10 @@ private:
     std::vector<Handle> objects_;    // live scene objects, in creation order
     std::vector<Handle> templates_;  // root templates
     std::vector<Handle> staged_;
+    std::vector<ContactReport> reports_;
     std::vector<ContactReport> ends_;
+    std::uint64_t nextOrder_ = 0;
+    std::vector<Unstarted> unstarted_;  // a heap, earliest joined on top
 };
 
 template <class T>
