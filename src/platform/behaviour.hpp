@@ -71,6 +71,7 @@ private:
     friend class Scene;
     GameObject* object_ = nullptr;
     const ClassInfo* class_ = nullptr;
+    std::uint16_t hooks_ = 0;  // the class's, kept here for the passes
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -42,10 +42,9 @@ void GameObject::syncBodyTransform() {
         if (GameObject* child = scene_->get(c)) child->syncBodyTransform();
 }
 
-bool GameObject::activeInHierarchy() const {
-    if (!active_) return false;
+bool GameObject::parentActive() const {
     const GameObject* p = parent();
-    return p ? p->activeInHierarchy() : true;
+    return !p || p->activeInHierarchy();
 }
 
 void GameObject::setActive(bool on) {

@@ -43,7 +43,7 @@ public:
     const std::vector<Handle>& children() const { return children_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return active_ && (!parent_.valid() || parentActive()); }
     void setActive(bool on);
 
     bool persistent() const { return persistent_; }
@@ -89,6 +89,7 @@ private:
     friend class Scene;
     void syncBodyTransform();
     void takeBodyTransform();  // after a world step: where the body went
+    bool parentActive() const;
 
     Scene* scene_;
     Handle handle_;
@@ -106,6 +107,7 @@ private:
     bool staged_ = false;  // built by a scene load that has not committed yet
     bool awaitingStart_ = false;  // listed among the objects with behaviours before their first frame
     std::uint64_t order_ = 0;     // when it joined the scene's passes
+    std::uint16_t hooks_ = 0;     // every hook one of its behaviours overrides
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };
 

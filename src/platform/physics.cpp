@@ -1,5 +1,7 @@
 #include "platform/physics.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <numbers>
 
 namespace hg {
@@ -76,10 +78,58 @@ std::uint64_t Physics::key(Handle a, Handle b) {
     return (std::uint64_t{a.index} << 32) | b.index;
 }
 
+std::size_t Physics::Pairs::slot(std::uint64_t key) const {
+    // Fibonacci hashing spreads the packed indices over the table's high bits.
+    const int bits = std::countr_zero(slots_.size());
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+Physics::PairState* Physics::Pairs::find(std::uint64_t key) {
+    if (live_ == 0) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = slot(key);; i = (i + 1) & mask) {
+        if (slots_[i].key == key) return &slots_[i];
+        if (slots_[i].key == kEmpty) return nullptr;
+    }
+}
+
+void Physics::Pairs::insert(const PairState& pair) {
+    // At most three quarters full, dropped slots included, so a probe always ends.
+    if ((live_ + dropped_ + 1) * 4 > slots_.size() * 3) rehash(std::max<std::size_t>(64, std::bit_ceil((live_ + 1) * 2)));
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = slot(pair.key);
+    while (slots_[i].key != kEmpty && slots_[i].key != kDropped) i = (i + 1) & mask;
+    if (slots_[i].key == kDropped) --dropped_;
+    slots_[i] = pair;
+    ++live_;
+}
+
+void Physics::Pairs::rehash(std::size_t capacity) {
+    std::vector<PairState> old(capacity, PairState{kEmpty, {}, {}, false, 0});
+    old.swap(slots_);
+    live_ = 0;
+    dropped_ = 0;
+    for (const PairState& p : old)
+        if (p.key != kEmpty && p.key != kDropped) insert(p);
+}
+
+template <class Gone, class Ended>
+void Physics::Pairs::dropIf(Gone gone, Ended ended) {
+    for (PairState& p : slots_) {
+        if (p.key == kEmpty || p.key == kDropped || !gone(p)) continue;
+        ended(p);
+        p.key = kDropped;
+        --live_;
+        ++dropped_;
+    }
+}
+
 void Physics::step(std::vector<ContactReport>& reports) {
     reports.clear();
     world_.Step(static_cast<float>(kStep), 8, 3);
     ++stamp_;
+    const std::size_t before = pairs_.size();
+    std::size_t kept = 0;
     for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
         b2Fixture* fa = c->GetFixtureA();
@@ -90,38 +140,32 @@ void Physics::step(std::vector<ContactReport>& reports) {
         if (b.index < a.index) std::swap(a, b);
         // The kind comes from the game colliders, not from Box2D's sensor flags.
         const bool trigger = partOf(fa)->trigger || partOf(fb)->trigger;
-        auto [it, inserted] = pairs_.try_emplace(key(a, b), PairState{a, b, trigger, stamp_});
-        PairState& s = it->second;
-        if (inserted) {
+        const std::uint64_t k = key(a, b);
+        PairState* s = pairs_.find(k);
+        if (!s) {
+            pairs_.insert({k, a, b, trigger, stamp_});
             reports.push_back({a, b, trigger, ContactPhase::Begin});
-        } else if (s.trigger != trigger) {
-            reports.push_back({a, b, s.trigger, ContactPhase::End});
+            continue;
+        }
+        if (s->stamp != stamp_) ++kept;
+        if (s->trigger != trigger) {
+            reports.push_back({a, b, s->trigger, ContactPhase::End});
             reports.push_back({a, b, trigger, ContactPhase::Begin});
-            s.trigger = trigger;
+            s->trigger = trigger;
         } else if (!trigger) {
             reports.push_back({a, b, false, ContactPhase::Continue});
         }
-        s.stamp = stamp_;
+        s->stamp = stamp_;
     }
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.stamp != stamp_) {
-            reports.push_back({it->second.a, it->second.b, it->second.trigger, ContactPhase::End});
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    if (kept == before) return;
+    pairs_.dropIf([this](const PairState& p) { return p.stamp != stamp_; },
+                  [&](const PairState& p) { reports.push_back({p.a, p.b, p.trigger, ContactPhase::End}); });
 }
 
 void Physics::forget(Handle owner, std::vector<ContactReport>& out) {
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.a == owner || it->second.b == owner) {
-            out.push_back({it->second.a, it->second.b, it->second.trigger, ContactPhase::End});
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    if (pairs_.size() == 0) return;
+    pairs_.dropIf([owner](const PairState& p) { return p.a == owner || p.b == owner; },
+                  [&](const PairState& p) { out.push_back({p.a, p.b, p.trigger, ContactPhase::End}); });
 }
 
 }  // namespace hg

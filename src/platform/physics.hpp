@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/handle.hpp"
@@ -53,15 +52,36 @@ public:
 
 private:
     struct PairState {
+        std::uint64_t key;
         Handle a;
         Handle b;
         bool trigger;
         std::uint32_t stamp;
     };
+    // The pairs touching after the last step, in an open-addressing table: one probe
+    // per touching contact, and a walk over the table only in a step where a pair ends.
+    class Pairs {
+    public:
+        PairState* find(std::uint64_t key);
+        void insert(const PairState& pair);
+        // Calls `ended` on each pair for which `gone` holds, then drops it.
+        template <class Gone, class Ended>
+        void dropIf(Gone gone, Ended ended);
+        std::size_t size() const { return live_; }
+
+    private:
+        static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+        static constexpr std::uint64_t kDropped = kEmpty - 1;
+        std::size_t slot(std::uint64_t key) const;
+        void rehash(std::size_t capacity);
+        std::vector<PairState> slots_;
+        std::size_t live_ = 0;
+        std::size_t dropped_ = 0;
+    };
     static std::uint64_t key(Handle a, Handle b);
 
     b2World world_;
-    std::unordered_map<std::uint64_t, PairState> pairs_;
+    Pairs pairs_;
     std::uint32_t stamp_ = 0;
 };
 

@@ -17,12 +17,6 @@ Scene::~Scene() {
         if (s.object && s.object->body) physics_.removeBody(*s.object->body);
 }
 
-GameObject* Scene::get(Handle h) const {
-    if (!h.valid() || h.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[h.index];
-    return s.object && s.generation == h.generation ? s.object.get() : nullptr;
-}
-
 GameObject* Scene::find(const std::string& name) const {
     for (Handle h : objects_) {
         GameObject* o = get(h);
@@ -117,9 +111,11 @@ void Scene::markCreated(Behaviour& b) {
 
 Behaviour& Scene::addBehaviour(GameObject& object, const ClassInfo& cls) {
     object.behaviours_.push_back(cls.make());
+    object.hooks_ |= cls.hooks;
     Behaviour& b = *object.behaviours_.back();
     b.object_ = &object;
     b.class_ = &cls;
+    b.hooks_ = cls.hooks;
     // A behaviour added to a running object is created at once, like one that came with it.
     if (!object.template_ && !object.staged_ && object.activeInHierarchy()) {
         markCreated(b);
@@ -168,7 +164,9 @@ GameObject* Scene::instantiate(TemplateRef t, Vec3 position, float rotation) {
             Behaviour& copy = *to.behaviours_.back();
             copy.object_ = &to;
             copy.class_ = &b->classInfo();
+            copy.hooks_ = b->hooks_;
         }
+        to.hooks_ = from.hooks_;
         copies[from.handle()] = to.handle();
         made.push_back(&to);
         join(to);
@@ -238,10 +236,10 @@ void Scene::forEachHook(std::uint16_t hook, F&& f) {
     for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
         const Handle h = objects_[i];
         GameObject* o = get(h);
-        if (!o || o->removing_ || !o->activeInHierarchy()) continue;
+        if (!o || !(o->hooks_ & hook) || o->removing_ || !o->activeInHierarchy()) continue;
         for (std::size_t k = 0; k < o->behaviours_.size(); ++k) {
             Behaviour& b = *o->behaviours_[k];
-            if (!(b.class_->hooks & hook) || !b.enabled_ || !b.started_) continue;
+            if (!(b.hooks_ & hook) || !b.enabled_ || !b.started_) continue;
             f(b);
             // The hook may have removed or deactivated its own object.
             o = get(h);
@@ -287,7 +285,7 @@ void Scene::startBehaviours(GameObject& object) {
         Behaviour& b = *o->behaviours_[k];
         if (!b.enabled_ || !b.created_ || b.started_) continue;
         b.started_ = true;
-        if (!(b.class_->hooks & kHookFirstFrame)) continue;
+        if (!(b.hooks_ & kHookFirstFrame)) continue;
         engine_.dispatch([&b] { b.onFirstFrame(); });
         o = get(h);
         if (!o || o->removing_ || !o->activeInHierarchy()) return;
@@ -323,11 +321,11 @@ void Scene::deliver(const ContactReport& r) {
     for (const auto& side : sides) {
         GameObject* self = get(side[0]);
         GameObject* other = get(side[1]);
-        if (!self || !other || self->removing_ || !self->activeInHierarchy()) continue;
+        if (!self || !other || !(self->hooks_ & hook) || self->removing_ || !self->activeInHierarchy()) continue;
         const Contact contact{*other, other->tag()};
         for (std::size_t k = 0; k < self->behaviours_.size(); ++k) {
             Behaviour& b = *self->behaviours_[k];
-            if (!(b.class_->hooks & hook) || !b.enabled_ || !b.created_) continue;
+            if (!(b.hooks_ & hook) || !b.enabled_ || !b.created_) continue;
             engine_.dispatch([&b, &r, &contact] {
                 if (r.trigger) {
                     if (r.phase == ContactPhase::Begin) b.onTriggerBegin(contact);

@@ -31,7 +31,11 @@ public:
     RoutineScheduler& routines() { return routines_; }
 
     // Look-up. find() and withTag() see active live objects only; get() sees anything not yet destroyed.
-    GameObject* get(Handle h) const;
+    GameObject* get(Handle h) const {
+        if (h.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[h.index];
+        return s.generation == h.generation ? s.object.get() : nullptr;
+    }
     GameObject* get(ObjectRef r) const { return get(r.handle); }
     GameObject* get(TemplateRef r) const { return get(r.handle); }
     GameObject* find(const std::string& name) const;
