@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -73,39 +74,84 @@ struct BareWorld {
     b2Body* wall;
 };
 
-void engineStep(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    BenchEngine bench([](hg::Registry& r) { r.add<Walker>(); });
-    hg::Engine& engine = *bench.engine;
-    engine.loadSceneText(R"({"objects": [{"name": "Home", "tag": "Home", "position": [0, 0],
-        "body": {"kind": "static", "shape": "box", "size": [24, 1]}}]})", "bench");
-    hg::Scene& scene = engine.scene();
-    for (int i = 0; i < n; ++i) {
-        hg::GameObject& o = scene.createObject("FirstZombie");
-        o.setTag("FirstZombie");
-        const hg::Vec2 p = walkerAt(i);
-        o.setPosition({p.x, p.y, 0.0f});
-        o.body.emplace();
-        o.body->radius = 0.4f;
-        scene.addBody(o);
-        scene.addBehaviour<Walker>(o);
+// The walkers on the engine: a static wall tagged "Home" and N walkers with their behaviour.
+class WalkerEngine {
+public:
+    explicit WalkerEngine(int n) : bench_([](hg::Registry& r) { r.add<Walker>(); }) {
+        hg::Engine& engine = *bench_.engine;
+        engine.loadSceneText(R"({"objects": [{"name": "Home", "tag": "Home", "position": [0, 0],
+            "body": {"kind": "static", "shape": "box", "size": [24, 1]}}]})", "bench");
+        hg::Scene& scene = engine.scene();
+        for (int i = 0; i < n; ++i) {
+            hg::GameObject& o = scene.createObject("FirstZombie");
+            o.setTag("FirstZombie");
+            const hg::Vec2 p = walkerAt(i);
+            o.setPosition({p.x, p.y, 0.0f});
+            o.body.emplace();
+            o.body->radius = 0.4f;
+            scene.addBody(o);
+            scene.addBehaviour<Walker>(o);
+        }
+        engine.frame(1.0 / 60.0);  // first frames
+        for (int i = 0; i < 100; ++i) step();  // settle against the wall
     }
-    engine.frame(1.0 / 60.0);  // first frames
-    for (int i = 0; i < 100; ++i) scene.runPhysicsStep(0.02f);  // settle against the wall
-    for (auto _ : state) scene.runPhysicsStep(0.02f);
+    void step() { bench_.engine->scene().runPhysicsStep(0.02f); }
+
+private:
+    BenchEngine bench_;
+};
+
+// The same walkers on bare Box2D, set to walk every step.
+class WalkerBare {
+public:
+    explicit WalkerBare(int n) : bare_(0.5f) {
+        for (int i = 0; i < n; ++i) bodies_.push_back(bare_.circle(walkerAt(i), 0.4f));
+        for (int i = 0; i < 100; ++i) step();
+    }
+    void step() {
+        for (b2Body* b : bodies_) b->SetLinearVelocity(b2Vec2(0.0f, -kSpeed));
+        bare_.world.Step(0.02f, hg::Physics::kVelocityIterations, hg::Physics::kPositionIterations);
+    }
+
+private:
+    BareWorld bare_;
+    std::vector<b2Body*> bodies_;
+};
+
+void engineStep(benchmark::State& state) {
+    WalkerEngine world(static_cast<int>(state.range(0)));
+    for (auto _ : state) world.step();
 }
 
 void box2dStep(benchmark::State& state) {
+    WalkerBare world(static_cast<int>(state.range(0)));
+    for (auto _ : state) world.step();
+}
+
+// Both in turn, ten steps each, so that a shared machine's load falls on both alike
+// while each runs in caches warm with its own world: the ratio is the engine's time
+// over bare Box2D's. Times are per step.
+void engineOverBox2d(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    BareWorld bare(0.5f);
-    std::vector<b2Body*> bodies;
-    for (int i = 0; i < n; ++i) bodies.push_back(bare.circle(walkerAt(i), 0.4f));
-    auto step = [&] {
-        for (b2Body* b : bodies) b->SetLinearVelocity(b2Vec2(0.0f, -kSpeed));
-        bare.world.Step(0.02f, 8, 3);
-    };
-    for (int i = 0; i < 100; ++i) step();
-    for (auto _ : state) step();
+    WalkerEngine engine(n);
+    WalkerBare bare(n);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTime{};
+    Clock::duration bareTime{};
+    constexpr int kRun = 10;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kRun; ++i) engine.step();
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kRun; ++i) bare.step();
+        const auto t2 = Clock::now();
+        engineTime += t1 - t0;
+        bareTime += t2 - t1;
+    }
+    const double steps = static_cast<double>(state.iterations()) * kRun;
+    state.counters["engine_us"] = std::chrono::duration<double, std::micro>(engineTime).count() / steps;
+    state.counters["box2d_us"] = std::chrono::duration<double, std::micro>(bareTime).count() / steps;
+    state.counters["ratio"] = std::chrono::duration<double>(engineTime) / std::chrono::duration<double>(bareTime);
 }
 
 // The mixed crowd: half walkers pressed against a barrier, a quarter jumpers caught
@@ -200,7 +246,7 @@ void box2dMixedStep(benchmark::State& state) {
         if (steps % kShotEverySteps == 0)
             for (b2Body* s : shooters) bullets.push_back(bare.circle({s->GetPosition().x, s->GetPosition().y - 0.5f}, 0.1f, true));
         for (b2Body* b : bullets) b->SetTransform(b->GetPosition() + b2Vec2(0.0f, -kBulletStep), 0.0f);
-        world.Step(0.02f, 8, 3);
+        world.Step(0.02f, hg::Physics::kVelocityIterations, hg::Physics::kPositionIterations);
         // A bullet touching the barrier goes, as the game's does.
         std::vector<b2Body*> hit;
         for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
@@ -235,5 +281,6 @@ void box2dMixedStep(benchmark::State& state) {
 
 BENCHMARK(engineStep)->Name("Physics/Engine")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(box2dStep)->Name("Physics/Box2D")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(engineOverBox2d)->Name("Physics/EngineOverBox2D")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(engineMixedStep)->Name("Physics/EngineMixed")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(box2dMixedStep)->Name("Physics/Box2DMixed")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);

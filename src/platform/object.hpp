@@ -78,37 +78,43 @@ public:
     void stopTrack();
     void setVolume(float volume);  // reaches the track if it plays
 
-    std::optional<BodyPart> body;
-    std::optional<SpritePart> sprite;
-    std::optional<AnimatorPart> animator;
-    std::optional<AudioPart> audio;
-    std::optional<CameraPart> camera;
-    std::optional<UiPart> ui;
-
 private:
     friend class Scene;
     void syncBodyTransform();
     void takeBodyTransform();  // after a world step: where the body went
     bool parentActive() const;
 
+    // What the passes of every step read comes first, so that a step touches few cache lines per object.
     Scene* scene_;
     Handle handle_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    Handle parent_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
     Vec3 local_{};
     float rotation_ = 0.0f;
-    Vec2 scale_{1.0f, 1.0f};
-    Handle parent_;
-    std::vector<Handle> children_;
+    std::uint16_t hooks_ = 0;  // every hook one of its behaviours overrides
     bool active_ = true;
-    bool persistent_ = false;
     bool removing_ = false;
     bool template_ = false;
     bool staged_ = false;  // built by a scene load that has not committed yet
+    std::string tag_ = "Untagged";
+
+public:
+    std::optional<BodyPart> body;
+
+private:
+    std::string name_;
+    Vec2 scale_{1.0f, 1.0f};
+    std::vector<Handle> children_;
+    bool persistent_ = false;
     bool awaitingStart_ = false;  // listed among the objects with behaviours before their first frame
     std::uint64_t order_ = 0;     // when it joined the scene's passes
-    std::uint16_t hooks_ = 0;     // every hook one of its behaviours overrides
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+
+public:
+    std::optional<SpritePart> sprite;
+    std::optional<AnimatorPart> animator;
+    std::optional<AudioPart> audio;
+    std::optional<CameraPart> camera;
+    std::optional<UiPart> ui;
 };
 
 }  // namespace hg

@@ -126,7 +126,7 @@ void Physics::Pairs::dropIf(Gone gone, Ended ended) {
 
 void Physics::step(std::vector<ContactReport>& reports) {
     reports.clear();
-    world_.Step(static_cast<float>(kStep), 8, 3);
+    world_.Step(static_cast<float>(kStep), kVelocityIterations, kPositionIterations);
     ++stamp_;
     const std::size_t before = pairs_.size();
     std::size_t kept = 0;
@@ -138,8 +138,9 @@ void Physics::step(std::vector<ContactReport>& reports) {
         Handle a = partOf(fa)->owner;
         Handle b = partOf(fb)->owner;
         if (b.index < a.index) std::swap(a, b);
-        // The kind comes from the game colliders, not from Box2D's sensor flags.
-        const bool trigger = partOf(fa)->trigger || partOf(fb)->trigger;
+        // The kind comes from the game colliders, not from Box2D's sensor flags; only a
+        // sensor can be a trigger, so a pair of solid walkers never looks at its colliders.
+        const bool trigger = (fa->IsSensor() && partOf(fa)->trigger) || (fb->IsSensor() && partOf(fb)->trigger);
         const std::uint64_t k = key(a, b);
         PairState* s = pairs_.find(k);
         if (!s) {

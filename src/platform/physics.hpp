@@ -31,6 +31,9 @@ struct ContactReport {
 class Physics {
 public:
     static constexpr double kStep = 0.02;
+    // Box2D's defaults: enough for a crowd pressed against a wall to hold its shape.
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
 
     Physics();
     ~Physics();

@@ -309,14 +309,27 @@ void Scene::runPhysicsStep(float dt) {
 }
 
 namespace {
-std::uint16_t hookOf(const ContactReport& r) {
-    if (r.trigger) return r.phase == ContactPhase::Begin ? kHookTriggerBegin : r.phase == ContactPhase::End ? kHookTriggerEnd : 0;
-    return r.phase == ContactPhase::Begin ? kHookContactBegin : r.phase == ContactPhase::End ? kHookContactEnd : kHookContactContinue;
+using ContactHook = void (Behaviour::*)(const Contact&);
+
+// The hook a report calls, and its bit in the class masks.
+std::pair<ContactHook, std::uint16_t> hookOf(const ContactReport& r) {
+    switch (r.phase) {
+        case ContactPhase::Begin:
+            return r.trigger ? std::pair{&Behaviour::onTriggerBegin, std::uint16_t{kHookTriggerBegin}}
+                             : std::pair{&Behaviour::onContactBegin, std::uint16_t{kHookContactBegin}};
+        case ContactPhase::Continue:
+            if (r.trigger) break;  // triggers report only begin and end
+            return {&Behaviour::onContactContinue, kHookContactContinue};
+        case ContactPhase::End:
+            return r.trigger ? std::pair{&Behaviour::onTriggerEnd, std::uint16_t{kHookTriggerEnd}}
+                             : std::pair{&Behaviour::onContactEnd, std::uint16_t{kHookContactEnd}};
+    }
+    return {nullptr, 0};
 }
 }  // namespace
 
 void Scene::deliver(const ContactReport& r) {
-    const std::uint16_t hook = hookOf(r);
+    const auto [call, hook] = hookOf(r);
     const Handle sides[2][2] = {{r.a, r.b}, {r.b, r.a}};
     for (const auto& side : sides) {
         GameObject* self = get(side[0]);
@@ -326,16 +339,7 @@ void Scene::deliver(const ContactReport& r) {
         for (std::size_t k = 0; k < self->behaviours_.size(); ++k) {
             Behaviour& b = *self->behaviours_[k];
             if (!(b.hooks_ & hook) || !b.enabled_ || !b.created_) continue;
-            engine_.dispatch([&b, &r, &contact] {
-                if (r.trigger) {
-                    if (r.phase == ContactPhase::Begin) b.onTriggerBegin(contact);
-                    if (r.phase == ContactPhase::End) b.onTriggerEnd(contact);
-                } else {
-                    if (r.phase == ContactPhase::Begin) b.onContactBegin(contact);
-                    if (r.phase == ContactPhase::Continue) b.onContactContinue(contact);
-                    if (r.phase == ContactPhase::End) b.onContactEnd(contact);
-                }
-            });
+            engine_.dispatch([&b, call, &contact] { (b.*call)(contact); });
             self = get(side[0]);
             other = get(side[1]);
             if (!self || !other || self->removing_) break;
