@@ -135,12 +135,13 @@ void Physics::step(std::vector<ContactReport>& reports) {
         b2Fixture* fa = c->GetFixtureA();
         b2Fixture* fb = c->GetFixtureB();
         if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled()) continue;
-        Handle a = partOf(fa)->owner;
-        Handle b = partOf(fb)->owner;
+        const BodyPart& pa = *partOf(fa);
+        const BodyPart& pb = *partOf(fb);
+        Handle a = pa.owner;
+        Handle b = pb.owner;
         if (b.index < a.index) std::swap(a, b);
-        // The kind comes from the game colliders, not from Box2D's sensor flags; only a
-        // sensor can be a trigger, so a pair of solid walkers never looks at its colliders.
-        const bool trigger = (fa->IsSensor() && partOf(fa)->trigger) || (fb->IsSensor() && partOf(fb)->trigger);
+        // The kind comes from the game colliders, not from Box2D's sensor flags.
+        const bool trigger = pa.trigger || pb.trigger;
         const std::uint64_t k = key(a, b);
         PairState* s = pairs_.find(k);
         if (!s) {

@@ -114,7 +114,8 @@ TEST(Physics, ReportsCarryTheWholeHandleOfEachBody) {
     const Handle hb{7, 0x80000001u};
     physics.addBody(ha, a, {0, 0}, 0, true);
     physics.addBody(hb, b, {0, 0.3f}, 0, true);
-    const std::vector<ContactReport> reports = physics.step();
+    std::vector<ContactReport> reports;
+    physics.step(reports);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].a, ha);
     EXPECT_EQ(reports[0].b, hb);
