@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cctype>
 #include <limits>
 #include <map>
 #include <utility>
@@ -88,7 +89,96 @@ std::string keptAsideNotice(const fs::path& aside, const std::string& why) {
 
 std::string memoryOnlyNotice(const std::string& why) {
     return "Progress cannot be saved on this device (" + why +
-           "). It is kept in memory only and will be lost when the game closes.";
+           "). It is kept in memory only: nothing from now on is saved until the game is started again with a "
+           "writable store.";
+}
+
+using Values = std::map<std::string, StoredValue>;
+
+// A damaged file is told apart from a disk that cannot be used; anything else is
+// taken as a disk problem too, so the file is left untouched.
+SqliteStore::Opened failure(sqlite3* db, int code, std::string& why) {
+    why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? SqliteStore::Opened::Unreadable
+                                                                 : SqliteStore::Opened::Unavailable;
+}
+
+// Checks that the file is a store and reads every row, writing nothing. `fresh`
+// tells an empty file, which holds no table yet.
+SqliteStore::Opened readRows(sqlite3* db, Values& values, bool& fresh, std::string& why) {
+    using Opened = SqliteStore::Opened;
+    int rc = SQLITE_OK;
+    std::vector<Row> check;
+    if ((rc = run(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return failure(db, rc, why);
+    if (check.size() != 1 || check[0].size() != 1 || check[0][0] != "ok") {
+        why = "it fails the integrity check";
+        return Opened::Unreadable;
+    }
+    std::vector<Row> schema;
+    if ((rc = run(db, "SELECT type, name, sql FROM sqlite_schema", &schema)) != SQLITE_OK) return failure(db, rc, why);
+    fresh = schema.empty();
+    if (fresh) return Opened::Ready;
+    if (schema.size() != 1 || schema[0] != Row{"table", "progress", kCreateTable}) {
+        why = "it holds data of another kind";
+        return Opened::Unreadable;
+    }
+    sqlite3_stmt* row = nullptr;
+    if ((rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM progress", -1, &row, nullptr)) != SQLITE_OK)
+        return failure(db, rc, why);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> select(row, sqlite3_finalize);
+    Values read;
+    while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+        const int type = sqlite3_column_int(row, 1);
+        const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER ||
+            (type != kIntType && type != kFloatType) || sqlite3_column_type(row, 2) != SQLITE_INTEGER ||
+            value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+            why = "it holds a value the game cannot read";
+            return Opened::Unreadable;
+        }
+        const auto bits = static_cast<std::int32_t>(value);
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        read[std::move(key)] = type == kIntType ? StoredValue{StoredType::Int, bits, 0.0f}
+                                                : StoredValue{StoredType::Float, 0, std::bit_cast<float>(bits)};
+    }
+    if (rc != SQLITE_DONE) return failure(db, rc, why);
+    values = std::move(read);
+    return Opened::Ready;
+}
+
+// The path as an SQLite URI, every byte that could be taken for syntax escaped.
+std::string uriOf(const fs::path& path, const char* query) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri.append({'%', hex[c >> 4], hex[c & 15]});
+        }
+    }
+    return uri.append("?").append(query);
+}
+
+// What a store that cannot be written still holds. Read-only first, which sees
+// the commits still in the log; then the main file alone, for a folder where
+// not even the log can be opened. Nothing is created or written either way.
+Values readWithoutWriting(const fs::path& path) {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(uriOf(path, query).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+        if (rc != SQLITE_OK) continue;
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (run(raw, "PRAGMA locking_mode = EXCLUSIVE") != SQLITE_OK) continue;
+        Values values;
+        bool fresh = false;
+        std::string ignored;
+        if (readRows(raw, values, fresh, ignored) == SqliteStore::Opened::Ready) return values;
+    }
+    return {};
 }
 
 }  // namespace
@@ -100,27 +190,35 @@ void SqliteStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
 SqliteStore::SqliteStore(const fs::path& path) {
     std::vector<std::string> notices;
     std::string why;
-    Opened opened = connect(path, why);
+    std::map<std::string, StoredValue> values;
+    bool keptAside = false;
+    Opened opened = connect(path, values, why);
     if (opened == Opened::Unreadable) {
         disconnect();
         if (const auto aside = keepAside(path, why)) {
+            keptAside = true;
             notices.push_back(keptAsideNotice(*aside, why));
             // The path is free now, so anything but a ready store is a disk problem.
-            opened = connect(path, why) == Opened::Ready ? Opened::Ready : Opened::Unavailable;
+            opened = connect(path, values, why) == Opened::Ready ? Opened::Ready : Opened::Unavailable;
         } else {
             opened = Opened::Unavailable;
         }
     }
     if (opened != Opened::Ready) {
         disconnect();
+        // The game runs on what the file holds, and never writes it again: a later
+        // write could only hold less than the file does.
+        if (values.empty() && !keptAside) values = readWithoutWriting(path);
         notices.push_back(memoryOnlyNotice(why));
     }
+    cache_ = MemoryStore(std::move(values));
     for (auto& notice : notices) cache_.addNotice(std::move(notice));
 }
 
 SqliteStore::~SqliteStore() { checkpoint(); }
 
-SqliteStore::Opened SqliteStore::connect(const fs::path& path, std::string& why) {
+SqliteStore::Opened SqliteStore::connect(const fs::path& path, std::map<std::string, StoredValue>& values,
+                                         std::string& why) {
     std::error_code ignored;
     const auto status = fs::status(path, ignored);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
@@ -132,33 +230,27 @@ SqliteStore::Opened SqliteStore::connect(const fs::path& path, std::string& why)
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
     sqlite3* const db = raw;
-    // A damaged file is told apart from a disk that cannot be used; anything
-    // else is taken as a disk problem too, so the file is left untouched.
-    const auto failed = [&](int code) {
-        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-        const int primary = code & 0xff;
-        return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Opened::Unreadable : Opened::Unavailable;
-    };
-    if (rc != SQLITE_OK) return failed(rc);
+    if (rc != SQLITE_OK) return failure(db, rc, why);
 
     // Nothing is written before the file is known to be a store. Closing a
     // connection would fold the log into the file and delete it, so that waits
     // too; so does the switch to the write-ahead log, which changes the header.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if ((rc = run(db, "PRAGMA locking_mode = EXCLUSIVE")) != SQLITE_OK) return failed(rc);
-    std::vector<Row> check;
-    if ((rc = run(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return failed(rc);
-    if (check.size() != 1 || check[0].size() != 1 || check[0][0] != "ok") {
-        why = "it fails the integrity check";
-        return Opened::Unreadable;
+    if ((rc = run(db, "PRAGMA locking_mode = EXCLUSIVE")) != SQLITE_OK) return failure(db, rc, why);
+    bool fresh = false;
+    if (const Opened read = readRows(db, values, fresh, why); read != Opened::Ready) return read;
+    // A file the system lets us read only: SQLite opened it read-only without a word.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        why = "the file is read-only";
+        return Opened::Unavailable;
     }
-    std::vector<Row> schema;
-    if ((rc = run(db, "SELECT type, name, sql FROM sqlite_schema", &schema)) != SQLITE_OK) return failed(rc);
-    const bool fresh = schema.empty();
-    if (!fresh && (schema.size() != 1 || schema[0] != Row{"table", "progress", kCreateTable})) {
-        why = "it holds data of another kind";
-        return Opened::Unreadable;
+
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if ((rc = run(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 100")) !=
+        SQLITE_OK) {
+        return failure(db, rc, why);
     }
+    if (fresh && (rc = run(db, kCreateTable)) != SQLITE_OK) return failure(db, rc, why);
 
     const auto prepare = [&](Statement& statement, const char* sql) {
         sqlite3_stmt* prepared = nullptr;
@@ -166,36 +258,6 @@ SqliteStore::Opened SqliteStore::connect(const fs::path& path, std::string& why)
         statement.reset(prepared);
         return code;
     };
-    std::map<std::string, StoredValue> values;
-    if (!fresh) {
-        Statement select;
-        if ((rc = prepare(select, "SELECT key, type, value FROM progress")) != SQLITE_OK) return failed(rc);
-        sqlite3_stmt* const row = select.get();
-        while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
-            const int type = sqlite3_column_int(row, 1);
-            const sqlite3_int64 value = sqlite3_column_int64(row, 2);
-            if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER ||
-                (type != kIntType && type != kFloatType) || sqlite3_column_type(row, 2) != SQLITE_INTEGER ||
-                value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-                why = "it holds a value the game cannot read";
-                return Opened::Unreadable;
-            }
-            const auto bits = static_cast<std::int32_t>(value);
-            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
-                            static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-            values[std::move(key)] = type == kIntType ? StoredValue{StoredType::Int, bits, 0.0f}
-                                                      : StoredValue{StoredType::Float, 0, std::bit_cast<float>(bits)};
-        }
-        if (rc != SQLITE_DONE) return failed(rc);
-    }
-
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if ((rc = run(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 100")) !=
-        SQLITE_OK) {
-        return failed(rc);
-    }
-    if (fresh && (rc = run(db, kCreateTable)) != SQLITE_OK) return failed(rc);
-
     const std::pair<Statement*, const char*> statements[] = {
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},
@@ -206,10 +268,8 @@ SqliteStore::Opened SqliteStore::connect(const fs::path& path, std::string& why)
         {&checkpoint_, "PRAGMA wal_checkpoint(TRUNCATE)"},
     };
     for (const auto& [statement, sql] : statements) {
-        if ((rc = prepare(*statement, sql)) != SQLITE_OK) return failed(rc);
+        if ((rc = prepare(*statement, sql)) != SQLITE_OK) return failure(db, rc, why);
     }
-
-    cache_ = MemoryStore(std::move(values));
     return Opened::Ready;
 }
 
@@ -293,7 +353,9 @@ void SqliteStore::fallBackToMemory() {
 std::unique_ptr<Store> openStore(const fs::path& path) {
     auto store = std::make_unique<SqliteStore>(path);
     if (store->onDisk()) return store;
-    auto memory = std::make_unique<MemoryStore>();
+    std::map<std::string, StoredValue> values;
+    for (const std::string& key : store->keys()) values.emplace(key, *store->get(key));
+    auto memory = std::make_unique<MemoryStore>(std::move(values));
     for (auto& notice : store->takeNotices()) memory->addNotice(std::move(notice));
     return memory;
 }

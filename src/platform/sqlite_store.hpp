@@ -2,6 +2,7 @@
 // Stored progress on disk: one SQLite file in write-ahead-log mode, read through
 // a write-through cache loaded at open.
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "platform/memory_store.hpp"
@@ -17,8 +18,9 @@ public:
     // Opens the store at `path`, creating it when missing. A file that cannot be
     // read as a store is never written over: it is kept aside as `<name>.corrupt-N`
     // (with its -wal and -shm) and a fresh store begins. Disk problems never throw:
-    // when the folder or the disk cannot hold the store, progress is kept in memory
-    // from then on (onDisk() turns false). Either event queues one notice.
+    // when the file, the folder or the disk cannot hold the store, the game runs in
+    // memory on what the file held (onDisk() turns false) and the file is not
+    // written again. Either event queues one notice.
     explicit SqliteStore(const std::filesystem::path& path);
     ~SqliteStore() override;  // commits and checkpoints
     SqliteStore(const SqliteStore&) = delete;
@@ -40,6 +42,8 @@ public:
     // False once progress can only be kept in memory.
     bool onDisk() const { return db_ != nullptr; }
 
+    enum class Opened { Ready, Unreadable, Unavailable };
+
 private:
     struct CloseConnection {
         void operator()(sqlite3* db) const;
@@ -49,8 +53,9 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-    enum class Opened { Ready, Unreadable, Unavailable };
-    Opened connect(const std::filesystem::path& path, std::string& why);
+    // Fills `values` with what the file holds as soon as it is read, even when the
+    // store then turns out unable to write.
+    Opened connect(const std::filesystem::path& path, std::map<std::string, StoredValue>& values, std::string& why);
     void disconnect();
     void put(const std::string& key, const StoredValue& value);
     void write(sqlite3_stmt* statement);

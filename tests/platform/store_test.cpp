@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 
 #include "platform/memory_store.hpp"
 #include "platform/sqlite_store.hpp"
+#include "support/hostile_disk.hpp"
 
 namespace hg {
 namespace {
@@ -388,29 +387,6 @@ TEST_F(StoreTest, AFolderThatCannotHoldTheStoreLeavesProgressInMemory) {
     EXPECT_EQ(readFile(blocker), "in the way");
 }
 
-// Lowers the largest file size this process may write, the way a full disk
-// refuses writes, and puts it back on scope exit.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = signal(SIGXFSZ, SIG_IGN);  // otherwise the refused write kills the process
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    sighandler_t previousHandler_;
-};
-
 TEST_F(StoreTest, ADiskThatFillsDuringPlayLeavesProgressInMemory) {
     constexpr int kWrites = 200;
     const auto keyOf = [](int i) { return "upgrade" + std::to_string(i) + std::string(1000, '.'); };
@@ -418,7 +394,7 @@ TEST_F(StoreTest, ADiskThatFillsDuringPlayLeavesProgressInMemory) {
     store->setInt("banked", 1);
     store->commit();
     {
-        FileSizeLimit limit(64 * 1024);
+        test::FileSizeLimit limit(64 * 1024);
         for (int i = 0; i < kWrites; ++i) {
             store->setInt(keyOf(i), i);
             store->commit();
