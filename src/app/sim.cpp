@@ -1,6 +1,7 @@
 #include "app/sim.hpp"
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <istream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "game/game_registry.hpp"
+#include "platform/data_file.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "platform/sqlite_store.hpp"
@@ -49,8 +51,25 @@ double number(const std::string& s, const char* what) {
         if (used == s.size() && std::isfinite(v)) return v;
     } catch (const std::exception&) {
     }
-    throw ScriptError(std::string("expected a number for ") + what + ", got \"" + s + "\"");
+    throw ScriptError(std::string("expected a number for ") + what + ", got " + quotedName(s));
 }
+
+// A number the engine keeps as a float, within `limit` either way.
+float bounded(const std::string& s, const char* what, double limit) {
+    const double v = number(s, what);
+    if (std::abs(v) > limit) {
+        std::ostringstream message;
+        message << what << " must lie within " << -limit << " .. " << limit << ", got " << s;
+        throw ScriptError(message.str());
+    }
+    return static_cast<float>(v);
+}
+
+// Generous bounds, far outside anything a phone reports: a finger stays near the
+// screen and an accelerometer reads a few g.
+constexpr double kMaxTouchPixels = 100000.0;
+constexpr double kMaxTiltG = 100.0;
+constexpr double kMaxRunSeconds = 1e9;
 
 long long integer(const std::string& s, const char* what) {
     try {
@@ -59,14 +78,14 @@ long long integer(const std::string& s, const char* what) {
         if (used == s.size()) return v;
     } catch (const std::exception&) {
     }
-    throw ScriptError(std::string("expected an integer for ") + what + ", got \"" + s + "\"");
+    throw ScriptError(std::string("expected an integer for ") + what + ", got " + quotedName(s));
 }
 
 Json parseValue(const std::string& text) {
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error&) {
-        throw ScriptError("not a JSON value: " + text);
+        return parseDataText(text, "the value");
+    } catch (const DataFileError& e) {
+        throw ScriptError(e.what());
     }
 }
 
@@ -85,11 +104,11 @@ public:
     explicit LiveNames(const Scene& scene) : scene_(scene) {}
     Handle object(const std::string& name) override {
         if (const GameObject* o = scene_.find(name)) return o->handle();
-        throw FieldError("no active scene object named \"" + name + "\"");
+        throw FieldError("no active scene object named " + quotedName(name));
     }
     Handle templ(const std::string& name) override {
         if (const GameObject* o = scene_.findTemplate(name)) return o->handle();
-        throw FieldError("no template named \"@" + name + "\"");
+        throw FieldError("no template named " + quotedName("@" + name));
     }
     Binding binding(const Json&) override { throw FieldError("wired events are scene data; a script cannot rebind them"); }
     Json nameOf(Handle h) const override { return scene_.referenceName(h); }
@@ -101,7 +120,7 @@ private:
 
 class Sim {
 public:
-    Sim(const SimOptions& options, std::ostream& out) : out_(out) {
+    Sim(const SimOptions& options, std::ostream& out, std::ostream& err) : out_(out), err_(err) {
         if (options.store) {
             storePath_ = *options.store;
         } else {
@@ -126,6 +145,7 @@ public:
             .seed = options.seed,
             .trace = trace_.get()};
         engine_ = std::make_unique<Engine>(setup);
+        tellNotices();
     }
 
     ~Sim() {
@@ -139,6 +159,16 @@ public:
     }
 
     void execute(const std::string& line);
+
+    // Tells each new notice for the player once on standard error, as the window
+    // shows it, and traces it.
+    void tellNotices() {
+        const std::vector<std::string>& notices = backend_.notices();
+        for (; told_ < notices.size(); ++told_) {
+            err_ << "homeguard sim: " << notices[told_] << '\n';
+            engine_->traceWrite("notice", [&] { return Json({{"message", notices[told_]}}); });
+        }
+    }
 
 private:
     Scene& scene() { return engine_->scene(); }
@@ -157,7 +187,7 @@ private:
         const ClassInfo* c = engine_->registry().find(name);
         if (!c) {
             const std::string near = nearestName(name, engine_->registry().names());
-            throw ScriptError("unknown class \"" + name + "\"" + (near.empty() ? "" : " (did you mean \"" + near + "\"?)"));
+            throw ScriptError("unknown class " + quotedName(name) + (near.empty() ? "" : " (did you mean " + quotedName(near) + "?)"));
         }
         return *c;
     }
@@ -165,13 +195,15 @@ private:
     Behaviour& behaviour(const std::string& name, const std::string& className) {
         GameObject& o = object(name, className);
         Behaviour* b = o.behaviour(cls(className).name);
-        if (!b) throw ScriptError("\"" + name + "\" has no " + className);
+        if (!b) throw ScriptError(quotedName(name) + " has no " + className);
         return *b;
     }
     void store(const std::vector<std::string>& a);
     void ad(const std::vector<std::string>& a);
 
     std::ostream& out_;
+    std::ostream& err_;
+    std::size_t told_ = 0;
     Registry registry_;
     std::filesystem::path tempDir_;
     std::filesystem::path storePath_;
@@ -197,18 +229,18 @@ GameObject& Sim::object(const std::string& name, const std::string& className) {
         }
         if (found.size() != 1)
             throw ScriptError(std::to_string(found.size()) + (templ ? " templates" : " live objects") + " carry " + c +
-                              ", \"" + name + "\" needs exactly one");
+                              ", " + quotedName(name) + " needs exactly one");
         return *found.front();
     }
     if (name.rfind('@', 0) == 0) {
         if (GameObject* t = scene().findTemplate(name.substr(1))) return *t;
-        throw ScriptError("no template named \"" + name + "\"");
+        throw ScriptError("no template named " + quotedName(name));
     }
     if (GameObject* o = scene().find(name)) return *o;
     // Inactive objects are still scene objects a script may inspect or wake.
     for (Handle h : scene().objects())
         if (GameObject* o = scene().get(h); o && o->name() == name) return *o;
-    throw ScriptError("no scene object named \"" + name + "\"");
+    throw ScriptError("no scene object named " + quotedName(name));
 }
 
 void Sim::store(const std::vector<std::string>& a) {
@@ -233,20 +265,20 @@ void Sim::store(const std::vector<std::string>& a) {
         engine_->dispatch([&] { s.setInt(keyArg(a[2]), static_cast<std::int32_t>(v)); });
     } else if (op == "set-float") {
         needArgs(a, 4, "store set-float KEY V");
-        const double v = number(a[3], "the value");
-        engine_->dispatch([&] { s.setFloat(keyArg(a[2]), static_cast<float>(v)); });
+        const float v = bounded(a[3], "the value", std::numeric_limits<float>::max());
+        engine_->dispatch([&] { s.setFloat(keyArg(a[2]), v); });
     } else if (op == "delete") {
         needArgs(a, 3, "store delete KEY");
         engine_->dispatch([&] { s.deleteKey(keyArg(a[2])); });
     } else {
-        throw ScriptError("unknown store command \"" + op + "\" (get, set-int, set-float, delete, keys)");
+        throw ScriptError("unknown store command " + quotedName(op) + " (get, set-int, set-float, delete, keys)");
     }
 }
 
 AdKind adKind(const std::string& s) {
     if (s == "interstitial") return AdKind::Interstitial;
     if (s == "rewarded") return AdKind::Rewarded;
-    throw ScriptError("expected interstitial or rewarded, got \"" + s + "\"");
+    throw ScriptError("expected interstitial or rewarded, got " + quotedName(s));
 }
 
 void Sim::ad(const std::vector<std::string>& a) {
@@ -288,6 +320,7 @@ void Sim::execute(const std::string& raw) {
     if (c == "load") {
         needArgs(a, 2, "load N");
         const long long n = integer(a[1], "the scene index");
+        if (n < 0 || n > std::numeric_limits<int>::max()) throw ScriptError("no scene has the build index " + a[1]);
         try {
             engine_->dispatch([&] { engine_->loadSceneNow(static_cast<int>(n)); });
         } catch (const LoadError& e) {
@@ -300,13 +333,14 @@ void Sim::execute(const std::string& raw) {
         needArgs(a, 2, "run S");
         const double s = number(a[1], "the seconds");
         if (s < 0) throw ScriptError("seconds cannot be negative");
+        if (s > kMaxRunSeconds) throw ScriptError("seconds must be at most 1e9, got " + a[1]);
         frames(static_cast<long long>(std::ceil(s * 60.0 - 1e-9)));
     } else if (c == "touch") {
         if (a.size() >= 2 && a[1] == "up") {
             needArgs(a, 2, "touch up");
             engine_->touchUp();
         } else if (a.size() == 4 && (a[1] == "down" || a[1] == "move")) {
-            const Vec2 p{static_cast<float>(number(a[2], "X")), static_cast<float>(number(a[3], "Y"))};
+            const Vec2 p{bounded(a[2], "X", kMaxTouchPixels), bounded(a[3], "Y", kMaxTouchPixels)};
             if (a[1] == "down") engine_->touchDown(p);
             else engine_->touchMove(p);
         } else {
@@ -314,27 +348,27 @@ void Sim::execute(const std::string& raw) {
         }
     } else if (c == "tap") {
         needArgs(a, 3, "tap X Y");
-        engine_->touchDown({static_cast<float>(number(a[1], "X")), static_cast<float>(number(a[2], "Y"))});
+        engine_->touchDown({bounded(a[1], "X", kMaxTouchPixels), bounded(a[2], "Y", kMaxTouchPixels)});
         frames(1);
         engine_->touchUp();
         frames(1);
     } else if (c == "press") {
         needArgs(a, 2, "press OBJ");
         GameObject* o = scene().find(a[1]);
-        if (!o) throw ScriptError("no active scene object named \"" + a[1] + "\"");
+        if (!o) throw ScriptError("no active scene object named " + quotedName(a[1]));
         if (engine_->adOnScreen()) throw ScriptError("an ad is on screen: the game takes no input (ad close, ad watch)");
-        if (!engine_->press(*o)) throw ScriptError("\"" + a[1] + "\" has no button that can be pressed now");
+        if (!engine_->press(*o)) throw ScriptError(quotedName(a[1]) + " has no button that can be pressed now");
     } else if (c == "tilt") {
         needArgs(a, 4, "tilt X Y Z");
-        engine_->setAcceleration({static_cast<float>(number(a[1], "X")), static_cast<float>(number(a[2], "Y")),
-                                  static_cast<float>(number(a[3], "Z"))});
+        engine_->setAcceleration(
+            {bounded(a[1], "X", kMaxTiltG), bounded(a[2], "Y", kMaxTiltG), bounded(a[3], "Z", kMaxTiltG)});
     } else if (c == "call") {
         needArgs(a, 4, "call OBJ CLASS HANDLER");
         const ClassInfo& info = cls(a[2]);
         const HandlerInfo* h = info.handler(a[3]);
         if (!h) {
             const std::string near = nearestName(a[3], info.handlerNames());
-            throw ScriptError(info.name + " has no handler \"" + a[3] + "\"" + (near.empty() ? "" : " (did you mean \"" + near + "\"?)"));
+            throw ScriptError(info.name + " has no handler " + quotedName(a[3]) + (near.empty() ? "" : " (did you mean " + quotedName(near) + "?)"));
         }
         GameObject& o = behaviour(a[1], a[2]).object();
         engine_->dispatch([&] { scene().call(o, info, *h); });
@@ -346,7 +380,7 @@ void Sim::execute(const std::string& raw) {
         const FieldInfo* f = b.classInfo().field(a[3]);
         if (!f) {
             const bool isStatic = b.classInfo().staticField(a[3]) != nullptr;
-            throw ScriptError(b.classInfo().name + " has no field \"" + a[3] + "\"" +
+            throw ScriptError(b.classInfo().name + " has no field " + quotedName(a[3]) +
                               (isStatic ? " (a class-wide value: use static)" : ""));
         }
         LiveNames names(scene());
@@ -365,7 +399,7 @@ void Sim::execute(const std::string& raw) {
         if (a.size() != 3 && a.size() != 4) throw ScriptError("usage: static CLASS FIELD [VALUE]");
         const ClassInfo& info = cls(a[1]);
         const StaticInfo* s = info.staticField(a[2]);
-        if (!s) throw ScriptError(info.name + " has no class-wide value \"" + a[2] + "\"");
+        if (!s) throw ScriptError(info.name + " has no class-wide value " + quotedName(a[2]));
         LiveNames names(scene());
         if (a.size() == 4) {
             const Json v = parseValue(a[3]);
@@ -378,7 +412,7 @@ void Sim::execute(const std::string& raw) {
         print({{"value", s->encode(names)}});
     } else if (c == "enable") {
         needArgs(a, 4, "enable OBJ CLASS BOOL");
-        if (a[3] != "true" && a[3] != "false") throw ScriptError("expected true or false, got \"" + a[3] + "\"");
+        if (a[3] != "true" && a[3] != "false") throw ScriptError("expected true or false, got " + quotedName(a[3]));
         Behaviour& b = behaviour(a[1], a[2]);
         engine_->dispatch([&] { b.setEnabled(a[3] == "true"); });
     } else if (c == "store") {
@@ -405,9 +439,10 @@ void Sim::execute(const std::string& raw) {
         needArgs(a, 2, "timescale V");
         const double v = number(a[1], "the time scale");
         if (v < 0) throw ScriptError("the time scale cannot be negative");
+        if (v > Engine::kMaxTimeScale) throw ScriptError("the time scale must be at most 100, got " + a[1]);
         engine_->dispatch([&] { engine_->setTimeScale(static_cast<float>(v)); });
     } else {
-        throw ScriptError("unknown command \"" + c + "\"");
+        throw ScriptError("unknown command " + quotedName(c));
     }
 }
 
@@ -416,7 +451,7 @@ void Sim::execute(const std::string& raw) {
 int runSim(const SimOptions& options, std::istream& script, std::ostream& out, std::ostream& err) {
     std::unique_ptr<Sim> sim;
     try {
-        sim = std::make_unique<Sim>(options, out);
+        sim = std::make_unique<Sim>(options, out, err);
     } catch (const std::exception& e) {
         err << "homeguard sim: " << e.what() << '\n';
         return 2;
@@ -427,7 +462,9 @@ int runSim(const SimOptions& options, std::istream& script, std::ostream& out, s
         ++number;
         try {
             sim->execute(line);
+            sim->tellNotices();
         } catch (const std::exception& e) {
+            sim->tellNotices();
             err << "line " << number << ": " << e.what() << '\n';
             return 2;
         }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
+#include "platform/data_file.hpp"
 #include "platform/scene_loader.hpp"
 
 namespace hg {
@@ -86,7 +86,7 @@ Engine::~Engine() {
 }
 
 void Engine::setTimeScale(float scale) {
-    timeScale_ = std::max(0.0f, scale);
+    timeScale_ = scale > 0.0f ? std::min(scale, kMaxTimeScale) : 0.0f;
     traceWrite("timescale", [&] { return Json({{"value", timeScale_}}); });
 }
 
@@ -258,11 +258,16 @@ void Engine::loadScene(int index) {
 
 void Engine::loadSceneNow(int index) {
     const std::filesystem::path path = scenePath(index);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path.string() + ": no such scene (build index " + std::to_string(index) + ")");
-    std::stringstream text;
-    text << in.rdbuf();
-    loadSceneText(text.str(), path.string(), index);
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing))
+        throw LoadError(path.string() + ": no such scene (build index " + std::to_string(index) + ")");
+    std::string text;
+    try {
+        text = readDataFile(path);
+    } catch (const DataFileError& e) {
+        throw LoadError(e.what());
+    }
+    loadSceneText(text, path.string(), index);
 }
 
 void Engine::loadSceneText(const std::string& text, const std::string& source, int index) {
@@ -333,7 +338,11 @@ void Engine::gameFrame(double unscaledDt) {
     //  3. physics steps of 0.02 s, as many as the scaled time allows; each runs the
     //     behaviours' steps, the world step, then the contact reports
     physicsDebt_ += scaled;
-    while (physicsDebt_ + 1e-9 >= Physics::kStep) {
+    for (int steps = 0; physicsDebt_ + 1e-9 >= Physics::kStep; ++steps) {
+        if (steps == kMaxPhysicsStepsPerFrame) {
+            physicsDebt_ = 0.0;
+            break;
+        }
         physicsDebt_ -= Physics::kStep;
         scene_->runPhysicsStep(static_cast<float>(Physics::kStep));
     }

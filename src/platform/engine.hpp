@@ -64,7 +64,12 @@ public:
     double unscaledTime() const { return unscaledTime_; }
     std::uint64_t frameCount() const { return frame_; }
     float timeScale() const { return timeScale_; }
+    // Clamped to 0 .. kMaxTimeScale; NaN counts as 0.
     void setTimeScale(float scale);
+    static constexpr float kMaxTimeScale = 100.0f;
+    // A frame runs at most this many physics steps; time beyond them is dropped, so
+    // a huge frame or scale can never stall the game.
+    static constexpr int kMaxPhysicsStepsPerFrame = 250;
     float unscaledDeltaTime() const { return unscaledDt_; }
 
     // Camera: the main camera of the scene (the first object with a camera part).

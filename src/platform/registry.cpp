@@ -1,20 +1,49 @@
 #include "platform/registry.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace hg {
 
 std::string describeJson(const Json& j) {
-    if (j.is_string()) {
-        // Built by appending: g++ 12 at -O3 warns falsely on "\"" + s + "\"".
-        std::string out(1, '"');
-        out.append(j.get<std::string>()).push_back('"');
-        return out;
-    }
+    if (j.is_string()) return quotedName(j.get<std::string>());
     std::string text = j.dump();
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
+}
+
+std::string quotedName(const std::string& name) {
+    constexpr std::size_t kShown = 60;
+    std::size_t end = std::min(name.size(), kShown);
+    // Cut between characters, never inside a UTF-8 sequence.
+    while (end < name.size() && end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    // Built by appending: g++ 12 at -O3 warns falsely on "\"" + s + "\"".
+    std::string out(1, '"');
+    out.append(name, 0, end).push_back('"');
+    if (end < name.size()) out.append("...");
+    return out;
+}
+
+std::int32_t intFromJson(const Json& j) {
+    // Compared as doubles, which hold every 32-bit integer exactly.
+    if (j.is_number()) {
+        const double d = j.get<double>();
+        if (d == std::trunc(d)) {
+            if (d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max())
+                return static_cast<std::int32_t>(d);
+            throw FieldError("expected a 32-bit integer, got " + describeJson(j));
+        }
+    }
+    throw FieldError("expected integer, got " + describeJson(j));
+}
+
+float floatFromJson(const Json& j) {
+    if (!j.is_number()) throw FieldError("expected number, got " + describeJson(j));
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max()))
+        throw FieldError("expected a number within float range, got " + describeJson(j));
+    return static_cast<float>(d);
 }
 
 namespace {
@@ -52,6 +81,8 @@ std::string nearestName(const std::string& name, const std::vector<std::string>&
     std::string best;
     std::size_t bestDistance = std::max<std::size_t>(3, name.size() / 3) + 1;
     for (const auto& c : candidates) {
+        // The distance is at least the difference in length.
+        if ((name.size() > c.size() ? name.size() - c.size() : c.size() - name.size()) >= bestDistance) continue;
         const std::size_t d = editDistance(name, c);
         if (d < bestDistance) {
             bestDistance = d;

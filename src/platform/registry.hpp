@@ -56,36 +56,30 @@ public:
 };
 
 std::string describeJson(const Json& j);  // "1.5", "a string", ... for messages
+// A name in double quotes for a message, cut short when it is long.
+std::string quotedName(const std::string& name);
+// The candidate a typo most likely meant, or "". A name far longer than any
+// candidate gets no hint, so the search costs little whatever it is given.
 std::string nearestName(const std::string& name, const std::vector<std::string>& candidates);
 
 // One codec per field type: checks the JSON type exactly and never truncates.
 template <class T, class = void>
 struct Codec;
 
+// Numbers from data, checked for the type's range before any conversion: a cast
+// of a value that does not fit is undefined, and an infinity breaks the physics.
+std::int32_t intFromJson(const Json& j);
+float floatFromJson(const Json& j);
+
 template <>
 struct Codec<int> {
-    static void decode(int& v, const Json& j, Resolver&) {
-        if (j.is_number_integer() && j.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-            j.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
-            v = j.get<int>();
-            return;
-        }
-        if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<std::int64_t>(j.get<double>())) &&
-            std::abs(j.get<double>()) < 2147483648.0) {
-            v = static_cast<int>(j.get<double>());
-            return;
-        }
-        throw FieldError("expected integer, got " + describeJson(j));
-    }
+    static void decode(int& v, const Json& j, Resolver&) { v = intFromJson(j); }
     static Json encode(int v, const Resolver&) { return v; }
 };
 
 template <>
 struct Codec<float> {
-    static void decode(float& v, const Json& j, Resolver&) {
-        if (!j.is_number()) throw FieldError("expected number, got " + describeJson(j));
-        v = j.get<float>();
-    }
+    static void decode(float& v, const Json& j, Resolver&) { v = floatFromJson(j); }
     static Json encode(float v, const Resolver&) { return v; }
 };
 
@@ -112,7 +106,7 @@ struct Codec<Vec2> {
     static void decode(Vec2& v, const Json& j, Resolver&) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
             throw FieldError("expected [x, y], got " + describeJson(j));
-        v = {j[0].get<float>(), j[1].get<float>()};
+        v = {floatFromJson(j[0]), floatFromJson(j[1])};
     }
     static Json encode(Vec2 v, const Resolver&) { return Json::array({v.x, v.y}); }
 };
@@ -124,7 +118,7 @@ struct Codec<Vec3> {
             throw FieldError("expected [x, y, z], got " + describeJson(j));
         for (const auto& c : j)
             if (!c.is_number()) throw FieldError("expected [x, y, z], got " + describeJson(j));
-        v = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+        v = {floatFromJson(j[0]), floatFromJson(j[1]), j.size() == 3 ? floatFromJson(j[2]) : 0.0f};
     }
     static Json encode(Vec3 v, const Resolver&) { return Json::array({v.x, v.y, v.z}); }
 };

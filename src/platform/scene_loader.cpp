@@ -1,11 +1,10 @@
 #include "platform/scene_loader.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
+#include "platform/data_file.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 
@@ -31,11 +30,7 @@ struct SceneLoader::Staged {
 
 namespace {
 
-std::string quoted(const std::string& s) {
-    std::string out(1, '"');
-    out.append(s).push_back('"');
-    return out;
-}
+std::string quoted(const std::string& s) { return quotedName(s); }
 
 std::string suggestion(const std::string& name, const std::vector<std::string>& candidates) {
     const std::string near = nearestName(name, candidates);
@@ -44,22 +39,29 @@ std::string suggestion(const std::string& name, const std::vector<std::string>& 
 
 Json parseText(const std::string& text, const std::string& file) {
     try {
-        return Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        const auto at = what.find("syntax error");
-        if (at != std::string::npos) what = what.substr(at);
-        throw LoadError(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": not valid JSON: " + what);
+        return parseDataText(text, file);
+    } catch (const DataFileError& e) {
+        throw LoadError(e.what());
     }
+}
+
+// An include names a file inside the folder of the scene that includes it: scene
+// data never reaches the rest of the machine.
+std::filesystem::path includedFile(const std::filesystem::path& scene, const std::string& name, std::string& why) {
+    namespace fs = std::filesystem;
+    const fs::path relative(name);
+    if (name.empty() || relative.has_root_path()) {
+        why = "an include is a path relative to the scene's folder, not " + quoted(name);
+        return {};
+    }
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(scene.parent_path().empty() ? "." : scene.parent_path(), error);
+    const fs::path file = fs::weakly_canonical(folder / relative, error);
+    if (error || std::mismatch(folder.begin(), folder.end(), file.begin(), file.end()).first != folder.end()) {
+        why = quoted(name) + " lies outside the scene's folder";
+        return {};
+    }
+    return file;
 }
 
 Color parseColor(const Json& j) {
@@ -73,7 +75,7 @@ Color parseColor(const Json& j) {
     } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         bool numbers = true;
         for (const auto& c : j) numbers = numbers && c.is_number();
-        if (numbers) return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        if (numbers) return {floatFromJson(j[0]), floatFromJson(j[1]), floatFromJson(j[2]), j.size() == 4 ? floatFromJson(j[3]) : 1.0f};
     }
     throw FieldError("expected a colour \"#rrggbb\" or [r, g, b, a], got " + describeJson(j));
 }
@@ -342,12 +344,18 @@ void SceneLoader::collect(const Json& root, const std::filesystem::path& file, b
         if (!inc.is_array()) fail(f, "include", "expected a list of files, got " + describeJson(inc));
         for (std::size_t i = 0; i < inc.size(); ++i) {
             if (!inc[i].is_string()) fail(f, "include[" + std::to_string(i) + "]", "expected a file name, got " + describeJson(inc[i]));
-            const std::filesystem::path part = file.parent_path() / inc[i].get<std::string>();
-            std::ifstream in(part, std::ios::binary);
-            if (!in) fail(f, "include[" + std::to_string(i) + "]", "cannot read " + part.string());
-            std::stringstream text;
-            text << in.rdbuf();
-            collect(parseText(text.str(), part.string()), part, true);
+            const std::string name = inc[i].get<std::string>();
+            const std::filesystem::path part = file.parent_path() / name;
+            std::string why;
+            const std::filesystem::path found = includedFile(file, name, why);
+            if (found.empty()) fail(f, "include[" + std::to_string(i) + "]", why);
+            std::string text;
+            try {
+                text = readDataFile(found);
+            } catch (const DataFileError& e) {
+                fail(f, "include[" + std::to_string(i) + "]", std::string("cannot read ") + e.what());
+            }
+            collect(parseText(text, part.string()), part, true);
         }
     }
 }
@@ -403,6 +411,13 @@ void SceneLoader::build() {
         if (it == declared.end()) fail(e.file, e.where, "extends " + quoted(name) + ", which no file of the scene declares");
         it->extensions.push_back({e.entry, e.file});
     }
+    // An object that survived the last scene change stays the only one of its name:
+    // loading its scene again does not build a second.
+    std::set<std::string> survivors;
+    for (const Handle h : scene_.objects())
+        if (const GameObject* o = scene_.get(h); o && o->persistent() && !o->parent() && !o->removing())
+            survivors.insert(o->name());
+    std::erase_if(declared, [&](const Pending& p) { return !p.asTemplate && survivors.count(p.entry["name"].get<std::string>()); });
     pending_ = std::move(declared);
 
     for (Pending& p : pending_) {
@@ -566,12 +581,18 @@ void SceneLoader::addBehaviours(GameObject& o, const Json& behaviours, const std
 }
 
 void SceneLoader::decodeFields(Names& names) {
+    // The behaviours of one tree are staged together: its names are gathered once
+    // per tree, so a large tree loads in linear time.
+    const GameObject* localRoot = nullptr;
     for (const Staged& s : staged_) {
         const ClassInfo& info = s.behaviour->classInfo();
-        names.local.clear();
         const GameObject* root = s.object;
         while (root->parent()) root = root->parent();
-        eachInTree(scene_, *root, [&](const GameObject& o) { names.local.emplace(o.name(), o.handle()); });
+        if (root != localRoot) {
+            localRoot = root;
+            names.local.clear();
+            eachInTree(scene_, *root, [&](const GameObject& o) { names.local.emplace(o.name(), o.handle()); });
+        }
         for (const auto& [key, value] : s.fields.items()) {
             if (key == "enabled") {
                 if (!value.is_boolean()) fail(s.file, s.where + ".enabled", "expected true or false, got " + describeJson(value));

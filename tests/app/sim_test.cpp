@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -94,6 +95,19 @@ TEST(Sim, BadLinesStopTheRunWithTheirLineNumber) {
         {"load 0\ntouch sideways\n", "line 2: usage: touch down X Y | touch move X Y | touch up"},
         {"load 0\ntimescale -1\n", "line 2: the time scale cannot be negative"},
         {"load 0\npress Walker\n", "line 2: \"Walker\" has no button that can be pressed now"},
+        // Numbers beyond what their use can hold.
+        {"load 4294967297\n", "line 1: no scene has the build index 4294967297"},
+        {"load -1\n", "line 1: no scene has the build index -1"},
+        {"load 0\nrun 1e308\n", "line 2: seconds must be at most 1e9, got 1e308"},
+        {"load 0\ntouch down 3.5e38 5\n", "line 2: X must lie within -100000 .. 100000, got 3.5e38"},
+        {"load 0\ntap 5 1e39\n", "line 2: Y must lie within -100000 .. 100000, got 1e39"},
+        {"load 0\ntilt 0 1e300 0\n", "line 2: Y must lie within -100 .. 100, got 1e300"},
+        {"load 0\ntimescale 2147483648\n", "line 2: the time scale must be at most 100, got 2147483648"},
+        {"load 0\ntimescale 1e39\n", "line 2: the time scale must be at most 100, got 1e39"},
+        {"load 0\ntimescale inf\n", "line 2: expected a number for the time scale, got \"inf\""},
+        {"load 0\nstore set-float k 1e39\n", "line 2: the value must lie within"},
+        {"load 0\nstore set-int k 1e308\n", "line 2: expected an integer for the value, got \"1e308\""},
+        {"store set-int \"k\" 1\nstatic Nobody x 1e999\n", "line 2: "},
     };
     for (const Case& c : cases) {
         const SimRun r = sim(c.script);
@@ -120,6 +134,78 @@ TEST(Sim, TraceRecordsSceneTimeScaleAndStoreWrites) {
     EXPECT_NE(t.find(R"({"ev":"scene","t":0.0,"frame":0,"index":0})"), std::string::npos) << t;
     EXPECT_NE(t.find(R"("ev":"timescale","t":0.033333,"frame":2,"value":0.0)"), std::string::npos) << t;
     EXPECT_NE(t.find(R"("ev":"store","t":0.033333,"frame":2,"op":"set","key":"n","value":1)"), std::string::npos) << t;
+}
+
+// Values and names a script could choke the game with: each stops the run with one short line.
+TEST(Sim, HostileValuesAndNamesGiveOneShortLine) {
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const std::string huge(10 * 1024 * 1024, 'W');
+    const Case cases[] = {
+        {"load 0\nget Walker " + huge + " speed\n", "line 2: unknown class \"WWW"},
+        {"load 0\nget " + huge + " Walker speed\n", "line 2: no scene object named \"" + huge.substr(0, 60) + "\"..."},
+        {"load 0\nstatic ScoreInGame scoreInUp " + std::string(100000, '[') + "\n",
+         "line 2: the value:1:33: not valid JSON: nested deeper than 32 levels"},
+        {"load 0\nstatic ScoreInGame scoreInUp 1e999\n", "line 2: the value:1:1: not valid JSON: the number 1e999 is too large"},
+    };
+    for (const Case& c : cases) {
+        const SimRun r = sim(c.script);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err.substr(0, 300);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 200u);
+    }
+}
+
+// What the window shows the player once, the sim prints once on standard error and traces.
+TEST(Sim, NoticesArePrintedOnceAndTraced) {
+    struct Case {
+        const char* name;
+        std::function<std::filesystem::path()> make;  // the store the run is given
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"unreadable",
+         [] {
+             const auto store = scratch("garbage.db");
+             std::ofstream(store) << "high score: 100\n";
+             return store;
+         },
+         "homeguard sim: The stored progress could not be read (file is not a database). It was kept aside as "},
+        {"noFolder",
+         [] {
+             const auto blocker = scratch("notAFolder");
+             std::ofstream(blocker) << "in the way";
+             return blocker / "progress.db";
+         },
+         "homeguard sim: Progress cannot be saved on this device (unable to open database file). It is kept in "
+         "memory only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto store = c.make();
+        const auto trace = scratch("notices.jsonl");
+        const SimRun r = sim("store set-int n 1\nload 0\nframes 2\n", "--store " + store.string() + " --trace " + trace.string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.rfind(c.notice, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        const std::string t = slurp(trace);
+        EXPECT_EQ(t.rfind(R"({"ev":"notice","t":0.0,"frame":0,"message":")", 0), 0u) << t;
+        for (const auto& entry : std::filesystem::directory_iterator(scratch("")))
+            if (entry.path().filename().string().rfind("garbage.db", 0) == 0) std::filesystem::remove(entry.path());
+    }
+}
+
+// Loading the start scene again keeps the one object that survived the last change,
+// instead of building a second beside it.
+TEST(Sim, ASurvivingObjectIsNotBuiltAgainByItsScene) {
+    const SimRun r = sim("load 0\nload 0\nload 0\nload 1\nload 0\nobjects\n", "--scenes " HOMEGUARD_SCENES_DIR);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::size_t music = 0;
+    for (std::size_t at = 0; (at = r.out.find("\"name\":\"MusicScene0\"", at)) != std::string::npos; ++at) ++music;
+    EXPECT_EQ(music, 1u) << r.out;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/probe.hpp"
 
 namespace hg::test {
@@ -52,6 +54,36 @@ TEST(Lifecycle, StepsFollowScaledTime) {
         w.engine->setTimeScale(c.scale);
         w.frames(c.frames);
         EXPECT_EQ(std::count(probeLog().begin(), probeLog().end(), "p:step"), c.steps) << "scale " << c.scale;
+    }
+}
+
+// A scale beyond reason, or a frame after a long stall, never runs more steps
+// than a frame can hold: the frame always ends.
+TEST(Lifecycle, AFrameRunsABoundedNumberOfSteps) {
+    struct Case {
+        float scale;
+        double frame;
+        float scaleKept;
+        long steps;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case c : {Case{2147483648.0f, 1.0 / 60.0, Engine::kMaxTimeScale, 83},
+                         Case{inf, 0.1, Engine::kMaxTimeScale, Engine::kMaxPhysicsStepsPerFrame},
+                         Case{std::numeric_limits<float>::quiet_NaN(), 0.1, 0.0f, 0},
+                         Case{-inf, 0.1, 0.0f, 0},
+                         Case{1.0f, 1e9, 1.0f, Engine::kMaxPhysicsStepsPerFrame}}) {
+        World w;
+        w.load(R"({"objects": [{"name": "A", "behaviours": {"Probe": {}}}]})");
+        w.engine->setTimeScale(c.scale);
+        EXPECT_EQ(w.engine->timeScale(), c.scaleKept) << "scale " << c.scale;
+        probeLog().clear();
+        w.engine->frame(c.frame);
+        EXPECT_EQ(std::count(probeLog().begin(), probeLog().end(), "p:step"), c.steps) << "scale " << c.scale;
+        // The time beyond the cap is dropped, not carried into the next frame.
+        probeLog().clear();
+        w.engine->setTimeScale(1.0f);
+        w.engine->frame(1.0 / 60.0);
+        EXPECT_LE(std::count(probeLog().begin(), probeLog().end(), "p:step"), 1) << "scale " << c.scale;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/probe.hpp"
 
@@ -13,7 +14,50 @@ struct Broken {
     const char* message;  // the load stops with a message holding this
 };
 
+// `levels` arrays inside each other, as an object's field value.
+std::string nestedArrays(int levels) {
+    return R"({"objects": [{"name": "A", "behaviours": {"Probe": {"numbers": )" + std::string(levels, '[') +
+           std::string(levels, ']') + "}}}]}";
+}
+
+// Children `levels` deep.
+std::string deepTree(int levels) {
+    std::string scene = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) scene += R"({"name": "N)" + std::to_string(i) + R"(", "children": [)";
+    for (int i = 0; i < levels; ++i) scene += "]}";
+    return scene + "]}";
+}
+
+const std::string kDeepValue = nestedArrays(100000);
+const std::string kDeepTree = deepTree(2000);
+const std::string kHugeInteger = R"({"objects": [{"name": "A", "behaviours": {"Probe": {"hits": )" +
+                                 std::string(400, '9') + "}}}]}";
+
 const Broken kBroken[] = {
+    {"number_beyond_double", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"speed": 1e999}}}]})",
+     "test.json:1:62: not valid JSON: the number 1e999 is too large"},
+    {"integer_of_400_digits", kHugeInteger.c_str(), "test.json:1:61: not valid JSON: the number 999"},
+    {"float_field_beyond_float", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"speed": 1e39}}}]})",
+     R"(objects["A"].Probe.speed: expected a number within float range, got 1e+39)"},
+    {"position_beyond_float", R"({"objects": [{"name": "A", "position": [0, -3.5e38]}]})",
+     R"(objects["A"].position: expected a number within float range, got -3.5e+38)"},
+    {"camera_beyond_float", R"({"objects": [{"name": "A", "camera": {"orthographicSize": 1e39}}]})",
+     R"(objects["A"].camera.orthographicSize: expected a number within float range)"},
+    {"colour_beyond_float", R"({"objects": [{"name": "A", "sprite": {"color": [1, 1e300, 1]}}]})",
+     R"(objects["A"].sprite.color: expected a number within float range)"},
+    {"integer_field_given_1e308", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"hits": 1e308}}}]})",
+     R"(objects["A"].Probe.hits: expected a 32-bit integer, got 1e+308)"},
+    {"integer_field_beyond_int64", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"hits": 18446744073709551615}}}]})",
+     R"(objects["A"].Probe.hits: expected a 32-bit integer, got 18446744073709551615)"},
+    {"integer_field_beyond_int32", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"numbers": [2147483648]}}}]})",
+     R"(objects["A"].Probe.numbers: [0]: expected a 32-bit integer, got 2147483648)"},
+    {"nesting_100000_deep", kDeepValue.c_str(), "test.json:1:91: not valid JSON: nested deeper than 32 levels"},
+    {"tree_2000_deep", kDeepTree.c_str(), "not valid JSON: nested deeper than 32 levels"},
+    {"include_absolute", R"({"include": ["/etc/passwd"], "objects": []})",
+     R"(include[0]: an include is a path relative to the scene's folder, not "/etc/passwd")"},
+    {"include_device", R"({"include": ["/dev/zero"], "objects": []})", R"(include[0]: an include is a path relative)"},
+    {"include_outside", R"({"include": ["../../../../../../../../etc/passwd"], "objects": []})",
+     R"(include[0]: "../../../../../../../../etc/passwd" lies outside the scene's folder)"},
     {"not_json", R"({"objects": [)", "test.json:1:14: not valid JSON"},
     {"unknown_class", R"({"objects": [{"name": "A", "behaviours": {"Prob": {}}}]})",
      R"(test.json: objects["A"].behaviours: unknown class "Prob" (did you mean "Probe"?))"},

@@ -2,13 +2,24 @@
 
 namespace hg {
 
+void RecordingAudio::record(const PlayedSound& sound) {
+    played_.push_back(sound);
+    if (played_.size() > kKept) played_.pop_front();
+    ++counts_[sound.clip];
+}
+
+std::size_t RecordingAudio::timesPlayed(const std::string& clip) const {
+    const auto it = counts_.find(clip);
+    return it == counts_.end() ? 0 : it->second;
+}
+
 void RecordingAudio::playOnce(const std::string& clip, float pitch, float volume) {
-    played_.push_back({clip, pitch, volume, false});
+    record({clip, pitch, volume, false});
 }
 
 void RecordingAudio::playTrack(std::uintptr_t source, const std::string& clip, bool, float pitch, float volume) {
     tracks_[source] = {clip, pitch, volume, true};
-    played_.push_back({clip, pitch, volume, true});
+    record({clip, pitch, volume, true});
 }
 
 void RecordingAudio::setTrackVolume(std::uintptr_t source, float volume) {

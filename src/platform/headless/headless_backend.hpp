@@ -2,6 +2,7 @@
 // The headless backend: no window and no audio device. It records what would be
 // played and told, so tests and `homeguard sim` see what the window would show.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,14 +27,24 @@ public:
     void setMasterVolume(float linear) override { master_ = linear; }
     void hold(bool held) override { held_ = held; }
 
-    const std::vector<PlayedSound>& played() const { return played_; }
+    // The latest sounds, oldest first: at most kKept, so a long headless run does not grow.
+    const std::deque<PlayedSound>& played() const { return played_; }
+    static constexpr std::size_t kKept = 1024;
+    // How often a clip was played since the start or the last clear().
+    std::size_t timesPlayed(const std::string& clip) const;
     std::size_t tracksPlaying() const { return tracks_.size(); }
     float masterVolume() const { return master_; }
     bool held() const { return held_; }
-    void clear() { played_.clear(); }
+    void clear() {
+        played_.clear();
+        counts_.clear();
+    }
 
 private:
-    std::vector<PlayedSound> played_;
+    void record(const PlayedSound& sound);
+
+    std::deque<PlayedSound> played_;
+    std::map<std::string, std::size_t> counts_;
     std::map<std::uintptr_t, PlayedSound> tracks_;
     float master_ = 1.0f;
     bool held_ = false;

@@ -43,9 +43,7 @@ protected:
         game.frames(1);
     }
     int shots() {
-        int n = 0;
-        for (const auto& s : game.audio().played()) n += s.clip == "gun_shot";
-        return n;
+        return static_cast<int>(game.audio().timesPlayed("gun_shot"));
     }
     // Game times of the shots fired during `frames` frames.
     std::vector<double> shotTimes(int frames) {

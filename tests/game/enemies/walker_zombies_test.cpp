@@ -79,9 +79,7 @@ protected:
     FirstZombie& zombie(Handle h) { return *live(h)->get<FirstZombie>(); }
     EnemyProtocol& enemy(Handle h) { return static_cast<EnemyProtocol&>(*live(h)->behaviours().front()); }
     int sounds(const std::string& clip) {
-        int n = 0;
-        for (const auto& s : game.audio().played()) n += s.clip == clip;
-        return n;
+        return static_cast<int>(game.audio().timesPlayed(clip));
     }
     float kills() { return game.store().getFloat("SaveCountKillsWholGame"); }
 

@@ -1,0 +1,30 @@
+#pragma once
+// Reading the game's data files (scenes, sound data) without trusting them: a
+// size cap, so a device that never ends cannot fill memory; a nesting cap, so a
+// deep file cannot overflow the stack of the code that walks it; and errors that
+// name the file, line and column in the game's words, never the library's.
+#include <cstddef>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+namespace hg {
+
+// A data file that cannot be read or parsed; the message is ready to show.
+struct DataFileError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Far above any file the game ships (a scene is tens of kilobytes).
+inline constexpr std::size_t kMaxDataFileBytes = 4 * 1024 * 1024;
+// Arrays and objects inside each other; the deepest shipped file has 8.
+inline constexpr std::size_t kMaxJsonNesting = 32;
+
+// The bytes of a regular file of at most kMaxDataFileBytes. Throws DataFileError.
+std::string readDataFile(const std::filesystem::path& path);
+
+// JSON with comments. Throws DataFileError "source:line:column: not valid JSON: ...".
+nlohmann::ordered_json parseDataText(const std::string& text, const std::string& source);
+
+}  // namespace hg
