@@ -106,7 +106,7 @@ TEST_P(UnwritableStore, TheGameStartsOnTheStoredProgressAndSaysItWillNotBeSaved)
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, UnwritableStore, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace hg
