@@ -383,11 +383,13 @@ AdSettings SceneLoader::readAdSettings(const Json& j, const std::string& file) c
 void SceneLoader::build() {
     // A persistent object that survived an earlier load of this scene carries on in
     // place of the new one, so such an object exists once, however often its scene loads.
+    // It may have been made persistent by its data or by its own behaviour.
     std::set<std::string> survivors;
     for (const Handle h : scene_.objects())
-        if (const GameObject* o = scene_.get(h); o && o->persistent() && !o->parent()) survivors.insert(o->name());
+        if (const GameObject* o = scene_.get(h); o && o->persistent() && !o->parent() && !o->removing())
+            survivors.insert(o->name());
     const auto survives = [&](const Pending& p) {
-        return !p.asTemplate && p.entry.contains("persistent") && p.entry["persistent"] == true && survivors.count(p.entry["name"].get<std::string>());
+        return !p.asTemplate && survivors.count(p.entry["name"].get<std::string>());
     };
     std::set<std::string> carriedOn;
     for (const Pending& p : pending_)
@@ -411,13 +413,6 @@ void SceneLoader::build() {
         if (it == declared.end()) fail(e.file, e.where, "extends " + quoted(name) + ", which no file of the scene declares");
         it->extensions.push_back({e.entry, e.file});
     }
-    // An object that survived the last scene change stays the only one of its name:
-    // loading its scene again does not build a second.
-    std::set<std::string> survivors;
-    for (const Handle h : scene_.objects())
-        if (const GameObject* o = scene_.get(h); o && o->persistent() && !o->parent() && !o->removing())
-            survivors.insert(o->name());
-    std::erase_if(declared, [&](const Pending& p) { return !p.asTemplate && survivors.count(p.entry["name"].get<std::string>()); });
     pending_ = std::move(declared);
 
     for (Pending& p : pending_) {
