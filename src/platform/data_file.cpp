@@ -6,9 +6,8 @@
 namespace hg {
 namespace {
 
-std::string shortened(const std::string& s) {
-    constexpr std::size_t kShown = 60;
-    return s.size() <= kShown ? s : s.substr(0, kShown) + "...";
+std::string shortened(const std::string& s, std::size_t shown) {
+    return s.size() <= shown ? s : s.substr(0, shown) + "...";
 }
 
 std::string located(const std::string& text, std::size_t byte, const std::string& source) {
@@ -72,11 +71,11 @@ public:
             // At the number's first digit: the parser stands somewhere past its end.
             const std::size_t start = text_.rfind(token, position);
             if (start != std::string::npos) byte = start + 1;
-            what = "the number " + shortened(token) + " is too large";
+            what = "the number " + shortened(token, 40) + " is too large";
         } else {
             const std::string library = e.what();
             const auto at = library.find("syntax error");
-            what = shortened(at == std::string::npos ? library.substr(library.find(']') + 2) : library.substr(at));
+            what = shortened(at == std::string::npos ? library.substr(library.find(']') + 2) : library.substr(at), 160);
         }
         return false;
     }

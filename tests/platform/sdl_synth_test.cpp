@@ -93,6 +93,24 @@ TEST(Synth, PitchResamplingScalesTheLengthByItsInverse) {
     }
 }
 
+// Sound data too large for the game: `count` effects of `seconds` each.
+std::string effects(int count, double seconds) {
+    std::string text = R"({"sampleRate": 8000, "effects": {)";
+    for (int i = 0; i < count; ++i)
+        text += (i ? ", " : "") + std::string("\"e") + std::to_string(i) + R"(": {"wave": "sine", "frequency": 440, "sustain": )" +
+                std::to_string(seconds) + R"(, "decay": 0})";
+    return text + "}}";
+}
+
+const std::string kDeepSounds = R"({"effects": {"a": {"wave": "sine", "frequency": 440, "vibrato": )" + std::string(100000, '[') + "}}}";
+const std::string kLongVoice = [] {
+    std::string notes;
+    for (int i = 0; i < 100000; ++i) notes += "C4 ";
+    return R"({"music": {"m": {"bpm": 100, "voices": [{"wave": "sine", "notes": ")" + notes + R"("}]}}})";
+}();
+const std::string kManyEffects = effects(10000, 0.01);
+const std::string kLongEffects = effects(40, 10.0);
+
 struct BadData {
     const char* text;
     const char* message;
@@ -106,6 +124,7 @@ TEST_P(SynthErrors, NameTheFileThePlaceAndTheProblem) {
         FAIL() << "accepted";
     } catch (const SoundDataError& e) {
         EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("json.exception"), std::string::npos) << "the game's words, not the library's";
     }
 }
 
@@ -124,7 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{R"({"music": {"m": {"bpm": 100, "voices": [{"drums": "k x"}]}}})", "sounds.music.m.voices[0].drums: bad drum \"x\""},
         BadData{R"({"effects": {"a": {"wave": "sine", "frequency": 440}}, "music": {"a": {"bpm": 100, "voices": [{"drums": "k"}]}}})",
                 "sounds.music.a: the name is used twice"},
-        BadData{R"({"effects": {"a": {"wave": "sine", "frequency": 440}})", "sounds.json: [json.exception.parse_error"}));
+        BadData{R"({"effects": {"a": {"wave": "sine", "frequency": 440}})", "sounds.json:1:54: not valid JSON: syntax error while parsing object - unexpected end of input; expected '}'"},
+        BadData{R"({"effects": {"a": {"wave": "sine", "frequency": 1e999}}})",
+                "sounds.json:1:49: not valid JSON: the number 1e999 is too large"},
+        BadData{kDeepSounds.c_str(), "sounds.json:1:94: not valid JSON: nested deeper than 32 levels"},
+        BadData{kLongVoice.c_str(), "sounds.music.m.voices[0].notes: 100000 steps; a voice holds at most 4096"},
+        BadData{R"({"music": {"m": {"bpm": 20, "stepsPerBeat": 1, "voices": [{"drums": "k . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . ."}]}}})",
+                "sounds.music.m: the loop lasts over 120 s"},
+        BadData{kManyEffects.c_str(), "sounds.effects.e256: one clip too many: the sounds hold at most 256"},
+        BadData{kLongEffects.c_str(), "sounds.effects.e30: the sounds last over 300 s in all"}));
 
 TEST(Synth, TheGamesSoundsLoad) {
     const SoundBank bank = SoundBank::load(HOMEGUARD_TEST_DATA "/../../assets/sounds.json");

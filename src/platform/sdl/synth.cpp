@@ -3,18 +3,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <numbers>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "platform/data_file.hpp"
 
 namespace hg::sdl {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 constexpr double kTau = 2.0 * std::numbers::pi;
+
+// Limits far above the game's own data (30 clips, loops of 135 steps and about ten
+// seconds, half a minute of sound in all), so a broken or hostile file cannot
+// take the memory and the start-up time of the game.
+constexpr std::size_t kMaxClips = 256;
+constexpr std::size_t kMaxSteps = 4096;
+constexpr double kMaxLoopSeconds = 120.0;
+constexpr double kMaxBankSeconds = 300.0;
 
 enum class Wave { Square, Saw, Sine, Triangle, Noise };
 
@@ -314,7 +321,12 @@ Clip makeMusic(const Reader& r, const std::string& name, int rate) {
         const bool drums = voice.has("drums");
         parsed.push_back({voice, drums, tokensOf(voice.child(drums ? "drums" : "notes"))});
         loopSteps = std::max(loopSteps, parsed.back().steps.size());
+        if (parsed.back().steps.size() > kMaxSteps)
+            voice.child(drums ? "drums" : "notes")
+                .fail(std::to_string(parsed.back().steps.size()) + " steps; a voice holds at most " + std::to_string(kMaxSteps));
     }
+    if (static_cast<double>(loopSteps) * stepTime > kMaxLoopSeconds)
+        r.fail("the loop lasts over " + std::to_string(static_cast<int>(kMaxLoopSeconds)) + " s");
 
     Clip clip;
     clip.music = true;
@@ -362,11 +374,12 @@ Clip makeMusic(const Reader& r, const std::string& name, int rate) {
 SoundBank SoundBank::parse(const std::string& text, const std::string& source) {
     json root;
     try {
-        root = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        throw SoundDataError(source + ": " + e.what());
+        root = parseDataText(text, source);
+    } catch (const DataFileError& e) {
+        throw SoundDataError(e.what());
     }
     SoundBank bank;
+    double seconds = 0.0;
     const Reader top(root, "sounds", source);
     top.object({"sampleRate", "effects", "music"});
     bank.rate_ = static_cast<int>(top.number("sampleRate", 44100, 8000, 96000));
@@ -377,18 +390,25 @@ SoundBank SoundBank::parse(const std::string& text, const std::string& source) {
         for (const auto& [name, value] : list.value().items()) {
             const Reader r(value, list.path() + "." + name, source);
             if (bank.clips_.count(name)) r.fail("the name is used twice");
-            bank.clips_[name] = section[0] == 'e' ? makeEffect(r, name, bank.rate_) : makeMusic(r, name, bank.rate_);
+            if (bank.clips_.size() == kMaxClips) r.fail("one clip too many: the sounds hold at most " + std::to_string(kMaxClips));
+            Clip& clip = bank.clips_[name];
+            clip = section[0] == 'e' ? makeEffect(r, name, bank.rate_) : makeMusic(r, name, bank.rate_);
+            seconds += static_cast<double>(clip.samples.size()) / bank.rate_;
+            if (seconds > kMaxBankSeconds)
+                r.fail("the sounds last over " + std::to_string(static_cast<int>(kMaxBankSeconds)) + " s in all");
         }
     }
     return bank;
 }
 
 SoundBank SoundBank::load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw SoundDataError(path + ": cannot be read");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path);
+    std::string text;
+    try {
+        text = readDataFile(path);
+    } catch (const DataFileError& e) {
+        throw SoundDataError(e.what());
+    }
+    return parse(text, path);
 }
 
 const Clip* SoundBank::find(const std::string& name) const {
