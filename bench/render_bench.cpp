@@ -1,15 +1,26 @@
 // The renderer drawing a busy game frame offscreen: 300 enemies of every kind
 // (some biting, some dying), 100 bullets, blood, coins, the home, the barrier,
-// the gun and the HUD. Reports microseconds per frame, presented.
+// the gun and the HUD. Reports microseconds per frame, presented, on the GPU
+// renderer SDL picks (Arg 0) and on SDL's software renderer (Arg 1), the stand-in
+// for a cheap phone.
+//
+// Render/BareFloor is the floor it is measured against: a bare SDL program drawing
+// the same frame from images made before it starts (the ground, each sprite's
+// figure, the HUD's texts), one copy each, with no engine, no poses and no caches.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "game/presentation/figures.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "platform/memory_store.hpp"
+#include "platform/sdl/canvas_sdl.hpp"
 #include "platform/sdl/renderer.hpp"
 
 namespace {
@@ -52,34 +63,38 @@ hg::GameObject& sprite(hg::Scene& scene, const char* shape, hg::Color color, hg:
     return o;
 }
 
-void renderFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
-        return;
+// A hidden window and a renderer: the GPU one SDL picks, or the software one.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    explicit Window(bool software) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+        if (window) renderer = SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
     }
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (!renderer) renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    if (!renderer) {
-        state.SkipWithError(SDL_GetError());
-        return;
+    ~Window() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
     }
-    {
-        hg::Figures figures;
-        hg::game::registerFigures(figures);
-        std::string fontError;
-        hg::sdl::Renderer draw(renderer, figures, HOMEGUARD_ASSETS_DIR "/fonts/DejaVuSans-Bold.ttf", fontError);
-        hg::Registry registry;
-        hg::MemoryStore store;
-        hg::HeadlessBackend backend({static_cast<float>(kW), static_cast<float>(kH)});
-        hg::HouseAds ads;
-        const hg::EngineSetup setup{
-            .registry = &registry,
-            .store = &store,
-            .backend = &backend,
-            .ads = &ads};
-        hg::Engine engine(setup);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+};
+
+const char* const kFont = HOMEGUARD_ASSETS_DIR "/fonts/DejaVuSans-Bold.ttf";
+
+// The busy frame's scene, in an engine of its own.
+struct Busy {
+    hg::Registry registry;
+    hg::MemoryStore store;
+    hg::HeadlessBackend backend{{static_cast<float>(kW), static_cast<float>(kH)}};
+    hg::HouseAds ads;
+    hg::Engine engine{{.registry = &registry, .store = &store, .backend = &backend, .ads = &ads}};
+    Busy();
+};
+
+Busy::Busy() {
         engine.loadSceneText(kScene, "render_bench");
         hg::Scene& scene = engine.scene();
 
@@ -103,8 +118,31 @@ void renderFrame(benchmark::State& state) {
         for (int i = 0; i < 10; ++i)
             sprite(scene, "coin", {1.0f, 0.82f, 0.25f, 1}, {0.4f, 0.4f}, 6, {-2.0f + 0.4f * static_cast<float>(i), 0.5f});
         scene.find("Barrier")->setAnimBool("ShakeBarrier", true);
+}
 
-        hg::GameObject* score = scene.find("Score");
+void frameCounters(benchmark::State& state, SDL_Renderer* renderer) {
+    state.counters["us_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    state.SetLabel(info.name);
+}
+
+void renderFrame(benchmark::State& state) {
+    Window w(state.range(0) == 1);
+    if (!w.renderer) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_Renderer* renderer = w.renderer;
+    {
+        hg::Figures figures;
+        hg::game::registerFigures(figures);
+        std::string fontError;
+        hg::sdl::Renderer draw(renderer, figures, kFont, fontError);
+        Busy busy;
+        hg::Engine& engine = busy.engine;
+        hg::GameObject* score = engine.scene().find("Score");
         const hg::sdl::Pointer pointer{{360.0f, 900.0f}, true};
         long frame = 0;
         // A second of play first, as a running game has: the walkers' poses are drawn and kept.
@@ -114,6 +152,7 @@ void renderFrame(benchmark::State& state) {
             SDL_RenderPresent(renderer);
         }
         const std::size_t trianglesBefore = draw.trianglesDrawn();
+        const std::size_t bakesBefore = draw.spriteBakes();
         for (auto _ : state) {
             // The score changes now and then, as kills come in: its text is made again.
             if (++frame % 10 == 0) score->ui->text = std::to_string(frame * 5);
@@ -121,18 +160,161 @@ void renderFrame(benchmark::State& state) {
             draw.draw(engine, pointer);
             SDL_RenderPresent(renderer);
         }
-        state.counters["us_per_frame"] =
-            benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        state.counters["triangles"] = static_cast<double>(draw.trianglesDrawn() - trianglesBefore) / static_cast<double>(state.iterations());
-        SDL_RendererInfo info;
-        SDL_GetRendererInfo(renderer, &info);
-        state.SetLabel(info.name);
+        frameCounters(state, renderer);
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["triangles"] = static_cast<double>(draw.trianglesDrawn() - trianglesBefore) / frames;
+        state.counters["target_switches"] = static_cast<double>(draw.spriteBakes() - bakesBefore) / frames;
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
 }
 
-BENCHMARK(renderFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// One image a sprite, made before the floor starts: the figure as the game draws it, standing.
+struct Baked {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+};
+
+SDL_Texture* target(SDL_Renderer* r, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(r, hg::sdl::nativeFormat(r), SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(r, t);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    return t;
+}
+
+void bareFloor(benchmark::State& state) {
+    Window w(state.range(0) == 1);
+    if (!w.renderer || TTF_Init() != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_Renderer* r = w.renderer;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    Busy busy;
+    hg::Engine& engine = busy.engine;
+    busy.engine.frame(1.0 / 60.0);
+    hg::Figures figures;
+    hg::game::registerFigures(figures);
+    std::vector<SDL_Texture*> owned;
+
+    // The ground: the background colour and its soft patches, full screen.
+    SDL_Texture* ground = target(r, kW, kH);
+    owned.push_back(ground);
+    SDL_SetTextureBlendMode(ground, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0x23, 0x30, 0x1f, 255);
+    SDL_RenderClear(r);
+    hg::Canvas canvas;
+    std::vector<SDL_Vertex> scratch;
+    for (int i = 0; i < 12; ++i)
+        canvas.ellipse({static_cast<float>(i % 3) * 300.0f, static_cast<float>(i / 3) * 340.0f}, {160.0f, 120.0f}, {0.2f, 0.25f, 0.18f, 0.22f});
+    hg::sdl::drawCanvas(r, canvas, scratch);
+
+    // Every sprite's figure, once per shape, colour and size, on one sheet.
+    SDL_Texture* sheet = target(r, 2048, 2048);
+    owned.push_back(sheet);
+    std::map<std::tuple<std::string, std::uint32_t, int, int>, SDL_Rect> cells;
+    struct Placed {
+        SDL_Texture* texture;
+        SDL_Rect src;
+        SDL_FRect dst;
+    };
+    std::vector<Placed> world;
+    int x = 0, y = 0, shelf = 0;
+    const hg::Scene& scene = engine.scene();
+    for (hg::Handle h : scene.objects()) {
+        const hg::GameObject* o = scene.get(h);
+        if (!o || !o->sprite) continue;
+        const hg::Figure* f = figures.find(o->sprite->shape);
+        const hg::Vec2 c = engine.worldToScreen(o->position());
+        const hg::Vec2 far = engine.worldToScreen(o->position() + hg::Vec3{o->sprite->size.x, o->sprite->size.y, 0});
+        const int pw = static_cast<int>(std::lround(std::abs(far.x - c.x) * 1.24f));
+        const int ph = static_cast<int>(std::lround(std::abs(far.y - c.y) * 1.24f));
+        const hg::Color col = o->sprite->color;
+        const std::uint32_t rgb = (static_cast<std::uint32_t>(col.r * 255) << 16) | (static_cast<std::uint32_t>(col.g * 255) << 8) |
+                                  static_cast<std::uint32_t>(col.b * 255);
+        const auto key = std::make_tuple(o->sprite->shape, rgb, pw, ph);
+        SDL_Texture* texture = sheet;
+        auto cell = cells.find(key);
+        if (cell == cells.end()) {
+            SDL_Rect area{};
+            if (pw > 320 || ph > 320) {
+                texture = target(r, pw, ph);  // large figures (home, barrier) get an image of their own
+                owned.push_back(texture);
+                area = {0, 0, pw, ph};
+            } else {
+                if (x + pw > 2048) {
+                    x = 0;
+                    y += shelf + 2;
+                    shelf = 0;
+                }
+                area = {x, y, pw, ph};
+                x += pw + 2;
+                shelf = std::max(shelf, ph);
+                SDL_SetRenderTarget(r, sheet);
+            }
+            hg::Look look;
+            look.aspect = static_cast<float>(pw) / static_cast<float>(ph);
+            canvas.setTransform({{static_cast<float>(pw) / 1.24f, 0}, {0, -static_cast<float>(ph) / 1.24f},
+                                 {static_cast<float>(area.x) + static_cast<float>(pw) * 0.5f, static_cast<float>(area.y) + static_cast<float>(ph) * 0.5f}});
+            if (f) f->draw(canvas, col, look);
+            hg::sdl::drawCanvas(r, canvas, scratch);
+            if (texture == sheet) cell = cells.emplace(key, area).first;
+            else world.push_back({texture, area, {}});
+        }
+        const SDL_Rect src = texture == sheet ? cell->second : world.back().src;
+        if (texture == sheet) world.push_back({sheet, src, {}});
+        world.back().dst = {std::round(c.x - static_cast<float>(pw) * 0.5f), std::round(c.y - static_cast<float>(ph) * 0.5f),
+                            static_cast<float>(pw), static_cast<float>(ph)};
+    }
+
+    // The HUD: panels and bars as filled rects, texts as images.
+    struct Panel {
+        SDL_FRect rect;
+        SDL_Color color;
+        SDL_Texture* text = nullptr;
+        SDL_FRect textRect{};
+    };
+    std::vector<Panel> hud;
+    TTF_Font* font = TTF_OpenFont(kFont, 32);
+    for (hg::Handle h : scene.objects()) {
+        const hg::GameObject* o = scene.get(h);
+        if (!o || !o->ui) continue;
+        float px, py, pw, ph;
+        engine.uiRect(*o, px, py, pw, ph);
+        const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        Panel p{{px, py, pw * (o->ui->fillVertical ? 1.0f : o->ui->fillAmount), ph},
+                {byte(o->ui->color.r), byte(o->ui->color.g), byte(o->ui->color.b), byte(o->ui->color.a)}};
+        if (o->ui->text && font) {
+            SDL_Surface* s = TTF_RenderUTF8_Blended(font, o->ui->text->c_str(), {255, 255, 255, 255});
+            p.text = SDL_CreateTextureFromSurface(r, s);
+            owned.push_back(p.text);
+            p.textRect = {px + (pw - static_cast<float>(s->w)) * 0.5f, py + (ph - static_cast<float>(s->h)) * 0.5f, static_cast<float>(s->w),
+                          static_cast<float>(s->h)};
+            SDL_FreeSurface(s);
+        }
+        hud.push_back(p);
+    }
+    SDL_SetRenderTarget(r, nullptr);
+
+    for (auto _ : state) {
+        SDL_RenderCopy(r, ground, nullptr, nullptr);
+        for (const Placed& p : world) SDL_RenderCopyF(r, p.texture, &p.src, &p.dst);
+        for (const Panel& p : hud) {
+            if (p.color.a > 0) {
+                SDL_SetRenderDrawColor(r, p.color.r, p.color.g, p.color.b, p.color.a);
+                SDL_RenderFillRectF(r, &p.rect);
+            }
+            if (p.text) SDL_RenderCopyF(r, p.text, nullptr, &p.textRect);
+        }
+        SDL_RenderPresent(r);
+    }
+    frameCounters(state, r);
+    if (font) TTF_CloseFont(font);
+    for (SDL_Texture* t : owned) SDL_DestroyTexture(t);
+    TTF_Quit();
+}
+
+BENCHMARK(renderFrame)->Name("Render/Frame")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(bareFloor)->Name("Render/BareFloor")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -1,23 +1,9 @@
 // The world's animations follow game time, so a pause holds them; the UI's follow
 // unscaled time, so a pause screen still moves. Checked on what the renderer draws.
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "platform/engine.hpp"
-#include "platform/headless/headless_backend.hpp"
-#include "platform/memory_store.hpp"
-#include "platform/sdl/renderer.hpp"
+#include "platform/offscreen.hpp"
 
 namespace hg::sdl {
 namespace {
-
-constexpr int kW = 180;
-constexpr int kH = 320;
 
 const char* const kScene = R"({"objects": [
   {"name": "Main Camera", "position": [0, 0, -10], "camera": {"orthographicSize": 5, "background": "#203020"}},
@@ -43,54 +29,22 @@ const Case kCases[] = {
     {"ui_pop_plays_while_paused", "Badge", "Appear", true, 0.0f, true},
 };
 
-class AnimationClock : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-        window_ = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-        if (!renderer_) GTEST_SKIP() << SDL_GetError();
-        figures_.add("box", [](Canvas& c, Color color, const Look&) { c.rect({0, 0}, {0.5f, 0.5f}, color); });
-    }
-    void TearDown() override {
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
-    std::vector<std::uint8_t> pixels() {
-        std::vector<std::uint8_t> out(static_cast<std::size_t>(kW * kH * 4));
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), kW * 4);
-        return out;
-    }
-
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    Figures figures_;
-};
+class AnimationClock : public Offscreen, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(AnimationClock, WorldLooksFollowGameTimeAndUiLooksWallTime) {
     const Case& c = GetParam();
-    std::string fontError;
-    Renderer draw(renderer_, figures_, "", fontError);
-    Registry registry;
-    MemoryStore store;
-    HeadlessBackend backend({static_cast<float>(kW), static_cast<float>(kH)});
-    HouseAds ads;
-    Engine engine({.registry = &registry, .store = &store, .backend = &backend, .ads = &ads});
-    engine.loadSceneText(kScene, "test");
-    engine.frame(1.0 / 60.0);
-    engine.setTimeScale(c.timeScale);
-    GameObject& o = *engine.scene().find(c.object);
+    load(kScene);
+    engine->frame(1.0 / 60.0);
+    engine->setTimeScale(c.timeScale);
+    GameObject& o = *engine->scene().find(c.object);
     if (c.played)
         o.playAnimation(c.animation);
     else
         o.setAnimTrigger(c.animation);
-    engine.frame(1.0 / 60.0);
-    draw.draw(engine, {});
+    frame();
     const std::vector<std::uint8_t> early = pixels();
-    for (int i = 0; i < 6; ++i) engine.frame(1.0 / 60.0);
-    draw.draw(engine, {});
+    for (int i = 0; i < 6; ++i) engine->frame(1.0 / 60.0);
+    frame();
     EXPECT_EQ(pixels() != early, c.moves);
 }
 

@@ -13,4 +13,10 @@ std::size_t drawCanvas(SDL_Renderer* renderer, Canvas& canvas, std::vector<SDL_V
     return triangles;
 }
 
+Uint32 nativeFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0) return info.texture_formats[0];
+    return SDL_PIXELFORMAT_RGBA8888;
+}
+
 }  // namespace hg::sdl

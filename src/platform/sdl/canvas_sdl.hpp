@@ -1,5 +1,5 @@
 #pragma once
-// Hands a canvas's triangles to SDL in one call.
+// Hands a canvas's triangles to SDL in one call, and picks texture formats SDL copies fastest.
 #include <cstddef>
 #include <vector>
 
@@ -11,5 +11,9 @@ namespace hg::sdl {
 
 // Draws and clears the canvas; `scratch` keeps its capacity between calls. Returns the triangles drawn.
 std::size_t drawCanvas(SDL_Renderer* renderer, Canvas& canvas, std::vector<SDL_Vertex>& scratch);
+
+// The renderer's own first texture format: copies from it to the screen need no
+// conversion (on the software renderer that is most of a copy's cost).
+Uint32 nativeFormat(SDL_Renderer* renderer);
 
 }  // namespace hg::sdl

@@ -32,6 +32,8 @@ float hash2(int x, int y, int k) {
 Renderer::Renderer(SDL_Renderer* renderer, const Figures& figures, const std::string& fontPath, std::string& error)
     : renderer_(renderer), figures_(figures), fontPath_(fontPath), sprites_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    copiesSprites_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) == "software";
     if (TTF_Init() != 0) {
         error = std::string("no text: ") + TTF_GetError();
         return;
@@ -65,9 +67,6 @@ void Renderer::draw(const Engine& engine, const Pointer& pointer) {
     const double now = engine.gameTime();
     const GameObject* cam = engine.mainCamera();
     const Color bg = cam ? cam->camera->background : Color{0.1f, 0.1f, 0.12f, 1.0f};
-    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
-                           static_cast<Uint8>(bg.b * 255), 255);
-    SDL_RenderClear(renderer_);
 
     // The world as the camera sees it: an affine map from world units to pixels.
     const Vec2 o = engine.worldToScreen({0, 0, 0});
@@ -109,7 +108,7 @@ void Renderer::drawBackground(const Engine& engine, const Affine& steady, Vec2 s
     const int th = static_cast<int>(screen.y + 2.0f * margin);
     if (!ground_ || !(key == groundKey_)) {
         if (ground_) SDL_DestroyTexture(ground_);
-        ground_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+        ground_ = SDL_CreateTexture(renderer_, nativeFormat(renderer_), SDL_TEXTUREACCESS_TARGET, tw, th);
         if (ground_) {
             SDL_SetTextureBlendMode(ground_, SDL_BLENDMODE_NONE);
             SDL_SetRenderTarget(renderer_, ground_);
@@ -125,12 +124,15 @@ void Renderer::drawBackground(const Engine& engine, const Affine& steady, Vec2 s
     }
     if (!ground_) {
         // No render targets: the ground is drawn every frame.
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255), static_cast<Uint8>(bg.b * 255), 255);
+        SDL_RenderClear(renderer_);
         Affine view = steady;
         view.o = view.o + shake;
         drawGround(engine, view, bg);
         return;
     }
-    const SDL_FRect dst{shake.x - margin, shake.y - margin, static_cast<float>(tw), static_cast<float>(th)};
+    // The ground covers the whole screen: it is the frame's clear, in one copy.
+    const SDL_FRect dst{std::round(shake.x - margin), std::round(shake.y - margin), static_cast<float>(tw), static_cast<float>(th)};
     SDL_RenderCopyF(renderer_, ground_, nullptr, &dst);
 }
 
@@ -222,6 +224,7 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
         Pose p;
         if (o.animator) animate(*o.animator, Clock::Game, now, size, l, p);
         if (figure && figure->traits.growsIn && l.age < 0.15f) p.scale = p.scale * (0.4f + 0.6f * l.age / 0.15f);
+        if (s.color.a * p.alpha * 255.0f < 0.5f) continue;  // faded out: nothing would show
         placed.push_back({&o, figure, l, p, size, nullptr});
     }
 
@@ -253,6 +256,23 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
             const float dark = a * (1.0f - 0.4f * pl.pose.grey);  // premultiplied: colour fades with alpha
             const auto byte = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); };
             const SDL_Color tint{byte(dark), byte(dark), byte(dark), byte(a)};
+            if (copiesSprites_) {
+                // Drawn as a plain copy: the software renderer blits a rect far faster than it fills two triangles.
+                const float w = r->w * pl.pose.scale.x;
+                const float h = r->h * pl.pose.scale.y;
+                const SDL_FRect dst{std::round(c.x - w * 0.5f), std::round(c.y - h * 0.5f), std::round(w), std::round(h)};
+                // A tint of full white keeps the blit on SDL's fast path, which any tint leaves.
+                SDL_SetTextureColorMod(r->page, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(r->page, tint.a);
+                const double angle = o.rotation() + pl.pose.turn;
+                if (angle == 0.0)
+                    SDL_RenderCopyF(renderer_, r->page, &r->px, &dst);
+                else
+                    SDL_RenderCopyExF(renderer_, r->page, &r->px, &dst, -angle, nullptr, SDL_FLIP_NONE);
+                continue;
+            }
+            if (r->page != atlasPage_) flushAtlas();
+            atlasPage_ = r->page;
             const Affine quad = Affine::translate(c)
                                     .then(Affine::rotate(-(o.rotation() + pl.pose.turn)))
                                     .then(Affine::scale({r->w * pl.pose.scale.x, r->h * pl.pose.scale.y}));
@@ -295,7 +315,7 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
 
 void Renderer::flushAtlas() {
     if (atlasIndices_.empty()) return;
-    SDL_RenderGeometry(renderer_, sprites_.atlas(), atlasQuads_.data(), static_cast<int>(atlasQuads_.size()), atlasIndices_.data(),
+    SDL_RenderGeometry(renderer_, atlasPage_, atlasQuads_.data(), static_cast<int>(atlasQuads_.size()), atlasIndices_.data(),
                        static_cast<int>(atlasIndices_.size()));
     atlasQuads_.clear();
     atlasIndices_.clear();

@@ -60,6 +60,8 @@ public:
     void drawAdPanel(const AdPanel& ad, Vec2 screen);
     // Triangles of shapes drawn (not counting figures from the atlas), since the start.
     std::size_t trianglesDrawn() const { return trianglesDrawn_; }
+    // Render-target switches made to bake sprites, since the start.
+    std::size_t spriteBakes() const { return sprites_.targetSwitches(); }
 
 private:
     struct Memory {
@@ -114,6 +116,8 @@ private:
     std::size_t trianglesDrawn_ = 0;
     std::vector<SDL_Vertex> atlasQuads_;  // textured quads from the sprite atlas, drawn in one call
     std::vector<int> atlasIndices_;
+    SDL_Texture* atlasPage_ = nullptr;  // the page the quads above come from
+    bool copiesSprites_ = false;        // the software renderer: sprites as copies, not triangles
     std::uint64_t frame_ = 0;
 };
 

@@ -25,45 +25,125 @@ int bucket(float value, float period, int steps) {
 }  // namespace
 
 SpriteCache::~SpriteCache() {
-    if (atlas_) SDL_DestroyTexture(atlas_);
+    for (Page& p : pages_) SDL_DestroyTexture(p.texture);
 }
 
-bool SpriteCache::makeAtlas() {
-    SDL_RendererInfo info;
-    size_ = 2048;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
-        size_ = std::min({size_, info.max_texture_width, info.max_texture_height});
-    atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, size_, size_);
+void SpriteCache::target(SDL_Texture* texture) {
+    if (SDL_GetRenderTarget(renderer_) == texture) return;
+    SDL_SetRenderTarget(renderer_, texture);
+    ++switches_;
+}
+
+bool SpriteCache::addPage() {
+    if (size_ == 0) {
+        SDL_RendererInfo info;
+        size_ = 2048;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
+            size_ = std::min({size_, info.max_texture_width, info.max_texture_height});
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, nativeFormat(renderer_), SDL_TEXTUREACCESS_TARGET, size_, size_);
     const SDL_BlendMode premultiplied =
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     // A renderer without render targets draws every figure itself; one without custom
     // blending (the software renderer) blends the premultiplied drawings as they are,
     // which only darkens their soft edges a little.
-    if (!atlas_ || (SDL_SetTextureBlendMode(atlas_, premultiplied) != 0 && SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND) != 0)) {
-        failed_ = true;
+    if (!t || (SDL_SetTextureBlendMode(t, premultiplied) != 0 && SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) != 0)) {
+        if (t) SDL_DestroyTexture(t);
+        failed_ = pages_.empty();
         return false;
     }
-    SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);  // figures scale and turn smoothly
-    full_ = true;  // cleared at the first beginFrame
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // figures scale and turn smoothly
+    pages_.push_back({t});
+    clearPage(static_cast<int>(pages_.size()) - 1);
     return true;
 }
 
-void SpriteCache::beginFrame() {
-    if (!full_ || failed_) return;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, atlas_);
+void SpriteCache::clearPage(int index) {
+    Page& p = pages_[static_cast<std::size_t>(index)];
+    target(p.texture);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    SDL_SetRenderTarget(renderer_, previous);
-    regions_.clear();
-    x_ = y_ = shelf_ = 0;
-    full_ = false;
+    p.x = p.y = p.shelf = 0;
+    std::erase_if(regions_, [&](const auto& r) { return r.second.pageIndex == index; });
+}
+
+// Room for a drawing: on the newest page, on a new one, or on the page used longest
+// ago, started over. Never on a page drawn from or baked into this frame.
+bool SpriteCache::place(int tw, int th, int& pageIndex, SDL_Rect& area) {
+    if (pages_.empty() && !addPage()) return false;
+    if (tw > size_ || th > size_) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!pages_.empty()) {
+            Page& p = pages_.back();
+            if (p.x + tw > size_) {
+                p.x = 0;
+                p.y += p.shelf + kGutter;
+                p.shelf = 0;
+            }
+            if (p.y + th <= size_) {
+                area = {p.x, p.y, tw, th};
+                p.x += tw + kGutter;
+                p.shelf = std::max(p.shelf, th);
+                p.used = frame_;
+                pageIndex = static_cast<int>(pages_.size()) - 1;
+                return true;
+            }
+        }
+        if (static_cast<int>(pages_.size()) < kPages) {
+            if (!addPage()) return false;
+            continue;
+        }
+        // All pages are full: the oldest starts over and becomes the newest.
+        const auto oldest = std::min_element(pages_.begin(), pages_.end(), [](const Page& a, const Page& b) { return a.used < b.used; });
+        if (oldest->used == frame_) return false;
+        const int index = static_cast<int>(oldest - pages_.begin());
+        clearPage(index);
+        std::rotate(pages_.begin() + index, pages_.begin() + index + 1, pages_.end());
+        for (auto& [key, r] : regions_) {
+            if (r.pageIndex > index) --r.pageIndex;
+        }
+    }
+    return false;
+}
+
+void SpriteCache::beginFrame() {
+    ++frame_;
+    if (pending_.empty() || failed_) {
+        pending_.clear();
+        pendingKeys_.clear();
+        return;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    for (const Pending& n : pending_) {
+        const int tw = static_cast<int>(std::ceil(static_cast<float>(n.w) * (1.0f + 2.0f * kPad)));
+        const int th = static_cast<int>(std::ceil(static_cast<float>(n.h) * (1.0f + 2.0f * kPad)));
+        int index = 0;
+        SDL_Rect area{};
+        if (!place(tw, th, index, area)) break;
+        SDL_Texture* page = pages_[static_cast<std::size_t>(index)].texture;
+        target(page);
+        SDL_RenderSetClipRect(renderer_, &area);
+        canvas_.resetEffects();
+        canvas_.setTransform({{static_cast<float>(n.w), 0},
+                              {0, -static_cast<float>(n.h)},
+                              {static_cast<float>(area.x) + static_cast<float>(tw) * 0.5f, static_cast<float>(area.y) + static_cast<float>(th) * 0.5f}});
+        if (n.figure->traits.shadow) drawShadow(canvas_, false);
+        n.figure->draw(canvas_, withAlpha(n.color, 1.0f), n.look);
+        drawCanvas(renderer_, canvas_, vertices_);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        const float s = static_cast<float>(size_);
+        regions_[n.key] = {page, area,
+                           {static_cast<float>(area.x) / s, static_cast<float>(area.y) / s, static_cast<float>(tw) / s, static_cast<float>(th) / s},
+                           static_cast<float>(tw), static_cast<float>(th), index};
+    }
+    target(previous);
+    pending_.clear();
+    pendingKeys_.clear();
 }
 
 const SpriteCache::Region* SpriteCache::get(const std::string& shape, const Figure& figure, Color color, Vec2 boxPx, const Look& look) {
     if (failed_ || boxPx.x < 2.0f || boxPx.y < 2.0f || boxPx.x > kMaxPx || boxPx.y > kMaxPx) return nullptr;
-    if (!atlas_ && !makeAtlas()) return nullptr;
     const int w = static_cast<int>(std::lround(boxPx.x / 2.0f)) * 2;
     const int h = static_cast<int>(std::lround(boxPx.y / 2.0f)) * 2;
     // The pose as the cache keeps it: only what these figures' drawings read.
@@ -78,48 +158,21 @@ const SpriteCache::Region* SpriteCache::get(const std::string& shape, const Figu
     if (attack >= 0) q.attack = (static_cast<float>(attack) + 0.5f) * kAttackCycle / kAttackSteps;
     const int shot = look.shot >= 0.0f && look.shot < 0.15f ? static_cast<int>(look.shot / 0.025f) : -1;
     if (shot >= 0) q.shot = (static_cast<float>(shot) + 0.5f) * 0.025f;
-    const int second = figure.traits.idles ? bucket(look.time, 1.0f, kSecondSteps) : 0;
+    // An attack holds the figure's idle motion: every attack pose times every idle step
+    // would be more drawings than a crowd's atlas holds.
+    const int second = figure.traits.idles && attack < 0 ? bucket(look.time, 1.0f, kSecondSteps) : 0;
     q.time = static_cast<float>(second) / kSecondSteps;
 
     const auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     char key[160];
     std::snprintf(key, sizeof key, "%s/%02x%02x%02x/%dx%d/%d/%d/%d/%d/%d/%d", shape.c_str(), byte(color.r), byte(color.g), byte(color.b), w,
                   h, seed, walk, static_cast<int>(q.moving), attack, shot, second);
-    if (const auto it = regions_.find(key); it != regions_.end()) return &it->second;
-    if (full_) return nullptr;
-
-    const int tw = static_cast<int>(std::ceil(static_cast<float>(w) * (1.0f + 2.0f * kPad)));
-    const int th = static_cast<int>(std::ceil(static_cast<float>(h) * (1.0f + 2.0f * kPad)));
-    if (x_ + tw > size_) {
-        x_ = 0;
-        y_ += shelf_ + kGutter;
-        shelf_ = 0;
+    if (const auto it = regions_.find(key); it != regions_.end()) {
+        pages_[static_cast<std::size_t>(it->second.pageIndex)].used = frame_;
+        return &it->second;
     }
-    if (y_ + th > size_ || tw > size_) {
-        full_ = true;
-        return nullptr;
-    }
-    const SDL_Rect area{x_, y_, tw, th};
-    x_ += tw + kGutter;
-    shelf_ = std::max(shelf_, th);
-
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, atlas_);
-    SDL_RenderSetClipRect(renderer_, &area);
-    canvas_.resetEffects();
-    canvas_.setTransform({{static_cast<float>(w), 0},
-                          {0, -static_cast<float>(h)},
-                          {static_cast<float>(area.x) + static_cast<float>(tw) * 0.5f, static_cast<float>(area.y) + static_cast<float>(th) * 0.5f}});
-    if (figure.traits.shadow) drawShadow(canvas_, false);
-    figure.draw(canvas_, withAlpha(color, 1.0f), q);
-    drawCanvas(renderer_, canvas_, vertices_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderTarget(renderer_, previous);
-
-    const float s = static_cast<float>(size_);
-    Region r{{static_cast<float>(area.x) / s, static_cast<float>(area.y) / s, static_cast<float>(tw) / s, static_cast<float>(th) / s},
-             static_cast<float>(tw), static_cast<float>(th)};
-    return &regions_.emplace(key, r).first->second;
+    if (pendingKeys_.insert(key).second) pending_.push_back({key, &figure, color, w, h, q});
+    return nullptr;
 }
 
 }  // namespace hg::sdl
