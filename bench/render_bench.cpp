@@ -95,29 +95,29 @@ struct Busy {
 };
 
 Busy::Busy() {
-        engine.loadSceneText(kScene, "render_bench");
-        hg::Scene& scene = engine.scene();
+    engine.loadSceneText(kScene, "render_bench");
+    hg::Scene& scene = engine.scene();
 
-        const char* kinds[] = {"zombie", "zombie", "zombie", "armored", "fast", "bomber", "shooter"};
-        const hg::Color colors[] = {{0.29f, 0.44f, 0.69f, 1}, {0.48f, 0.25f, 0.25f, 1}, {0.63f, 0.19f, 0.19f, 1},
-                                    {0.42f, 0.35f, 0.19f, 1}, {0.25f, 0.48f, 0.31f, 1}};
-        for (int i = 0; i < 300; ++i) {
-            const hg::Vec2 at{-3.3f + 0.37f * static_cast<float>(i % 18), -3.0f + 0.55f * static_cast<float>(i / 18)};
-            hg::GameObject& z = sprite(scene, i % 50 == 0 ? "boss" : kinds[i % 7], colors[i % 5], {0.85f, 0.85f}, 3, at);
-            z.animator.emplace();
-            z.animator->shows = {{"StartTakeDamage", {hg::Show::Attack}}, {"StartDeath", {hg::Show::Death}}};
-            if (i % 5 == 0) z.setAnimTrigger("StartTakeDamage");
-            if (i % 11 == 0) z.setAnimTrigger("StartDeath");
-        }
-        for (int i = 0; i < 100; ++i)
-            sprite(scene, "bullet", {1.0f, 0.82f, 0.25f, 1}, {0.18f, 0.4f}, 4,
-                   {-3.0f + 0.6f * static_cast<float>(i % 10), -2.0f + 0.9f * static_cast<float>(i / 10)});
-        for (int i = 0; i < 30; ++i)
-            sprite(scene, "blood", {0.48f, 0.04f, 0.04f, 1}, {0.8f, 0.8f}, 0,
-                   {-3.0f + 0.21f * static_cast<float>(i), 1.0f + static_cast<float>(i % 4)});
-        for (int i = 0; i < 10; ++i)
-            sprite(scene, "coin", {1.0f, 0.82f, 0.25f, 1}, {0.4f, 0.4f}, 6, {-2.0f + 0.4f * static_cast<float>(i), 0.5f});
-        scene.find("Barrier")->setAnimBool("ShakeBarrier", true);
+    const char* kinds[] = {"zombie", "zombie", "zombie", "armored", "fast", "bomber", "shooter"};
+    const hg::Color colors[] = {{0.29f, 0.44f, 0.69f, 1}, {0.48f, 0.25f, 0.25f, 1}, {0.63f, 0.19f, 0.19f, 1},
+                                {0.42f, 0.35f, 0.19f, 1}, {0.25f, 0.48f, 0.31f, 1}};
+    for (int i = 0; i < 300; ++i) {
+        const hg::Vec2 at{-3.3f + 0.37f * static_cast<float>(i % 18), -3.0f + 0.55f * static_cast<float>(i / 18)};
+        hg::GameObject& z = sprite(scene, i % 50 == 0 ? "boss" : kinds[i % 7], colors[i % 5], {0.85f, 0.85f}, 3, at);
+        z.animator.emplace();
+        z.animator->shows = {{"StartTakeDamage", {hg::Show::Attack}}, {"StartDeath", {hg::Show::Death}}};
+        if (i % 5 == 0) z.setAnimTrigger("StartTakeDamage");
+        if (i % 11 == 0) z.setAnimTrigger("StartDeath");
+    }
+    for (int i = 0; i < 100; ++i)
+        sprite(scene, "bullet", {1.0f, 0.82f, 0.25f, 1}, {0.18f, 0.4f}, 4,
+               {-3.0f + 0.6f * static_cast<float>(i % 10), -2.0f + 0.9f * static_cast<float>(i / 10)});
+    for (int i = 0; i < 30; ++i)
+        sprite(scene, "blood", {0.48f, 0.04f, 0.04f, 1}, {0.8f, 0.8f}, 0,
+               {-3.0f + 0.21f * static_cast<float>(i), 1.0f + static_cast<float>(i % 4)});
+    for (int i = 0; i < 10; ++i)
+        sprite(scene, "coin", {1.0f, 0.82f, 0.25f, 1}, {0.4f, 0.4f}, 6, {-2.0f + 0.4f * static_cast<float>(i), 0.5f});
+    scene.find("Barrier")->setAnimBool("ShakeBarrier", true);
 }
 
 void frameCounters(benchmark::State& state, SDL_Renderer* renderer) {
