@@ -131,10 +131,11 @@ void box2dStep(benchmark::State& state) {
 // Both in turn, ten steps each, so that a shared machine's load falls on both alike
 // while each runs in caches warm with its own world: the ratio is the engine's time
 // over bare Box2D's. Times are per step.
-void engineOverBox2d(benchmark::State& state) {
+template <class EngineWorld, class BareWorldOf>
+void inTurn(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    WalkerEngine engine(n);
-    WalkerBare bare(n);
+    EngineWorld engine(n);
+    BareWorldOf bare(n);
     using Clock = std::chrono::steady_clock;
     Clock::duration engineTime{};
     Clock::duration bareTime{};
@@ -153,6 +154,8 @@ void engineOverBox2d(benchmark::State& state) {
     state.counters["box2d_us"] = std::chrono::duration<double, std::micro>(bareTime).count() / steps;
     state.counters["ratio"] = std::chrono::duration<double>(engineTime) / std::chrono::duration<double>(bareTime);
 }
+
+void engineOverBox2d(benchmark::State& state) { inTurn<WalkerEngine, WalkerBare>(state); }
 
 // The mixed crowd: half walkers pressed against a barrier, a quarter jumpers caught
 // inside it (the renewed solid contact makes each jump again as soon as it lands, so
@@ -197,90 +200,108 @@ constexpr const char* kMixedScene = R"({
   ]
 })";
 
-void engineMixedStep(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    BenchEngine bench(hg::game::registerGame);
-    hg::Engine& engine = *bench.engine;
-    engine.loadSceneText(kMixedScene, "bench");
-    hg::Scene& scene = engine.scene();
-    const char* templates[] = {"FirstZombie", "FastSecondZombie", "ShotFourthZombie"};
-    for (int i = 0; i < n; ++i) {
-        const hg::Vec2 p = mixedAt(i);
-        scene.instantiate(hg::TemplateRef{scene.findTemplate(templates[static_cast<int>(roleOf(i))])->handle()},
-                          {p.x, p.y, 0.0f});
+// The crowd on the engine, with the game's own enemy classes.
+class MixedEngine {
+public:
+    explicit MixedEngine(int n) : bench_(hg::game::registerGame) {
+        hg::Engine& engine = *bench_.engine;
+        engine.loadSceneText(kMixedScene, "bench");
+        hg::Scene& scene = engine.scene();
+        const char* templates[] = {"FirstZombie", "FastSecondZombie", "ShotFourthZombie"};
+        for (int i = 0; i < n; ++i) {
+            const hg::Vec2 p = mixedAt(i);
+            scene.instantiate(hg::TemplateRef{scene.findTemplate(templates[static_cast<int>(roleOf(i))])->handle()},
+                              {p.x, p.y, 0.0f});
+        }
+        for (int i = 0; i < 100; ++i) step();
     }
-    // Frames of exactly one physics step, with the routines (the jumps) and removals (the bullets) they bring.
-    for (int i = 0; i < 100; ++i) engine.frame(hg::Physics::kStep);
-    for (auto _ : state) engine.frame(hg::Physics::kStep);
-    state.counters["bodies"] = static_cast<double>(scene.physics().world().GetBodyCount());
-}
+    // A frame of exactly one physics step, with the routines (the jumps) and removals (the bullets) it brings.
+    void step() { bench_.engine->frame(hg::Physics::kStep); }
+    int bodies() { return bench_.engine->scene().physics().world().GetBodyCount(); }
+
+private:
+    BenchEngine bench_;
+};
 
 // The same crowd and rules on bare Box2D.
-void box2dMixedStep(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    BareWorld bare(0.2f);
-    b2World& world = bare.world;
-    struct Jumper {
-        b2Body* body;
-        int airborne;  // steps left as a sensor
-    };
-    std::vector<b2Body*> walkers, shooters, bullets;
-    std::vector<Jumper> jumpers;
-    for (int i = 0; i < n; ++i) {
-        const hg::Vec2 p = mixedAt(i);
-        switch (roleOf(i)) {
-            case Role::Walker: walkers.push_back(bare.circle(p, 0.4f)); break;
-            case Role::Jumper: jumpers.push_back({bare.circle(p, 0.3f), 0}); break;
-            case Role::Shooter: shooters.push_back(bare.circle(p, 0.4f)); break;
+class MixedBare {
+public:
+    explicit MixedBare(int n) : bare_(0.2f) {
+        for (int i = 0; i < n; ++i) {
+            const hg::Vec2 p = mixedAt(i);
+            switch (roleOf(i)) {
+                case Role::Walker: walkers_.push_back(bare_.circle(p, 0.4f)); break;
+                case Role::Jumper: jumpers_.push_back({bare_.circle(p, 0.3f), 0}); break;
+                case Role::Shooter: shooters_.push_back(bare_.circle(p, 0.4f)); break;
+            }
         }
+        for (int i = 0; i < 100; ++i) step();
     }
-    int steps = 0;
-    auto isBullet = [](b2Body* b) { return b->GetFixtureList()->GetShape()->m_radius < 0.2f; };
-    auto step = [&] {
-        for (b2Body* b : walkers) b->SetLinearVelocity(b2Vec2(0.0f, -1.5f));
-        for (Jumper& j : jumpers) {
+    void step() {
+        for (b2Body* b : walkers_) b->SetLinearVelocity(b2Vec2(0.0f, -1.5f));
+        for (Jumper& j : jumpers_) {
             j.body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
             if (j.airborne > 0 && --j.airborne == 0) j.body->GetFixtureList()->SetSensor(false);
         }
-        for (b2Body* b : shooters) b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-        if (steps % kShotEverySteps == 0)
-            for (b2Body* s : shooters) bullets.push_back(bare.circle({s->GetPosition().x, s->GetPosition().y - 0.5f}, 0.1f, true));
-        for (b2Body* b : bullets) b->SetTransform(b->GetPosition() + b2Vec2(0.0f, -kBulletStep), 0.0f);
-        world.Step(0.02f, hg::Physics::kVelocityIterations, hg::Physics::kPositionIterations);
+        for (b2Body* b : shooters_) b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        if (steps_ % kShotEverySteps == 0)
+            for (b2Body* s : shooters_)
+                bullets_.push_back(bare_.circle({s->GetPosition().x, s->GetPosition().y - 0.5f}, 0.1f, true));
+        for (b2Body* b : bullets_) b->SetTransform(b->GetPosition() + b2Vec2(0.0f, -kBulletStep), 0.0f);
+        bare_.world.Step(0.02f, hg::Physics::kVelocityIterations, hg::Physics::kPositionIterations);
         // A bullet touching the barrier goes, as the game's does.
         std::vector<b2Body*> hit;
-        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+        for (b2Contact* c = bare_.world.GetContactList(); c; c = c->GetNext()) {
             if (!c->IsTouching()) continue;
             b2Body* a = c->GetFixtureA()->GetBody();
             b2Body* b = c->GetFixtureB()->GetBody();
-            if (a == bare.wall && isBullet(b)) hit.push_back(b);
-            if (b == bare.wall && isBullet(a)) hit.push_back(a);
+            if (a == bare_.wall && isBullet(b)) hit.push_back(b);
+            if (b == bare_.wall && isBullet(a)) hit.push_back(a);
         }
         for (b2Body* b : hit) {
-            std::erase(bullets, b);
-            world.DestroyBody(b);
+            std::erase(bullets_, b);
+            bare_.world.DestroyBody(b);
         }
         // A solid jumper touching the barrier jumps: a sensor for the jump's steps.
-        for (Jumper& j : jumpers) {
+        for (Jumper& j : jumpers_) {
             if (j.airborne > 0) continue;
             for (b2ContactEdge* e = j.body->GetContactList(); e; e = e->next)
-                if (e->other == bare.wall && e->contact->IsTouching()) {
+                if (e->other == bare_.wall && e->contact->IsTouching()) {
                     j.body->GetFixtureList()->SetSensor(true);
                     j.airborne = kJumpSteps;
                     break;
                 }
         }
-        ++steps;
+        ++steps_;
+    }
+    int bodies() { return bare_.world.GetBodyCount(); }
+
+private:
+    struct Jumper {
+        b2Body* body;
+        int airborne;  // steps left as a sensor
     };
-    for (int i = 0; i < 100; ++i) step();
-    for (auto _ : state) step();
-    state.counters["bodies"] = static_cast<double>(world.GetBodyCount());
+    static bool isBullet(b2Body* b) { return b->GetFixtureList()->GetShape()->m_radius < 0.2f; }
+    BareWorld bare_;
+    std::vector<b2Body*> walkers_, shooters_, bullets_;
+    std::vector<Jumper> jumpers_;
+    int steps_ = 0;
+};
+
+template <class World>
+void mixedStep(benchmark::State& state) {
+    World world(static_cast<int>(state.range(0)));
+    for (auto _ : state) world.step();
+    state.counters["bodies"] = world.bodies();
 }
+
+void mixedOverBox2d(benchmark::State& state) { inTurn<MixedEngine, MixedBare>(state); }
 
 }  // namespace
 
 BENCHMARK(engineStep)->Name("Physics/Engine")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(box2dStep)->Name("Physics/Box2D")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(engineOverBox2d)->Name("Physics/EngineOverBox2D")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(engineMixedStep)->Name("Physics/EngineMixed")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(box2dMixedStep)->Name("Physics/Box2DMixed")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(mixedStep<MixedEngine>)->Name("Physics/EngineMixed")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(mixedStep<MixedBare>)->Name("Physics/Box2DMixed")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(mixedOverBox2d)->Name("Physics/EngineMixedOverBox2D")->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
