@@ -69,7 +69,10 @@ float bounded(const std::string& s, const char* what, double limit) {
 // screen and an accelerometer reads a few g.
 constexpr double kMaxTouchPixels = 100000.0;
 constexpr double kMaxTiltG = 100.0;
-constexpr double kMaxRunSeconds = 1e9;
+// A command asks for a few hours of game at most, so a slip of the keyboard cannot
+// stall the run; longer play is several commands.
+constexpr long long kMaxFrames = 1000000;
+constexpr double kMaxRunSeconds = 10000.0;
 
 long long integer(const std::string& s, const char* what) {
     try {
@@ -181,6 +184,7 @@ private:
     }
     void frames(long long n) {
         if (n < 0) throw ScriptError("a frame count cannot be negative");
+        if (n > kMaxFrames) throw ScriptError("at most 1000000 frames a command, got " + std::to_string(n));
         for (long long i = 0; i < n; ++i) engine_->frame(1.0 / 60.0);
     }
     const ClassInfo& cls(const std::string& name) {
@@ -333,7 +337,7 @@ void Sim::execute(const std::string& raw) {
         needArgs(a, 2, "run S");
         const double s = number(a[1], "the seconds");
         if (s < 0) throw ScriptError("seconds cannot be negative");
-        if (s > kMaxRunSeconds) throw ScriptError("seconds must be at most 1e9, got " + a[1]);
+        if (s > kMaxRunSeconds) throw ScriptError("seconds must be at most 10000, got " + a[1]);
         frames(static_cast<long long>(std::ceil(s * 60.0 - 1e-9)));
     } else if (c == "touch") {
         if (a.size() >= 2 && a[1] == "up") {

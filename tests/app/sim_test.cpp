@@ -98,7 +98,8 @@ TEST(Sim, BadLinesStopTheRunWithTheirLineNumber) {
         // Numbers beyond what their use can hold.
         {"load 4294967297\n", "line 1: no scene has the build index 4294967297"},
         {"load -1\n", "line 1: no scene has the build index -1"},
-        {"load 0\nrun 1e308\n", "line 2: seconds must be at most 1e9, got 1e308"},
+        {"load 0\nrun 1e308\n", "line 2: seconds must be at most 10000, got 1e308"},
+        {"load 0\nframes 4294967297\n", "line 2: at most 1000000 frames a command, got 4294967297"},
         {"load 0\ntouch down 3.5e38 5\n", "line 2: X must lie within -100000 .. 100000, got 3.5e38"},
         {"load 0\ntap 5 1e39\n", "line 2: Y must lie within -100000 .. 100000, got 1e39"},
         {"load 0\ntilt 0 1e300 0\n", "line 2: Y must lie within -100 .. 100, got 1e300"},

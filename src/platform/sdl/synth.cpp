@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/data_file.hpp"
+#include "platform/registry.hpp"
 
 namespace hg::sdl {
 namespace {
@@ -25,6 +26,12 @@ constexpr double kMaxBankSeconds = 300.0;
 
 enum class Wave { Square, Saw, Sine, Triangle, Noise };
 
+// A key in a message's path, cut short when it is long.
+std::string shortName(const std::string& key) {
+    const std::string quoted = quotedName(key);
+    return quoted.substr(1, quoted.rfind('"') - 1) + (quoted.back() == '"' ? "" : "...");
+}
+
 // Reads one JSON value and names the place of every problem.
 class Reader {
 public:
@@ -40,7 +47,7 @@ public:
     // The value under a key; a missing key reads as null, which every typed read rejects.
     Reader child(const std::string& key) const {
         static const json null;
-        return Reader(has(key.c_str()) ? j_->at(key) : null, path_ + "." + key, *source_);
+        return Reader(has(key.c_str()) ? j_->at(key) : null, path_ + "." + shortName(key), *source_);
     }
     Reader item(std::size_t i) const { return Reader(j_->at(i), path_ + "[" + std::to_string(i) + "]", *source_); }
 
@@ -90,7 +97,7 @@ Wave waveOf(const Reader& r) {
     if (name == "sine") return Wave::Sine;
     if (name == "triangle") return Wave::Triangle;
     if (name == "noise") return Wave::Noise;
-    w.fail("unknown waveform \"" + name + "\" (square, saw, sine, triangle, noise)");
+    w.fail("unknown waveform " + quotedName(name) + " (square, saw, sine, triangle, noise)");
 }
 
 // A small deterministic generator so noise is the same on every run.
@@ -213,12 +220,12 @@ Clip makeEffect(const Reader& r, const std::string& name, int rate) {
 int midiOf(const std::string& token, const Reader& where) {
     static const int semis[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G, counted from C
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(token[0])));
-    if (letter < 'A' || letter > 'G') where.fail("bad note \"" + token + "\"");
+    if (letter < 'A' || letter > 'G') where.fail("bad note " + quotedName(token));
     int semi = semis[letter - 'A'];
     std::size_t i = 1;
     if (i < token.size() && (token[i] == '#' || token[i] == 'b')) semi += token[i++] == '#' ? 1 : -1;
     if (i + 1 != token.size() || !std::isdigit(static_cast<unsigned char>(token[i])))
-        where.fail("bad note \"" + token + "\" (a letter, an optional # or b, an octave 0..9)");
+        where.fail("bad note " + quotedName(token) + " (a letter, an optional # or b, an octave 0..9)");
     return 12 * (token[i] - '0' + 1) + semi;
 }
 
@@ -347,7 +354,7 @@ Clip makeMusic(const Reader& r, const std::string& name, int rate) {
                 if (token == ".") continue;
                 for (const char c : token) {
                     if (c != 'k' && c != 's' && c != 'h' && c != 'o')
-                        voice.where.child("drums").fail("bad drum \"" + token + "\" (k, s, h, o together, or .)");
+                        voice.where.child("drums").fail("bad drum " + quotedName(token) + " (k, s, h, o together, or .)");
                     mixInto(clip.samples, sampleAt(step), drum(c, rate, noise), gain);
                 }
             }
@@ -388,7 +395,7 @@ SoundBank SoundBank::parse(const std::string& text, const std::string& source) {
         const Reader list = top.child(section);
         if (!list.value().is_object()) list.fail("expected an object of named clips");
         for (const auto& [name, value] : list.value().items()) {
-            const Reader r(value, list.path() + "." + name, source);
+            const Reader r(value, list.path() + "." + shortName(name), source);
             if (bank.clips_.count(name)) r.fail("the name is used twice");
             if (bank.clips_.size() == kMaxClips) r.fail("one clip too many: the sounds hold at most " + std::to_string(kMaxClips));
             Clip& clip = bank.clips_[name];
