@@ -236,6 +236,9 @@ void SdlBackend::handle(const SDL_Event& e, Engine& engine) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN: suspend(engine); break;
+                // Shown again counts as back: the offscreen driver shows, hides and shows a new
+                // window and never gives it focus.
+                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED: resume(); break;
                 default: break;
