@@ -48,6 +48,8 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clip, float pitch) {
     const int hundredths = std::clamp(static_cast<int>(std::lround(pitch * 100.0f)), 10, 400);
     const auto key = std::make_pair(clip, hundredths);
     if (const auto it = sounds_.find(key); it != sounds_.end()) return it->second->chunk;
+    // An effect wanted before it is made (a tap in the first instant) waits for it: it
+    // is quick to make and cannot start late. Music loops are not waited for (playTrack).
     const Clip* source = bank_.find(clip);
     if (!source || source->samples.empty()) return nullptr;
 
@@ -91,6 +93,13 @@ int SdlAudio::trackChannel(std::uintptr_t source) {
 
 void SdlAudio::playTrack(std::uintptr_t source, const std::string& clip, bool loop, float pitch, float volume) {
     if (!open_) return;
+    waiting_.erase(source);
+    if (bank_.makingLoop(clip)) {
+        // The frame goes on; the track starts at the first frame its loop is ready.
+        stopTrack(source);
+        waiting_[source] = {clip, loop, pitch, volume};
+        return;
+    }
     Mix_Chunk* c = chunk(clip, pitch);
     if (!c) {
         stopTrack(source);
@@ -103,14 +112,28 @@ void SdlAudio::playTrack(std::uintptr_t source, const std::string& clip, bool lo
 }
 
 void SdlAudio::setTrackVolume(std::uintptr_t source, float volume) {
+    if (const auto it = waiting_.find(source); it != waiting_.end()) it->second.volume = volume;
     if (const auto it = tracks_.find(source); it != tracks_.end()) Mix_Volume(it->second, mixVolume(volume));
 }
 
 void SdlAudio::stopTrack(std::uintptr_t source) {
+    waiting_.erase(source);
     const auto it = tracks_.find(source);
     if (it == tracks_.end()) return;
     Mix_HaltChannel(it->second);
     tracks_.erase(it);
+}
+
+void SdlAudio::update() {
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (bank_.makingLoop(it->second.clip)) {
+            ++it;
+            continue;
+        }
+        const auto [source, track] = *it;
+        it = waiting_.erase(it);
+        playTrack(source, track.clip, track.loop, track.pitch, track.volume);
+    }
 }
 
 void SdlAudio::pause(bool paused) {

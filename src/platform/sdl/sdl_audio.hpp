@@ -30,6 +30,8 @@ public:
     bool silent() const { return !open_; }
     // Everything playing holds still while the game is in the background.
     void pause(bool paused);
+    // Once a frame: starts the tracks asked for while their loop was still being made.
+    void update();
 
     void playOnce(const std::string& clip, float pitch, float volume) override;
     void playTrack(std::uintptr_t source, const std::string& clip, bool loop, float pitch, float volume) override;
@@ -43,6 +45,12 @@ private:
         std::vector<std::uint8_t> data;  // in the device's format; the chunk points into it
         Mix_Chunk* chunk = nullptr;
     };
+    struct Track {
+        std::string clip;
+        bool loop;
+        float pitch;
+        float volume;
+    };
     Mix_Chunk* chunk(const std::string& clip, float pitch);
     int trackChannel(std::uintptr_t source);
     void applyPause();
@@ -54,6 +62,7 @@ private:
     int channels_ = 0;
     std::map<std::pair<std::string, int>, std::unique_ptr<Sound>> sounds_;  // by clip and pitch in hundredths
     std::map<std::uintptr_t, int> tracks_;  // source -> reserved channel
+    std::map<std::uintptr_t, Track> waiting_;  // source -> a track whose loop is still being made
     // Two reasons to hold the sound: the game in the background, an ad on screen.
     bool background_ = false;
     bool held_ = false;

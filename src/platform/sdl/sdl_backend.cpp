@@ -133,6 +133,7 @@ Vec2 SdlBackend::screenSize() const {
 }
 
 void SdlBackend::render(const Engine& engine) {
+    audio_->update();
     if (const std::optional<AdPanel> ad = engine.adPanel())
         draw_->drawAdPanel(*ad, screenSize());
     else
@@ -276,6 +277,8 @@ bool SdlBackend::writeScreenshot() {
     return true;
 }
 
+void SdlBackend::present() { SDL_RenderPresent(renderer_); }
+
 int SdlBackend::run(Engine& engine) {
     const bool screenshot = !options_.screenshotPath.empty();
     double shotTime = 0.0;
@@ -305,7 +308,7 @@ int SdlBackend::run(Engine& engine) {
                 return ok ? 0 : 1;
             }
         }
-        SDL_RenderPresent(renderer_);
+        present();
         if (!vsync_ && !screenshot) {
             // Without vsync, hold the loop near 60 frames a second rather than spin.
             const double spent = wallSeconds() - now;

@@ -42,6 +42,8 @@ public:
 
     // The main loop, until the player quits (or the screenshot is written). Returns the exit code.
     int run(Engine& engine);
+    // Shows what the last frame drew.
+    void present();
 
 private:
     SdlBackend() = default;

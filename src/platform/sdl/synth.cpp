@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <chrono>
+#include <future>
 #include <initializer_list>
 #include <numbers>
 #include <sstream>
@@ -165,7 +167,8 @@ std::uint32_t seedOf(const std::string& name) {
     return h;
 }
 
-Clip makeEffect(const Reader& r, const std::string& name, int rate) {
+// Checks an effect's data; with `render`, also makes its samples (without, they stay silent).
+Clip makeEffect(const Reader& r, const std::string& name, int rate, bool render) {
     r.object({"wave", "duty", "attack", "sustain", "decay", "frequency", "slide", "minFrequency", "vibrato", "arpeggio",
               "lowpass", "volume"});
     const Wave wave = waveOf(r);
@@ -196,6 +199,7 @@ Clip makeEffect(const Reader& r, const std::string& name, int rate) {
     Clip clip;
     const auto n = static_cast<std::size_t>(std::lround(length * rate));
     clip.samples.resize(n);
+    if (!render) return clip;
     Oscillator osc(wave, duty, seedOf(name));
     const double alpha = lowpass > 0.0 ? 1.0 - std::exp(-kTau * lowpass / rate) : 1.0;
     double filtered = 0.0;
@@ -307,7 +311,8 @@ std::vector<float> note(const NoteShape& s, double frequency, double held, int r
     return out;
 }
 
-Clip makeMusic(const Reader& r, const std::string& name, int rate) {
+// Checks a loop's data; with `render`, also makes its samples (the slow part; without, they stay silent).
+Clip makeMusic(const Reader& r, const std::string& name, int rate, bool render) {
     r.object({"bpm", "stepsPerBeat", "volume", "voices"});
     const double bpm = r.child("bpm").number(20.0, 400.0);
     const double stepsPerBeat = r.number("stepsPerBeat", 4.0, 1.0, 16.0);
@@ -355,7 +360,7 @@ Clip makeMusic(const Reader& r, const std::string& name, int rate) {
                 for (const char c : token) {
                     if (c != 'k' && c != 's' && c != 'h' && c != 'o')
                         voice.where.child("drums").fail("bad drum " + quotedName(token) + " (k, s, h, o together, or .)");
-                    mixInto(clip.samples, sampleAt(step), drum(c, rate, noise), gain);
+                    if (render) mixInto(clip.samples, sampleAt(step), drum(c, rate, noise), gain);
                 }
             }
             continue;
@@ -366,6 +371,7 @@ Clip makeMusic(const Reader& r, const std::string& name, int rate) {
             const std::string& token = voice.steps[step % n];
             if (token == "." || token == "-") continue;
             const int midi = midiOf(token, notes);
+            if (!render) continue;
             std::size_t held = 1;
             while (held < n && voice.steps[(step + held) % n] == "-") ++held;
             const double frequency = 440.0 * std::exp2((midi - 69) / 12.0);
@@ -396,13 +402,20 @@ SoundBank SoundBank::parse(const std::string& text, const std::string& source) {
         if (!list.value().is_object()) list.fail("expected an object of named clips");
         for (const auto& [name, value] : list.value().items()) {
             const Reader r(value, list.path() + "." + shortName(name), source);
-            if (bank.clips_.count(name)) r.fail("the name is used twice");
-            if (bank.clips_.size() == kMaxClips) r.fail("one clip too many: the sounds hold at most " + std::to_string(kMaxClips));
-            Clip& clip = bank.clips_[name];
-            clip = section[0] == 'e' ? makeEffect(r, name, bank.rate_) : makeMusic(r, name, bank.rate_);
-            seconds += static_cast<double>(clip.samples.size()) / bank.rate_;
+            if (bank.clips_.count(name) || bank.making_.count(name)) r.fail("the name is used twice");
+            if (bank.clips_.size() + bank.making_.size() == kMaxClips)
+                r.fail("one clip too many: the sounds hold at most " + std::to_string(kMaxClips));
+            // Every clip is checked now and made in the background: together they take
+            // longer than the first frame, which must not wait for them.
+            const auto make = section[0] == 'e' ? makeEffect : makeMusic;
+            seconds += static_cast<double>(make(r, name, bank.rate_, false).samples.size()) / bank.rate_;
             if (seconds > kMaxBankSeconds)
                 r.fail("the sounds last over " + std::to_string(static_cast<int>(kMaxBankSeconds)) + " s in all");
+            bank.making_[name] = {std::async(std::launch::async, [make, data = json(value), where = r.path(),
+                                                                  clipName = std::string(name), source, rate = bank.rate_] {
+                                      return make(Reader(data, where, source), clipName, rate, true);
+                                  }).share(),
+                                  section[0] == 'm'};
         }
     }
     return bank;
@@ -419,8 +432,28 @@ SoundBank SoundBank::load(const std::string& path) {
 }
 
 const Clip* SoundBank::find(const std::string& name) const {
+    if (const auto it = making_.find(name); it != making_.end()) it->second.clip.wait();
+    return findReady(name);
+}
+
+const Clip* SoundBank::findReady(const std::string& name) const {
+    if (const auto it = making_.find(name); it != making_.end()) {
+        if (it->second.clip.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+        clips_[name] = it->second.clip.get();
+        making_.erase(it);
+    }
     const auto it = clips_.find(name);
     return it == clips_.end() ? nullptr : &it->second;
+}
+
+bool SoundBank::makingLoop(const std::string& name) const {
+    const auto it = making_.find(name);
+    return it != making_.end() && it->second.music && !findReady(name);
+}
+
+const std::map<std::string, Clip>& SoundBank::clips() const {
+    while (!making_.empty()) find(making_.begin()->first);
+    return clips_;
 }
 
 std::vector<float> resample(const std::vector<float>& samples, float pitch) {

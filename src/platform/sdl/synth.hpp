@@ -1,6 +1,7 @@
 #pragma once
 // The game's own sound synthesiser: short retro effects and two music loops,
-// made at start-up from the parameters in assets/sounds.json. Output is mono
+// made at start-up from the parameters in assets/sounds.json (in the background,
+// so that the first frame never waits for them). Output is mono
 // float samples in [-1, 1] at the bank's sample rate; the same data always makes
 // the same samples.
 //
@@ -24,6 +25,7 @@
 // s (snare), h (closed hat), o (open hat) together, or ".". A voice shorter than the
 // loop repeats; its length must divide the loop's.
 #include <cstddef>
+#include <future>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -43,17 +45,30 @@ struct Clip {
 
 class SoundBank {
 public:
-    // Reads and synthesises every clip. `source` names the data in messages. Throws SoundDataError.
+    // Reads and checks every clip, and starts making them in the background. `source`
+    // names the data in messages. Throws SoundDataError.
     static SoundBank parse(const std::string& text, const std::string& source);
     static SoundBank load(const std::string& path);
 
     int sampleRate() const { return rate_; }
+    // A clip by name, waiting for it if it is still being made; null for an unknown name.
     const Clip* find(const std::string& name) const;
-    const std::map<std::string, Clip>& clips() const { return clips_; }
+    // The same without waiting: null too while the clip is being made.
+    const Clip* findReady(const std::string& name) const;
+    // A music loop still being made: it takes a while, so its player should not wait for it.
+    bool makingLoop(const std::string& name) const;
+    // Every clip (waits for them all).
+    const std::map<std::string, Clip>& clips() const;
 
 private:
     int rate_ = 44100;
-    std::map<std::string, Clip> clips_;
+    // Only the thread that reads the bank moves a finished clip from one to the other.
+    mutable std::map<std::string, Clip> clips_;
+    struct Making {
+        std::shared_future<Clip> clip;
+        bool music;
+    };
+    mutable std::map<std::string, Making> making_;
 };
 
 // Playback at `pitch` times the speed: the result is 1 / pitch as long and sounds
