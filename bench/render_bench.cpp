@@ -1,6 +1,7 @@
 // The renderer drawing a busy game frame offscreen: 300 enemies of every kind
 // (some biting, some dying), 100 bullets, blood, coins, the home, the barrier,
-// the gun and the HUD. Reports microseconds per frame, presented, on the GPU
+// the gun and the HUD. Reports microseconds per frame drawn and presented (the
+// engine's own step is left out), on the GPU
 // renderer SDL picks (Arg 0) and on SDL's software renderer (Arg 1), the stand-in
 // for a cheap phone.
 //
@@ -156,7 +157,10 @@ void renderFrame(benchmark::State& state) {
         for (auto _ : state) {
             // The score changes now and then, as kills come in: its text is made again.
             if (++frame % 10 == 0) score->ui->text = std::to_string(frame * 5);
+            // The game's own step is not the renderer's: the floor has none.
+            state.PauseTiming();
             engine.frame(1.0 / 60.0);
+            state.ResumeTiming();
             draw.draw(engine, pointer);
             SDL_RenderPresent(renderer);
         }
