@@ -127,6 +127,34 @@ TEST(Lifecycle, ObjectCreatedDuringAPassJoinsTheNextFrame) {
     EXPECT_EQ(World::events(), (Log{"k:create", "k:first"}));
 }
 
+// On its first frame, makes its targets active, in the order listed.
+class Waker : public Behaviour {
+    HG_BEHAVIOUR(Waker);
+    std::vector<ObjectRef> targets;
+    static void describe(Describe<Waker>& d) { d.FIELD(targets); }
+    void onFirstFrame() override {
+        probeLog().push_back("wake");
+        for (ObjectRef t : targets)
+            if (GameObject* o = scene().get(t)) o->setActive(true);
+    }
+};
+
+// Objects woken by a first frame: one further on in the scene has its first frame in
+// the same pass, one the pass has gone by waits for the next frame.
+TEST(Lifecycle, AnObjectWokenDuringTheFirstFramesJoinsThePassUnlessItWasPassed) {
+    World w;
+    w.registry.add<Waker>();
+    w.load(R"({"objects": [
+        {"name": "Early", "active": false, "behaviours": {"Probe": {"label": "early"}}},
+        {"name": "Waker", "behaviours": {"Waker": {"targets": ["Late", "Early"]}}},
+        {"name": "Late", "active": false, "behaviours": {"Probe": {"label": "late"}}}]})");
+    w.frames(1);
+    EXPECT_EQ(World::events(), (Log{"wake", "late:create", "early:create", "late:first"}));
+    probeLog().clear();
+    w.frames(1);
+    EXPECT_EQ(World::events(), (Log{"early:first"}));
+}
+
 TEST(Lifecycle, RemovalHappensAtTheEndOfTheFrame) {
     World w;
     w.load(R"({"objects": [{"name": "A", "behaviours": {"Probe": {"label": "a"}}},
