@@ -7,6 +7,7 @@
 //
 // The macros stringize the member, so the name in scene data can never drift from
 // the C++ name. FIELD works for instance fields and for class-wide (static) values.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -269,19 +270,14 @@ public:
 
     template <class V>
     Describe& field(const char* name, V T::*member) {
-        FieldInfo f;
-        f.name = name;
-        f.decode = [member](Behaviour& b, const Json& j, Resolver& r) {
-            Codec<V>::decode(static_cast<T&>(b).*member, j, r);
-        };
-        f.encode = [member](const Behaviour& b, const Resolver& r) {
-            return Codec<V>::encode(static_cast<const T&>(b).*member, r);
-        };
-        if constexpr (requires(V& v, const RemapFn& fn) { Codec<V>::remap(v, fn); }) {
-            f.remap = [member](Behaviour& b, const RemapFn& fn) { Codec<V>::remap(static_cast<T&>(b).*member, fn); };
-        }
-        add(info_.fields, std::move(f));
-        return *this;
+        return instanceField<V>(name, [member](auto& self) -> auto& { return self.*member; });
+    }
+
+    // One element of an array member, under a name of its own (the five values of a
+    // per-level quantity are five fields of scene data).
+    template <class V, std::size_t N>
+    Describe& element(std::string name, std::array<V, N> T::*member, std::size_t i) {
+        return instanceField<V>(std::move(name), [member, i](auto& self) -> auto& { return (self.*member)[i]; });
     }
 
     // Class-wide values: static members, shared by every instance for the life of the process.
@@ -308,6 +304,22 @@ public:
     }
 
 private:
+    // A field of each instance, reached by `at(self)` on the described class (const or not).
+    template <class V, class At>
+    Describe& instanceField(std::string name, At at) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.decode = [at](Behaviour& b, const Json& j, Resolver& r) { Codec<V>::decode(at(static_cast<T&>(b)), j, r); };
+        f.encode = [at](const Behaviour& b, const Resolver& r) {
+            return Codec<V>::encode(at(static_cast<const T&>(b)), r);
+        };
+        if constexpr (requires(V& v, const RemapFn& fn) { Codec<V>::remap(v, fn); }) {
+            f.remap = [at](Behaviour& b, const RemapFn& fn) { Codec<V>::remap(at(static_cast<T&>(b)), fn); };
+        }
+        add(info_.fields, std::move(f));
+        return *this;
+    }
+
     template <class Info>
     void add(std::vector<Info>& list, Info item) {
         for (const auto& existing : list)

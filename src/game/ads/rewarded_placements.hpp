@@ -6,7 +6,7 @@
 // reward comes once per ad, when the player has watched it to the end.
 #include <string>
 
-#include "game/inherited_field.hpp"
+#include "game/family.hpp"
 #include "platform/ads.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"

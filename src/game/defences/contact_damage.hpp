@@ -5,7 +5,7 @@
 // checks; each says what a blow does to it.
 #include <string>
 
-#include "game/inherited_field.hpp"
+#include "game/family.hpp"
 #include "game/scene_names.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"

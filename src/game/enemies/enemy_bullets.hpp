@@ -4,7 +4,7 @@
 // length scales the speed) and vanishes on a defence, which deals its own damage.
 // One that misses every defence is removed once it is well outside the field, so a
 // long run does not pile up bodies flying nowhere.
-#include "game/inherited_field.hpp"
+#include "game/family.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 

@@ -11,9 +11,10 @@
 namespace hg::game {
 
 void EnemyProtocol::onFirstFrame() {
-    if (kind_->healthKey) health() = loadFloat(engine().store(), kind_->healthKey, defaultHealth());
+    // Without a key the template's health stands.
+    if (row_->healthKey) health[0] = loadFloat(engine().store(), row_->healthKey, defaultHealth);
     boolStopMove = false;
-    if (ObjectRef* own = animator()) *own = ObjectRef{object().handle()};
+    if (row_->animator) animator = ObjectRef{object().handle()};
     // A template cannot name itself in scene data: an unset body is the enemy's own.
     if (!rb) rb = ObjectRef{object().handle()};
 }
@@ -52,10 +53,10 @@ void EnemyProtocol::onContactBegin(const Contact& c) {
     if (c.otherTag == tags::Barrier || c.otherTag == tags::Home) meetDefence(c);
 }
 
-void EnemyProtocol::meetDefence(const Contact&) { animate(kind_->attackTrigger); }
+void EnemyProtocol::meetDefence(const Contact&) { animate(row_->attackTrigger); }
 
 void EnemyProtocol::onContactContinue(const Contact& c) {
-    if (!kind_->barrierBites) return;
+    if (!row_->barrierBites) return;
     // Any continuing contact fills the accumulator, once per contact: a crowded enemy bites sooner.
     if (_attackDelayBarrier < AttackDelayBarrier) {
         _attackDelayBarrier += static_cast<float>(Physics::kStep);
@@ -63,7 +64,7 @@ void EnemyProtocol::onContactContinue(const Contact& c) {
     }
     // Full: it stays full until the barrier is touched, which then takes the bite at once.
     if (c.otherTag != tags::Barrier) return;
-    health() -= static_cast<float>(DamageBarrier::damsgeBarrier);
+    health[0] -= static_cast<float>(DamageBarrier::damsgeBarrier);
     if (DamageBarrier::damsgeBarrier > 0) DestroyObject();
     _attackDelayBarrier = 0.0f;
 }
@@ -72,10 +73,10 @@ void EnemyProtocol::onContactEnd(const Contact& c) {
     if (c.otherTag == tags::Barrier || c.otherTag == tags::Home) leaveDefence(c);
 }
 
-void EnemyProtocol::leaveDefence(const Contact&) { animate(kind_->walkTrigger); }
+void EnemyProtocol::leaveDefence(const Contact&) { animate(row_->walkTrigger); }
 
 void EnemyProtocol::takeDamage(int amount) {
-    health() -= static_cast<float>(amount);
+    health[0] -= static_cast<float>(amount);
     DestroyObject();
 }
 
@@ -83,7 +84,7 @@ void EnemyProtocol::DestroyObject() {
     call(kHitSound);
     const Vec3 at = object().position();
     if (SpotBloodObj) scene().instantiate(SpotBloodObj, at);
-    if (health() > 0.0f) return;
+    if (health[0] > 0.0f) return;
 
     dying_ = true;
     boolStopMove = true;
@@ -95,8 +96,8 @@ void EnemyProtocol::DestroyObject() {
 }
 
 Routine EnemyProtocol::AnimatedDeath() {
-    setTrigger(kind_->deathTrigger);
-    if (kind_->splitDeath) {
+    setTrigger(row_->deathTrigger);
+    if (row_->splitDeath) {
         co_await wait(timeAnimatedDeath * 0.5f);
         if (object().removing()) co_return;
         call(kDeathSound);
@@ -112,9 +113,14 @@ Routine EnemyProtocol::AnimatedDeath() {
     object().remove();
 }
 
+void EnemyProtocol::reportDeath() {
+    call(row_->score);
+    call(kKillCount);
+}
+
 void EnemyProtocol::applyLevel(float levelHealth) {
-    health() = levelHealth;
-    storeFloat(engine().store(), kind_->healthKey, levelHealth);
+    health[0] = levelHealth;
+    storeFloat(engine().store(), row_->healthKey, levelHealth);
 }
 
 void EnemyProtocol::animate(const char* trigger) {
@@ -124,9 +130,8 @@ void EnemyProtocol::animate(const char* trigger) {
 }
 
 void EnemyProtocol::setTrigger(const char* trigger) {
-    ObjectRef* ref = animator();
-    if (!trigger || !ref) return;
-    if (GameObject* a = scene().get(*ref)) a->setAnimTrigger(trigger);
+    if (!trigger || !row_->animator) return;
+    if (GameObject* a = scene().get(animator)) a->setAnimTrigger(trigger);
 }
 
 }  // namespace hg::game

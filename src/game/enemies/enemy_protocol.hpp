@@ -3,7 +3,7 @@
 // is stored, a walk set every physics step, damage taken by the other object's
 // contact tag (with a poison timer and a barrier timer), the hit handling, and a
 // timed death that reports the kill once and removes the enemy.
-#include "game/inherited_field.hpp"
+#include "game/family.hpp"
 #include "game/scene_names.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/object.hpp"
@@ -12,13 +12,21 @@
 
 namespace hg::game {
 
-// What tells one enemy class from another in the protocol. A null name means the
-// class has no such thing.
-struct EnemyKind {
-    const char* healthKey;      // stored current health (float); none keeps the template's health
+// What tells one enemy class from another: the names of its own fields and handlers,
+// its stored key, its animation triggers and the score call of its kill. A null name
+// means the class has no such thing.
+struct EnemyRow {
+    const char* healthKey;      // stored current health (float); none: the template's health, no levels
+    const char* defaultHealth;  // field: the health when nothing is stored (none without a key)
+    const char* health;         // fields: this name and 0 to 4 (without a key: 0 only)
+    LevelHandlerNames levelHandlers;  // without a key: none
+    const char* animator;       // field: the animated object
+    const char* deathReport;    // handler: the kill's reports, once the death has played
+    NamedCall score;            // the kill's score
     const char* attackTrigger;  // a solid contact with the barrier or the home begins
     const char* walkTrigger;    // ... and ends
     const char* deathTrigger;   // the death routine starts
+    bool barrierTimer = true;   // it has the barrier timer's fields
     bool barrierBites = true;   // pressed against the barrier, it takes the barrier's bites
     bool splitDeath = false;    // the death sound falls halfway through the death wait
 };
@@ -26,6 +34,8 @@ struct EnemyKind {
 class EnemyProtocol : public Behaviour {
 public:
     float speed = 0.0f;
+    float defaultHealth = 0.0f;
+    PerLevel<float> health{};  // [0] the health now
     float AttackDelayPoison = 0.0f;
     float _attackDelayPoison = 0.0f;
     bool boolPoison = false;
@@ -35,6 +45,7 @@ public:
     bool boolStopMove = false;
     ObjectRef rb;
     TemplateRef SpotBloodObj;
+    ObjectRef animator;
 
     void onFirstFrame() override;
     void onPhysicsStep(float dt) override;
@@ -47,79 +58,82 @@ public:
 
     // Hit handling, after every damage: sound, blood, and at 0 health or below the death.
     void DestroyObject();
+    // The death report: score first, then the kill count.
+    void reportDeath();
+    // A level handler: the level's health comes into force and is stored.
+    template <int Level>
+    void onLevel() {
+        applyLevel(health[Level]);
+    }
+
+    // A member's fields and handlers, in the order scene data lists them: its health, the
+    // timers, `afterTimers`, the death wait, `afterDeathTime`, the body, its animator and
+    // handlers. Members add their own handlers after it.
+    struct Nothing {
+        template <class D>
+        void operator()(Describe<D>&) const {}
+    };
+    template <class D, class AfterTimers = Nothing, class AfterDeathTime = Nothing>
+    static void describeRow(Describe<D>& d, const EnemyRow& row, AfterTimers afterTimers = {},
+                            AfterDeathTime afterDeathTime = {});
 
 protected:
-    explicit EnemyProtocol(const EnemyKind& kind) : kind_(&kind) {}
+    explicit EnemyProtocol(const EnemyRow& row) : row_(&row) {}
 
-    // The class's own health fields and animator reference.
-    virtual float& health() = 0;
-    virtual float defaultHealth() const = 0;
-    // The animator field, or null for a class without one.
-    virtual ObjectRef* animator() = 0;
     // Death step 7: classes that keep their numbers up ask for a replacement.
     virtual void requestReplacement() {}
-    // The death report: score first, then the kill count.
-    virtual void reportDeath() = 0;
 
     // After the damage checks of a solid contact with the barrier or the home, begun and ended.
     virtual void meetDefence(const Contact& c);
     virtual void leaveDefence(const Contact& c);
 
-    // A level handler: the level's health comes into force and is stored.
-    void applyLevel(float levelHealth);
     // The dead keep their death animation: no other trigger reaches the animator once dying.
     void animate(const char* trigger);
     bool dying() const { return dying_; }
 
-    // Every enemy's calls: the hit and death sounds, and the coin of a kill.
+    // Every enemy's calls: the hit and death sounds, the coin of a kill, and the kill count.
     static constexpr NamedCall kHitSound{named::APeffectDamageZombie, "PlayEffectDamageZombie", "ApZombieHitEffect"};
     static constexpr NamedCall kDeathSound{named::APeffectDamageZombie, "PlayEffectDamageZombie",
                                            "ApZombieDestroyEffect"};
     static constexpr NamedCall kKillCoin{named::Spawner, "SpawnCoin", "OnSpawnCoinZombie"};
-    // The kill count hears of every kill (the score of each kind is the kind's own call).
     static constexpr NamedCall kKillCount{named::GameManagerProgresGame, "ProgresGame", "OnDeathEnemyEvent"};
-
-    // The fields every class shares, after its health fields, in the protocol's order.
-    template <class D>
-    static void describeShared(Describe<D>& d) {
-        describeTimers(d, true);
-        describeDeathTime(d);
-        describeBody(d);
-    }
-    // The same in three parts, for classes with fields of their own in between:
-    // the poison timer, and the barrier timer where the class has one;
-    template <class D>
-    static void describeTimers(Describe<D>& d, bool barrierTimer) {
-        using Self = D;
-        d.INHERITED_FIELD(AttackDelayPoison).INHERITED_FIELD(_attackDelayPoison).INHERITED_FIELD(boolPoison);
-        if (barrierTimer) d.INHERITED_FIELD(AttackDelayBarrier).INHERITED_FIELD(_attackDelayBarrier);
-    }
-    // the death wait;
-    template <class D>
-    static void describeDeathTime(Describe<D>& d) {
-        using Self = D;
-        d.INHERITED_FIELD(timeAnimatedDeath);
-    }
-    // the body, the blood, and the named objects every enemy talks to.
-    template <class D>
-    static void describeBody(Describe<D>& d) {
-        using Self = D;
-        d.INHERITED_FIELD(boolStopMove)
-            .INHERITED_FIELD(rb)
-            .INHERITED_FIELD(SpotBloodObj)
-            .calls(kHitSound)
-            .calls(kDeathSound)
-            .calls(kKillCoin)
-            .calls(kKillCount);
-    }
 
 private:
     void takeDamage(int amount);
     void setTrigger(const char* trigger);
+    void applyLevel(float levelHealth);
     Routine AnimatedDeath();
 
-    const EnemyKind* kind_;
+    const EnemyRow* row_;
     bool dying_ = false;
 };
+
+template <class D, class AfterTimers, class AfterDeathTime>
+void EnemyProtocol::describeRow(Describe<D>& d, const EnemyRow& row, AfterTimers afterTimers,
+                                AfterDeathTime afterDeathTime) {
+    using Self = D;
+    d.INHERITED_FIELD(speed);
+    if (row.healthKey) {
+        d.field(row.defaultHealth, static_cast<float D::*>(&EnemyProtocol::defaultHealth));
+        describeLevels(d, row.health, &EnemyProtocol::health);
+    } else {
+        d.element(std::string(row.health) + "0", static_cast<PerLevel<float> D::*>(&EnemyProtocol::health), 0);
+    }
+    d.INHERITED_FIELD(AttackDelayPoison).INHERITED_FIELD(_attackDelayPoison).INHERITED_FIELD(boolPoison);
+    if (row.barrierTimer) d.INHERITED_FIELD(AttackDelayBarrier).INHERITED_FIELD(_attackDelayBarrier);
+    afterTimers(d);
+    d.INHERITED_FIELD(timeAnimatedDeath);
+    afterDeathTime(d);
+    d.INHERITED_FIELD(boolStopMove).INHERITED_FIELD(rb).INHERITED_FIELD(SpotBloodObj);
+    if (row.animator) d.field(row.animator, static_cast<ObjectRef D::*>(&EnemyProtocol::animator));
+    if (row.healthKey) describeLevelHandlers<D, EnemyProtocol>(d, row.levelHandlers);
+    d.handler("DestroyObject", &EnemyProtocol::DestroyObject)
+        .handler(row.deathReport, &EnemyProtocol::reportDeath)
+        .calls(kHitSound)
+        .calls(kDeathSound)
+        .calls(kKillCoin)
+        .calls(row.score)
+        .calls(kKillCount);
+}
 
 }  // namespace hg::game

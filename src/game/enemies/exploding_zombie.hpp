@@ -7,34 +7,32 @@
 
 namespace hg::game {
 
-class BombFivsZombie final : public EnemyProtocol {
+class BombFivsZombie final : public FamilyMember<BombFivsZombie, EnemyProtocol> {
     HG_BEHAVIOUR(BombFivsZombie);
-    BombFivsZombie();
+    // Its barrier timer fields exist but it never stands at the barrier: it explodes there.
+    static constexpr EnemyRow kRow{
+        .healthKey = "SaveHealthBombFivsZombie",
+        .defaultHealth = "defoltHealthBombFivsZombie",
+        .health = "healthBombFivsZombie",
+        .levelHandlers = {"OnChangeHealthBombFivsZombie_1_", "OnChangeHealthBombFivsZombie_2_",
+                          "OnChangeHealthBombFivsZombie_3_", "OnChangeHealthBombFivsZombie_4_"},
+        .animator = "BombFivsZombieAnimator",
+        .deathReport = "DeathBombFivsZombieEvent",
+        .score = {named::GameManagerScore, "ScoreInGame", "OnDeathBombFivsZombieEvent"},
+        .attackTrigger = nullptr,
+        .walkTrigger = nullptr,
+        .deathTrigger = "DeathTrigger",
+        .barrierBites = false,
+        .splitDeath = true};
 
-    float defoltHealthBombFivsZombie = 0.0f;
-    float healthBombFivsZombie0 = 0.0f;
-    float healthBombFivsZombie1 = 0.0f;
-    float healthBombFivsZombie2 = 0.0f;
-    float healthBombFivsZombie3 = 0.0f;
-    float healthBombFivsZombie4 = 0.0f;
     float timeBlowUp = 0.0f;  // seconds from the start of the explosion to removal
-    ObjectRef BombFivsZombieAnimator;
 
-    void OnChangeHealthBombFivsZombie_1_() { applyLevel(healthBombFivsZombie1); }
-    void OnChangeHealthBombFivsZombie_2_() { applyLevel(healthBombFivsZombie2); }
-    void OnChangeHealthBombFivsZombie_3_() { applyLevel(healthBombFivsZombie3); }
-    void OnChangeHealthBombFivsZombie_4_() { applyLevel(healthBombFivsZombie4); }
-    void DeathBombFivsZombieEvent();
     // Stops, turns into a trigger so nothing meets its blast twice, and explodes.
     void BlowUpZombie();
 
     static void describe(Describe<BombFivsZombie>& d);
 
 private:
-    float& health() override { return healthBombFivsZombie0; }
-    float defaultHealth() const override { return defoltHealthBombFivsZombie; }
-    ObjectRef* animator() override { return &BombFivsZombieAnimator; }
-    void reportDeath() override { DeathBombFivsZombieEvent(); }
     void meetDefence(const Contact& c) override;
     Routine waitBlowUp();
 };

@@ -3,42 +3,6 @@
 #include "platform/object.hpp"
 
 namespace hg::game {
-namespace {
-
-// Its barrier and home animations are told apart in its own contact handling.
-const EnemyKind kFastSecondZombie{.healthKey = "SaveHealthFastSecondZombie",
-                                  .attackTrigger = nullptr,
-                                  .walkTrigger = nullptr,
-                                  .deathTrigger = "StartDeathTrigger",
-                                  .barrierBites = false};
-
-constexpr NamedCall kScoreFastSecondZombie{named::GameManagerScore, "ScoreInGame", "OnDeathFastSecondZombieEvent"};
-
-}  // namespace
-
-FastSecondZombie::FastSecondZombie() : EnemyProtocol(kFastSecondZombie) {}
-
-void FastSecondZombie::describe(Describe<FastSecondZombie>& d) {
-    d.INHERITED_FIELD(speed)
-        .FIELD(defolthealthFastSecondZombie)
-        .FIELD(healthFastSecondZombie0)
-        .FIELD(healthFastSecondZombie1)
-        .FIELD(healthFastSecondZombie2)
-        .FIELD(healthFastSecondZombie3)
-        .FIELD(healthFastSecondZombie4);
-    describeTimers(d, false);
-    describeDeathTime(d);
-    describeBody(d);
-    d.FIELD(FastZombieAnimator)
-        .HANDLER(OnChangeHealthFastSecondZombie_1_)
-        .HANDLER(OnChangeHealthFastSecondZombie_2_)
-        .HANDLER(OnChangeHealthFastSecondZombie_3_)
-        .HANDLER(OnChangeHealthFastSecondZombie_4_)
-        .HANDLER(DestroyObject)
-        .HANDLER(DeathFastSecondZombieEvent)
-        .calls(kScoreFastSecondZombie);
-}
-
 void FastSecondZombie::meetDefence(const Contact& c) {
     if (c.otherTag == tags::Barrier) {
         object().setColliderTrigger(true);
@@ -65,11 +29,6 @@ Routine FastSecondZombie::waitJumptime() {
     // Solid again even when killed in the air; still over the barrier, it meets it anew and jumps again.
     object().setColliderTrigger(false);
     animate("StartRunTrigger");
-}
-
-void FastSecondZombie::DeathFastSecondZombieEvent() {
-    call(kScoreFastSecondZombie);
-    call(kKillCount);
 }
 
 }  // namespace hg::game

@@ -7,36 +7,30 @@
 
 namespace hg::game {
 
-class FastSecondZombie final : public EnemyProtocol {
+class FastSecondZombie final : public FamilyMember<FastSecondZombie, EnemyProtocol> {
     HG_BEHAVIOUR(FastSecondZombie);
-    FastSecondZombie();
+    // Its barrier and home animations are told apart in its own contact handling.
+    static constexpr EnemyRow kRow{
+        .healthKey = "SaveHealthFastSecondZombie",
+        .defaultHealth = "defolthealthFastSecondZombie",
+        .health = "healthFastSecondZombie",
+        .levelHandlers = {"OnChangeHealthFastSecondZombie_1_", "OnChangeHealthFastSecondZombie_2_",
+                          "OnChangeHealthFastSecondZombie_3_", "OnChangeHealthFastSecondZombie_4_"},
+        .animator = "FastZombieAnimator",
+        .deathReport = "DeathFastSecondZombieEvent",
+        .score = {named::GameManagerScore, "ScoreInGame", "OnDeathFastSecondZombieEvent"},
+        .attackTrigger = nullptr,
+        .walkTrigger = nullptr,
+        .deathTrigger = "StartDeathTrigger",
+        .barrierTimer = false,
+        .barrierBites = false};
 
     // Game seconds the collider stays a trigger: the length of the jump.
     static constexpr float kJumpTime = 0.3f;
 
-    float defolthealthFastSecondZombie = 0.0f;
-    float healthFastSecondZombie0 = 0.0f;
-    float healthFastSecondZombie1 = 0.0f;
-    float healthFastSecondZombie2 = 0.0f;
-    float healthFastSecondZombie3 = 0.0f;
-    float healthFastSecondZombie4 = 0.0f;
-    ObjectRef FastZombieAnimator;
-
     void onTriggerBegin(const Contact& c) override;
 
-    void OnChangeHealthFastSecondZombie_1_() { applyLevel(healthFastSecondZombie1); }
-    void OnChangeHealthFastSecondZombie_2_() { applyLevel(healthFastSecondZombie2); }
-    void OnChangeHealthFastSecondZombie_3_() { applyLevel(healthFastSecondZombie3); }
-    void OnChangeHealthFastSecondZombie_4_() { applyLevel(healthFastSecondZombie4); }
-    void DeathFastSecondZombieEvent();
-
-    static void describe(Describe<FastSecondZombie>& d);
-
 private:
-    float& health() override { return healthFastSecondZombie0; }
-    float defaultHealth() const override { return defolthealthFastSecondZombie; }
-    ObjectRef* animator() override { return &FastZombieAnimator; }
-    void reportDeath() override { DeathFastSecondZombieEvent(); }
     void meetDefence(const Contact& c) override;
     void leaveDefence(const Contact& c) override;
     Routine waitJumptime();

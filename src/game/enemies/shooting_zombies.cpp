@@ -11,22 +11,6 @@ namespace {
 // is not quite 0 in single precision, and must not cost every shot a step.
 constexpr float kCountdownTolerance = 1e-4f;
 
-// Shooters stand where they stopped: no walking animation to return to.
-const EnemyKind kShotFourthZombie{.healthKey = "SaveHealthShotFourthZombie",
-                                  .attackTrigger = nullptr,
-                                  .walkTrigger = nullptr,
-                                  .deathTrigger = "DeathTrigger"};
-const EnemyKind kShotEventWithAnimator{.healthKey = nullptr,
-                                       .attackTrigger = nullptr,
-                                       .walkTrigger = nullptr,
-                                       .deathTrigger = "DeathTrigger"};
-// Without an animator the death sound marks the middle of the death instead.
-const EnemyKind kShotEventWithoutAnimator{.healthKey = nullptr,
-                                          .attackTrigger = nullptr,
-                                          .walkTrigger = nullptr,
-                                          .deathTrigger = nullptr,
-                                          .splitDeath = true};
-
 }  // namespace
 
 void ShootingZombie::onFirstFrame() {
@@ -61,57 +45,13 @@ void ShootingZombie::shoot() {
     if (Bullet) scene().instantiate(Bullet, {newVectorSpawn.x, newVectorSpawn.y, 0.0f});
 }
 
-void ShootingZombie::DeathShotFourthZombieEvent() {
-    call(kScoreShotFourthZombie);
-    call(kKillCount);
-}
-
-ShotFourthZombie::ShotFourthZombie() : ShootingZombie(kShotFourthZombie) {}
-
 void ShotFourthZombie::onFirstFrame() {
     ShootingZombie::onFirstFrame();
     randomY = engine().random().range(minY, maxY);
 }
 
 void ShotFourthZombie::describe(Describe<ShotFourthZombie>& d) {
-    d.INHERITED_FIELD(speed)
-        .FIELD(defoltHealthShotFourthZombie)
-        .FIELD(healthShotFourthZombie0)
-        .FIELD(healthShotFourthZombie1)
-        .FIELD(healthShotFourthZombie2)
-        .FIELD(healthShotFourthZombie3)
-        .FIELD(healthShotFourthZombie4);
-    describeTimers(d, true);
-    d.FIELD(minY).FIELD(maxY).FIELD(randomY);
-    describeGun(d);
-    describeDeathTime(d);
-    describeBody(d);
-    d.FIELD(FoutrhShotZombieAnimator)
-        .HANDLER(OnChangeHealthShotFourthZombie_1_)
-        .HANDLER(OnChangeHealthShotFourthZombie_2_)
-        .HANDLER(OnChangeHealthShotFourthZombie_3_)
-        .HANDLER(OnChangeHealthShotFourthZombie_4_);
-    describeHandlers(d);
+    describeRow(d, kRow, [](Describe<ShotFourthZombie>& own) { own.FIELD(minY).FIELD(maxY).FIELD(randomY); });
 }
-
-template <int N>
-ShotFourthZombieEvents<N>::ShotFourthZombieEvents()
-    : ShootingZombie(kRow.animatorField ? kShotEventWithAnimator : kShotEventWithoutAnimator) {}
-
-template <int N>
-void ShotFourthZombieEvents<N>::describe(Describe<ShotFourthZombieEvents>& d) {
-    d.INHERITED_FIELD(speed).FIELD(healthShotFourthZombie0);
-    describeTimers(d, true);
-    d.field(kRow.stopField, &Self::stapPosition);
-    describeGun(d);
-    describeDeathTime(d);
-    describeBody(d);
-    if (kRow.animatorField) d.field(kRow.animatorField, &Self::animatorRef);
-    describeHandlers(d);
-}
-
-template class ShotFourthZombieEvents<1>;
-template class ShotFourthZombieEvents<2>;
-template class ShotFourthZombieEvents<3>;
 
 }  // namespace hg::game

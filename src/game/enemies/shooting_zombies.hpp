@@ -4,11 +4,14 @@
 // they are removed, through their death too. `ShotFourthZombie` draws its height at
 // random and has per-level health; the three variants of the third boss event stop
 // at fixed heights and keep their template's health whatever the level.
-#include <array>
-
 #include "game/enemies/enemy_protocol.hpp"
 
 namespace hg::game {
+
+// A shooter's row: the enemy's, and the name of its fixed stop height if it has one.
+struct ShooterRow : EnemyRow {
+    const char* stopField;
+};
 
 // What every shooter has besides the protocol: its gun.
 class ShootingZombie : public EnemyProtocol {
@@ -19,112 +22,101 @@ public:
     float timeShot = 0.0f;      // countdown to the next shot; the scene value delays the first
     float timeRechargeBullet = 0.0f;
     float distanceStartBullet = 0.0f;  // added to the zombie's y: where bullets appear
+    float stapPosition = 0.0f;         // the fixed stop height, for those that have one
 
     void onFirstFrame() override;
     // Shooting first, then the walk: strictly below the stop height it stops and shoots for good.
     void onPhysicsStep(float dt) override;
 
-    void DeathShotFourthZombieEvent();
+    // The enemy's fields with, after the timers, `own` fields, the stop height and the gun.
+    template <class D, class Own = Nothing>
+    static void describeRow(Describe<D>& d, const ShooterRow& row, Own own = {}) {
+        EnemyProtocol::describeRow(d, row, [&](Describe<D>& gun) {
+            using Self = D;
+            own(gun);
+            if (row.stopField) gun.field(row.stopField, static_cast<float D::*>(&ShootingZombie::stapPosition));
+            gun.INHERITED_FIELD(Bullet)
+                .INHERITED_FIELD(boolStartShot)
+                .INHERITED_FIELD(newVectorSpawn)
+                .INHERITED_FIELD(timeShot)
+                .INHERITED_FIELD(timeRechargeBullet)
+                .INHERITED_FIELD(distanceStartBullet);
+        });
+        d.calls(kShotSound);
+    }
 
 protected:
-    using EnemyProtocol::EnemyProtocol;
-    virtual float stopHeight() const = 0;
-    void reportDeath() override { DeathShotFourthZombieEvent(); }
+    explicit ShootingZombie(const ShooterRow& row) : EnemyProtocol(row) {}
+    virtual float stopHeight() const { return stapPosition; }
 
-    template <class D>
-    static void describeGun(Describe<D>& d) {
-        using Self = D;
-        d.INHERITED_FIELD(Bullet)
-            .INHERITED_FIELD(boolStartShot)
-            .INHERITED_FIELD(newVectorSpawn)
-            .INHERITED_FIELD(timeShot)
-            .INHERITED_FIELD(timeRechargeBullet)
-            .INHERITED_FIELD(distanceStartBullet);
+    // Every shooter's kill scores as the fourth zombie's; shooters stand where they stopped,
+    // with no walking animation to return to.
+    static constexpr ShooterRow eventRow(const char* animatorField, const char* stopField) {
+        return {{.healthKey = nullptr,
+                 .defaultHealth = nullptr,
+                 .health = "healthShotFourthZombie",
+                 .levelHandlers = {},
+                 .animator = animatorField,
+                 .deathReport = "DeathShotFourthZombieEvent",
+                 .score = kScoreShotFourthZombie,
+                 .attackTrigger = nullptr,
+                 .walkTrigger = nullptr,
+                 // Without an animator the death sound marks the middle of the death instead.
+                 .deathTrigger = animatorField ? "DeathTrigger" : nullptr,
+                 .splitDeath = animatorField == nullptr},
+                stopField};
     }
-    // The handlers and calls every shooter shares, after its own handlers.
-    template <class D>
-    static void describeHandlers(Describe<D>& d) {
-        d.handler("DestroyObject", &ShootingZombie::DestroyObject)
-            .handler("DeathShotFourthZombieEvent", &ShootingZombie::DeathShotFourthZombieEvent)
-            .calls(kShotSound)
-            .calls(kScoreShotFourthZombie);
-    }
+    static constexpr NamedCall kScoreShotFourthZombie{named::GameManagerScore, "ScoreInGame",
+                                                      "OnDeathShotFourthZombieEvent"};
 
 private:
     static constexpr NamedCall kShotSound{named::APeffectDamageZombie, "PlayEffectDamageZombie", "APShotZombie"};
-    static constexpr NamedCall kScoreShotFourthZombie{named::GameManagerScore, "ScoreInGame",
-                                                      "OnDeathShotFourthZombieEvent"};
     void shoot();
 };
 
-class ShotFourthZombie final : public ShootingZombie {
+class ShotFourthZombie final : public FamilyMember<ShotFourthZombie, ShootingZombie> {
     HG_BEHAVIOUR(ShotFourthZombie);
-    ShotFourthZombie();
+    static constexpr ShooterRow kRow{
+        {.healthKey = "SaveHealthShotFourthZombie",
+         .defaultHealth = "defoltHealthShotFourthZombie",
+         .health = "healthShotFourthZombie",
+         .levelHandlers = {"OnChangeHealthShotFourthZombie_1_", "OnChangeHealthShotFourthZombie_2_",
+                           "OnChangeHealthShotFourthZombie_3_", "OnChangeHealthShotFourthZombie_4_"},
+         .animator = "FoutrhShotZombieAnimator",
+         .deathReport = "DeathShotFourthZombieEvent",
+         .score = kScoreShotFourthZombie,
+         .attackTrigger = nullptr,
+         .walkTrigger = nullptr,
+         .deathTrigger = "DeathTrigger"},
+        nullptr};
 
-    float defoltHealthShotFourthZombie = 0.0f;
-    float healthShotFourthZombie0 = 0.0f;
-    float healthShotFourthZombie1 = 0.0f;
-    float healthShotFourthZombie2 = 0.0f;
-    float healthShotFourthZombie3 = 0.0f;
-    float healthShotFourthZombie4 = 0.0f;
     float minY = 0.0f;  // bounds of the stop height, both included
     float maxY = 0.0f;
     float randomY = 0.0f;
-    ObjectRef FoutrhShotZombieAnimator;
 
     void onFirstFrame() override;
-
-    void OnChangeHealthShotFourthZombie_1_() { applyLevel(healthShotFourthZombie1); }
-    void OnChangeHealthShotFourthZombie_2_() { applyLevel(healthShotFourthZombie2); }
-    void OnChangeHealthShotFourthZombie_3_() { applyLevel(healthShotFourthZombie3); }
-    void OnChangeHealthShotFourthZombie_4_() { applyLevel(healthShotFourthZombie4); }
 
     static void describe(Describe<ShotFourthZombie>& d);
 
 private:
-    float& health() override { return healthShotFourthZombie0; }
-    float defaultHealth() const override { return defoltHealthShotFourthZombie; }
-    ObjectRef* animator() override { return &FoutrhShotZombieAnimator; }
     float stopHeight() const override { return randomY; }
 };
 
-// The names that tell the three event variants apart; the first alone has an animator.
-struct ShotEventRow {
-    const char* className;
-    const char* stopField;
-    const char* animatorField;  // null: no animator
+// The three variants of the third boss event: fixed stop heights, their template's
+// health whatever the level; the first alone has an animator.
+class ShotFourthZombieEvents1 final : public FamilyMember<ShotFourthZombieEvents1, ShootingZombie> {
+    HG_BEHAVIOUR(ShotFourthZombieEvents1);
+    static constexpr ShooterRow kRow = eventRow("FoutrhShotZombieAnimator1", "stapPosition1");
 };
 
-inline constexpr std::array<ShotEventRow, 3> kShotEventRows{{
-    {"ShotFourthZombieEvents1", "stapPosition1", "FoutrhShotZombieAnimator1"},
-    {"ShotFourthZombieEvents2", "stapPosition2", nullptr},
-    {"ShotFourthZombieEvents3", "stapPosition3", nullptr},
-}};
-
-template <int N>
-class ShotFourthZombieEvents final : public ShootingZombie {
-public:
-    using Self = ShotFourthZombieEvents;
-    static constexpr const ShotEventRow& kRow = kShotEventRows[N - 1];
-    static constexpr const char* kClassName = kRow.className;
-
-    ShotFourthZombieEvents();
-
-    float healthShotFourthZombie0 = 0.0f;  // its only health: the template's
-    float stapPosition = 0.0f;             // the fixed stop height
-    ObjectRef animatorRef;
-
-    static void describe(Describe<ShotFourthZombieEvents>& d);
-
-private:
-    float& health() override { return healthShotFourthZombie0; }
-    float defaultHealth() const override { return healthShotFourthZombie0; }
-    ObjectRef* animator() override { return kRow.animatorField ? &animatorRef : nullptr; }
-    float stopHeight() const override { return stapPosition; }
+class ShotFourthZombieEvents2 final : public FamilyMember<ShotFourthZombieEvents2, ShootingZombie> {
+    HG_BEHAVIOUR(ShotFourthZombieEvents2);
+    static constexpr ShooterRow kRow = eventRow(nullptr, "stapPosition2");
 };
 
-using ShotFourthZombieEvents1 = ShotFourthZombieEvents<1>;
-using ShotFourthZombieEvents2 = ShotFourthZombieEvents<2>;
-using ShotFourthZombieEvents3 = ShotFourthZombieEvents<3>;
+class ShotFourthZombieEvents3 final : public FamilyMember<ShotFourthZombieEvents3, ShootingZombie> {
+    HG_BEHAVIOUR(ShotFourthZombieEvents3);
+    static constexpr ShooterRow kRow = eventRow(nullptr, "stapPosition3");
+};
 
 }  // namespace hg::game

@@ -6,61 +6,43 @@
 
 namespace hg::game {
 
-class FirstZombie final : public EnemyProtocol {
+class FirstZombie final : public FamilyMember<FirstZombie, EnemyProtocol> {
     HG_BEHAVIOUR(FirstZombie);
-    FirstZombie();
+    static constexpr EnemyRow kRow{
+        .healthKey = "SaveHealthFirstZombie",
+        .defaultHealth = "defolthealthFirstZpmbie",
+        .health = "healthFirstZpmbie",
+        .levelHandlers = {"OnChangeHealthFirstZombie_1_", "OnChangeHealthFirstZombie_2_", "OnChangeHealthFirstZombie_3_",
+                          "OnChangeHealthFirstZombie_4_"},
+        .animator = "FirstZombieAnimator",
+        .deathReport = "DeathFirstZombieEvent",
+        .score = {named::GameManagerScore, "ScoreInGame", "OnDeathFirstZombieEvent"},
+        .attackTrigger = "StartTakeDamage",
+        .walkTrigger = "StartMove",
+        .deathTrigger = "StartDeath"};
 
-    float defolthealthFirstZpmbie = 0.0f;
-    float healthFirstZpmbie0 = 0.0f;
-    float healthFirstZpmbie1 = 0.0f;
-    float healthFirstZpmbie2 = 0.0f;
-    float healthFirstZpmbie3 = 0.0f;
-    float healthFirstZpmbie4 = 0.0f;
-    ObjectRef FirstZombieAnimator;
-
-    void OnChangeHealthFirstZombie_1_() { applyLevel(healthFirstZpmbie1); }
-    void OnChangeHealthFirstZombie_2_() { applyLevel(healthFirstZpmbie2); }
-    void OnChangeHealthFirstZombie_3_() { applyLevel(healthFirstZpmbie3); }
-    void OnChangeHealthFirstZombie_4_() { applyLevel(healthFirstZpmbie4); }
-    void DeathFirstZombieEvent();
     void SpawnAdditionalZombie();
-
     static void describe(Describe<FirstZombie>& d);
 
 private:
-    float& health() override { return healthFirstZpmbie0; }
-    float defaultHealth() const override { return defolthealthFirstZpmbie; }
-    ObjectRef* animator() override { return &FirstZombieAnimator; }
     void requestReplacement() override { SpawnAdditionalZombie(); }
-    void reportDeath() override { DeathFirstZombieEvent(); }
 };
 
 // Tougher, and not replaced when it dies: the top-up counts basic zombies only.
-class ArmoredThirdZombie final : public EnemyProtocol {
+class ArmoredThirdZombie final : public FamilyMember<ArmoredThirdZombie, EnemyProtocol> {
     HG_BEHAVIOUR(ArmoredThirdZombie);
-    ArmoredThirdZombie();
-
-    float defolthealthArmoredThirdZombie = 0.0f;
-    float healthArmoredThirdZombie0 = 0.0f;
-    float healthArmoredThirdZombie1 = 0.0f;
-    float healthArmoredThirdZombie2 = 0.0f;
-    float healthArmoredThirdZombie3 = 0.0f;
-    float healthArmoredThirdZombie4 = 0.0f;
-    ObjectRef ArmoredZombieAnimator;
-
-    void OnChangeHealthArmoredThirdZombie_1_() { applyLevel(healthArmoredThirdZombie1); }
-    void OnChangeHealthArmoredThirdZombie_2_() { applyLevel(healthArmoredThirdZombie2); }
-    void OnChangeHealthArmoredThirdZombie_3_() { applyLevel(healthArmoredThirdZombie3); }
-    void OnChangeHealthArmoredThirdZombie_4_() { applyLevel(healthArmoredThirdZombie4); }
-    void DeathArmoredThirdZombieEvent();
-
-    static void describe(Describe<ArmoredThirdZombie>& d);
-
-private:
-    float& health() override { return healthArmoredThirdZombie0; }
-    float defaultHealth() const override { return defolthealthArmoredThirdZombie; }
-    ObjectRef* animator() override { return &ArmoredZombieAnimator; }
-    void reportDeath() override { DeathArmoredThirdZombieEvent(); }
+    static constexpr EnemyRow kRow{
+        .healthKey = "SaveHealthArmoredThirdZombie",
+        .defaultHealth = "defolthealthArmoredThirdZombie",
+        .health = "healthArmoredThirdZombie",
+        .levelHandlers = {"OnChangeHealthArmoredThirdZombie_1_", "OnChangeHealthArmoredThirdZombie_2_",
+                          "OnChangeHealthArmoredThirdZombie_3_", "OnChangeHealthArmoredThirdZombie_4_"},
+        .animator = "ArmoredZombieAnimator",
+        .deathReport = "DeathArmoredThirdZombieEvent",
+        .score = {named::GameManagerScore, "ScoreInGame", "OnDeathArmoredThirdZombieEvent"},
+        .attackTrigger = "AtackTrigger",
+        .walkTrigger = "RunTrigger",
+        .deathTrigger = "DeathTrigger"};
 };
 
 }  // namespace hg::game

@@ -2,111 +2,56 @@
 // The weapon damage registry: one small behaviour per weapon publishes the live
 // damage every enemy subtracts on contact with that weapon. Each refreshes its
 // class-wide value at its first frame from the weapon's stored key (raised by the
-// upgrade shop), or from its scene default when the key is missing.
-#include <string_view>
-
+// upgrade shop), or from its scene default when the key is missing. A family: each
+// weapon is one row below, which declares its class and class-wide value.
+#include "game/family.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 
 namespace hg::game {
 
+struct DamageRow {
+    const char* key;          // stored damage; empty: never stored, always the scene default
+    const char* defaultName;  // field: the scene default
+    const char* liveName;     // class-wide field: the damage in force
+    int* live;
+};
+
 class DamageValue : public Behaviour {
 public:
+    int defaultDamage = 0;
+
     void onFirstFrame() override;
 
+    template <class D>
+    static void describeRow(Describe<D>& d, const DamageRow& row) {
+        d.field(row.defaultName, static_cast<int D::*>(&DamageValue::defaultDamage)).field(row.liveName, row.live);
+    }
+
 protected:
-    // `key` empty: the weapon's damage is never stored and always its scene default.
-    DamageValue(std::string_view key, int& live) : key_(key), live_(&live) {}
-    virtual int fallback() const = 0;
+    explicit DamageValue(const DamageRow& row) : row_(&row) {}
 
 private:
-    std::string_view key_;
-    int* live_;
+    const DamageRow* row_;
 };
 
-class DamageBullet final : public DamageValue {
-    HG_BEHAVIOUR(DamageBullet);
-    static void describe(Describe<DamageBullet>& d) { d.FIELD(defoltDamageBullet).FIELD(damageBullet); }
-    DamageBullet() : DamageValue("SaveDamageBullet", damageBullet) {}
+// One weapon: its class, its class-wide damage, its stored key and its default's field.
+#define DAMAGE_VALUE(Class, live, key, defaultName)                          \
+    class Class final : public FamilyMember<Class, DamageValue> {           \
+        HG_BEHAVIOUR(Class);                                                 \
+        static inline int live = 0;                                          \
+        static constexpr DamageRow kRow{key, defaultName, CLASS_WIDE(live)}; \
+    }
 
-    int defoltDamageBullet = 0;
-    static inline int damageBullet = 0;
-
-private:
-    int fallback() const override { return defoltDamageBullet; }
-};
-
-class DamageCliner final : public DamageValue {
-    HG_BEHAVIOUR(DamageCliner);
-    static void describe(Describe<DamageCliner>& d) { d.FIELD(defoltDamageCliner).FIELD(damsgeCliner); }
-    DamageCliner() : DamageValue("SaveDamageCliner", damsgeCliner) {}
-
-    int defoltDamageCliner = 0;
-    static inline int damsgeCliner = 0;
-
-private:
-    int fallback() const override { return defoltDamageCliner; }
-};
-
-class DamageTower final : public DamageValue {
-    HG_BEHAVIOUR(DamageTower);
-    static void describe(Describe<DamageTower>& d) { d.FIELD(defoltDamageTower).FIELD(damsgeTower); }
-    DamageTower() : DamageValue("SaveDamageTower", damsgeTower) {}
-
-    int defoltDamageTower = 0;
-    static inline int damsgeTower = 0;
-
-private:
-    int fallback() const override { return defoltDamageTower; }
-};
-
-class DamageMissile final : public DamageValue {
-    HG_BEHAVIOUR(DamageMissile);
-    static void describe(Describe<DamageMissile>& d) { d.FIELD(defoltDamageMissile).FIELD(damsgeMissile); }
-    DamageMissile() : DamageValue("SaveDamageMissile", damsgeMissile) {}
-
-    int defoltDamageMissile = 0;
-    static inline int damsgeMissile = 0;
-
-private:
-    int fallback() const override { return defoltDamageMissile; }
-};
-
+DAMAGE_VALUE(DamageBullet, damageBullet, "SaveDamageBullet", "defoltDamageBullet");
+DAMAGE_VALUE(DamageCliner, damsgeCliner, "SaveDamageCliner", "defoltDamageCliner");
+DAMAGE_VALUE(DamageTower, damsgeTower, "SaveDamageTower", "defoltDamageTower");
+DAMAGE_VALUE(DamageMissile, damsgeMissile, "SaveDamageMissile", "defoltDamageMissile");
+DAMAGE_VALUE(DamagePoison, damsgePoison, "SaveDamagePoison", "defoltDamagePoison");
+DAMAGE_VALUE(DamageBarrier, damsgeBarrier, "SaveDamageBarrier", "defoltDamageBarrier");
 // The last-chance sweep cannot be upgraded: its damage has no key.
-class DamageLastChance final : public DamageValue {
-    HG_BEHAVIOUR(DamageLastChance);
-    static void describe(Describe<DamageLastChance>& d) { d.FIELD(defoltDamageLastChance).FIELD(damageLastChance); }
-    DamageLastChance() : DamageValue({}, damageLastChance) {}
+DAMAGE_VALUE(DamageLastChance, damageLastChance, "", "defoltDamageLastChance");
 
-    int defoltDamageLastChance = 0;
-    static inline int damageLastChance = 0;
-
-private:
-    int fallback() const override { return defoltDamageLastChance; }
-};
-
-class DamagePoison final : public DamageValue {
-    HG_BEHAVIOUR(DamagePoison);
-    static void describe(Describe<DamagePoison>& d) { d.FIELD(defoltDamagePoison).FIELD(damsgePoison); }
-    DamagePoison() : DamageValue("SaveDamagePoison", damsgePoison) {}
-
-    int defoltDamagePoison = 0;
-    static inline int damsgePoison = 0;
-
-private:
-    int fallback() const override { return defoltDamagePoison; }
-};
-
-class DamageBarrier final : public DamageValue {
-    HG_BEHAVIOUR(DamageBarrier);
-    static void describe(Describe<DamageBarrier>& d) { d.FIELD(defoltDamageBarrier).FIELD(damsgeBarrier); }
-    DamageBarrier() : DamageValue("SaveDamageBarrier", damsgeBarrier) {}
-
-    int defoltDamageBarrier = 0;
-    static inline int damsgeBarrier = 0;
-
-private:
-    int fallback() const override { return defoltDamageBarrier; }
-};
+#undef DAMAGE_VALUE
 
 }  // namespace hg::game

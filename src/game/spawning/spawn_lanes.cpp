@@ -16,7 +16,8 @@ void SpawnLane::onFirstFrame() {
     widthCamera = initialSize * (aspectRatio / engine().aspect());
     const GameObject* centre = scene().get(spawnZombiePisition);
     const float x = centre ? centre->position().x : object().position().x;
-    publish(x - gap + widthCamera * 0.5f, gap + x + widthCamera * -0.5f);
+    *row_->upper = x - gap + widthCamera * 0.5f;
+    *row_->lower = gap + x + widthCamera * -0.5f;
 }
 
 }  // namespace hg::game

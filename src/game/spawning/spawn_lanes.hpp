@@ -3,11 +3,19 @@
 // width the camera shows, less a margin at each side, and published class-wide for
 // the timed spawners (enemy lane), the first boss formation (boss lane) and the
 // missile and poison salvos (weapon lane).
-#include "game/inherited_field.hpp"
+#include "game/family.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 
 namespace hg::game {
+
+// The class-wide bounds a lane publishes, by their names in scene data.
+struct LaneRow {
+    const char* upperName;
+    float* upper;
+    const char* lowerName;
+    float* lower;
+};
 
 class SpawnLane : public Behaviour {
 public:
@@ -22,16 +30,14 @@ public:
 
     void onFirstFrame() override;
 
-protected:
-    virtual void publish(float upper, float lower) = 0;
-
-    // The lane's fields, with the class-wide pair of bounds `bounds` adds in second place.
-    template <class D, class Bounds>
-    static void describeLane(Describe<D>& d, Bounds bounds) {
+    // The lane's fields, with the class-wide pair of bounds in second place.
+    template <class D>
+    static void describeRow(Describe<D>& d, const LaneRow& row) {
         using Self = D;
-        d.INHERITED_FIELD(spawnZombiePisition);
-        bounds(d);
-        d.INHERITED_FIELD(DefaultResolution)
+        d.INHERITED_FIELD(spawnZombiePisition)
+            .field(row.upperName, row.upper)
+            .field(row.lowerName, row.lower)
+            .INHERITED_FIELD(DefaultResolution)
             .INHERITED_FIELD(WidthOrHeight)
             .INHERITED_FIELD(aspectRatio)
             .INHERITED_FIELD(widthCamera)
@@ -39,54 +45,33 @@ protected:
             .INHERITED_FIELD(initialSize)
             .INHERITED_FIELD(gap);
     }
+
+protected:
+    explicit SpawnLane(const LaneRow& row) : row_(&row) {}
+
+private:
+    const LaneRow* row_;
 };
 
-class RangeSpawnEnemy final : public SpawnLane {
+class RangeSpawnEnemy final : public FamilyMember<RangeSpawnEnemy, SpawnLane> {
     HG_BEHAVIOUR(RangeSpawnEnemy);
     static inline float maxX = 0.0f;
     static inline float minX = 0.0f;
-
-    static void describe(Describe<RangeSpawnEnemy>& d) {
-        describeLane(d, [](Describe<RangeSpawnEnemy>& b) { b.FIELD(maxX).FIELD(minX); });
-    }
-
-private:
-    void publish(float upper, float lower) override {
-        maxX = upper;
-        minX = lower;
-    }
+    static constexpr LaneRow kRow{CLASS_WIDE(maxX), CLASS_WIDE(minX)};
 };
 
-class RangeSpawnBoss final : public SpawnLane {
+class RangeSpawnBoss final : public FamilyMember<RangeSpawnBoss, SpawnLane> {
     HG_BEHAVIOUR(RangeSpawnBoss);
     static inline float maxXboss = 0.0f;
     static inline float minXboss = 0.0f;
-
-    static void describe(Describe<RangeSpawnBoss>& d) {
-        describeLane(d, [](Describe<RangeSpawnBoss>& b) { b.FIELD(maxXboss).FIELD(minXboss); });
-    }
-
-private:
-    void publish(float upper, float lower) override {
-        maxXboss = upper;
-        minXboss = lower;
-    }
+    static constexpr LaneRow kRow{CLASS_WIDE(maxXboss), CLASS_WIDE(minXboss)};
 };
 
-class RangeSpawnWeapon final : public SpawnLane {
+class RangeSpawnWeapon final : public FamilyMember<RangeSpawnWeapon, SpawnLane> {
     HG_BEHAVIOUR(RangeSpawnWeapon);
     static inline float maxXweapon = 0.0f;
     static inline float minXweapon = 0.0f;
-
-    static void describe(Describe<RangeSpawnWeapon>& d) {
-        describeLane(d, [](Describe<RangeSpawnWeapon>& b) { b.FIELD(maxXweapon).FIELD(minXweapon); });
-    }
-
-private:
-    void publish(float upper, float lower) override {
-        maxXweapon = upper;
-        minXweapon = lower;
-    }
+    static constexpr LaneRow kRow{CLASS_WIDE(maxXweapon), CLASS_WIDE(minXweapon)};
 };
 
 }  // namespace hg::game

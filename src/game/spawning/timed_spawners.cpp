@@ -1,6 +1,7 @@
 #include "game/spawning/timed_spawners.hpp"
 
 #include "game/flow/stored_progress.hpp"
+#include "game/scene_names.hpp"
 #include "game/spawning/spawn_lanes.hpp"
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
@@ -8,24 +9,21 @@
 
 namespace hg::game {
 
-template <SpawnerId Id>
-void TimedSpawner<Id>::onFirstFrame() {
-    interval0 = loadFloat(engine().store(), kRow.storedKey, defaultInterval);
+void TimedSpawner::onFirstFrame() {
+    interval[0] = loadFloat(engine().store(), row_->storedKey, defaultInterval);
     start(loop());
 }
 
-template <SpawnerId Id>
-Routine TimedSpawner<Id>::loop() {
+Routine TimedSpawner::loop() {
     for (;;) {
         // Read as the wait begins: a level change applies from the next wait.
-        co_await wait(interval0);
+        co_await wait(interval[0]);
         // Disabled spawners keep time and only skip the spawn.
         if (enabled()) Spawn();
     }
 }
 
-template <SpawnerId Id>
-void TimedSpawner<Id>::Spawn() {
+void TimedSpawner::Spawn() {
     const GameObject* point = scene().get(SpawnZombiePisition);
     if (!point) return;
     const float x = engine().random().range(RangeSpawnEnemy::minX, RangeSpawnEnemy::maxX);
@@ -33,29 +31,18 @@ void TimedSpawner<Id>::Spawn() {
     scene().instantiate(enemy, {newSpawn.x, newSpawn.y, 0.0f});
 }
 
-template <SpawnerId Id>
-void TimedSpawner<Id>::storeInterval() {
-    storeFloat(engine().store(), kRow.storedKey, interval0);
+void TimedSpawner::storeInterval() {
+    storeFloat(engine().store(), row_->storedKey, interval[0]);
 }
 
-template class TimedSpawner<kSpawnFirstZombie>;
-template class TimedSpawner<kSpawnFastSecondZombie>;
-template class TimedSpawner<kSpawnArmoredThirdZombie>;
-template class TimedSpawner<kSpawnShotFourthZombie>;
-template class TimedSpawner<kSpawnBombFivsZombie>;
-template class TimedSpawner<kSpawnBossFirst>;
-template class TimedSpawner<kSpawnBossSecond>;
-template class TimedSpawner<kSpawnBossThird>;
-template class TimedSpawner<kSpawnBombBossFourth>;
-
 void SpawnFirstZombie::describe(Describe<SpawnFirstZombie>& d) {
-    describeFamily(d, [](Describe<SpawnFirstZombie>& own) { own.FIELD(countFirstZombieInScene).FIELD(countZombie); });
+    describeRow(d, kRow, [](Describe<SpawnFirstZombie>& own) { own.FIELD(countFirstZombieInScene).FIELD(countZombie); });
     d.HANDLER(SpawnZombieIffew);
 }
 
 void SpawnFirstZombie::SpawnZombieIffew() {
     countFirstZombieInScene.clear();
-    for (GameObject* z : scene().withTag("FirstZombie")) countFirstZombieInScene.push_back(ObjectRef{z->handle()});
+    for (GameObject* z : scene().withTag(tags::FirstZombie)) countFirstZombieInScene.push_back(ObjectRef{z->handle()});
     if (static_cast<int>(countFirstZombieInScene.size()) >= countZombie) return;
     Spawn();
     start(gapBetwinSpawn());

@@ -131,7 +131,7 @@ TEST(GameSceneCoin, AKilledWalkersCoinReachesTheScoreText) {
     GameObject& walker = game.instantiate("@FirstZombie", {0.5f, -2.0f, 0.0f});
     game.frames(1);
     const Vec3 fell = walker.position();
-    walker.get<FirstZombie>()->healthFirstZpmbie0 = 0.0f;
+    walker.get<FirstZombie>()->health[0] = 0.0f;
     game.engine().dispatch([&] { walker.get<FirstZombie>()->DestroyObject(); });
     ASSERT_EQ(game.scene().countTag("Coin"), 1u);
     EXPECT_EQ(game.scene().withTag("Coin").front()->position(), (Vec3{fell.x, fell.y, 0.0f}));

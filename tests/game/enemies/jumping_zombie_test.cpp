@@ -40,7 +40,7 @@ TEST_P(JumpTime, TheBarrierTurnsTheColliderIntoATriggerForPointThreeSecondsOfGam
     EXPECT_EQ(t[0], "StartJumpTrigger");
     EXPECT_EQ(t[1], "StartRunTrigger");
     // It has no barrier timer: pressed into the barrier it took nothing.
-    EXPECT_FLOAT_EQ(as<FastSecondZombie>(z).healthFastSecondZombie0, 100.0f);
+    EXPECT_FLOAT_EQ(as<FastSecondZombie>(z).health[0], 100.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, JumpTime, ::testing::Values(1.0f, 0.5f),

@@ -138,7 +138,7 @@ TEST_F(ShootingZombies, ShootsOnThroughItsDeathAndStopsForGoodAtItsRemoval) {
 
 template <class T>
 float healthOf(GameObject& o) {
-    return o.get<T>()->healthShotFourthZombie0;
+    return o.get<T>()->health[0];
 }
 
 struct VariantCase {

@@ -99,7 +99,7 @@ TEST_P(DamageByTag, OneContactTakesItsWeaponsDamageWithASoundAndABloodSpot) {
     game.frames(1);
     spawn((std::string("@") + c.weapon).c_str());
     game.frames(4);
-    EXPECT_FLOAT_EQ(zombie(z).healthFirstZpmbie0, 100.0f - static_cast<float>(c.damage));
+    EXPECT_FLOAT_EQ(zombie(z).health[0], 100.0f - static_cast<float>(c.damage));
     const int hits = c.damage > 0 ? 1 : 0;
     EXPECT_EQ(sounds("hit"), hits);
     EXPECT_EQ(game.scene().countTag("Blood"), static_cast<std::size_t>(hits));
@@ -121,8 +121,8 @@ TEST_F(WalkerTest, PoisonTicksAtOnceThenEveryDelayAndStopsOutside) {
     float last = 100.0f;
     for (int f = 0; f < 120; ++f) {
         game.frames(1);
-        if (zombie(z).healthFirstZpmbie0 < last) tickFrames.push_back(f);
-        last = zombie(z).healthFirstZpmbie0;
+        if (zombie(z).health[0] < last) tickFrames.push_back(f);
+        last = zombie(z).health[0];
     }
     // The first tick on the first frame inside (the pool's first physics step), then every 0.5 s plus a frame.
     ASSERT_EQ(tickFrames.size(), 4u);
@@ -134,7 +134,7 @@ TEST_F(WalkerTest, PoisonTicksAtOnceThenEveryDelayAndStopsOutside) {
     live(pool)->remove();
     game.run(2.0);
     EXPECT_FALSE(zombie(z).boolPoison);
-    EXPECT_FLOAT_EQ(zombie(z).healthFirstZpmbie0, last);
+    EXPECT_FLOAT_EQ(zombie(z).health[0], last);
 }
 
 struct BarrierCase {
@@ -168,7 +168,7 @@ TEST_P(BarrierTimer, BitesEveryDelayWhilePressedAgainstTheBarrierOnly) {
         EXPECT_GE(acc, zombie(z).AttackDelayBarrier);
     }
     const int hits = c.bites && c.barrierDamage > 0 ? resets : 0;
-    EXPECT_FLOAT_EQ(zombie(z).healthFirstZpmbie0, 100.0f - static_cast<float>(hits * c.barrierDamage));
+    EXPECT_FLOAT_EQ(zombie(z).health[0], 100.0f - static_cast<float>(hits * c.barrierDamage));
     EXPECT_EQ(sounds("hit"), hits);
 }
 
@@ -186,7 +186,7 @@ TEST_F(WalkerTest, AFullAccumulatorBitesAtTheFirstBarrierContact) {
     ASSERT_GE(zombie(z)._attackDelayBarrier, zombie(z).AttackDelayBarrier);
     spawn("@Barrier", live(z)->position() + Vec3{0, -0.3f, 0});
     game.frames(4);
-    EXPECT_FLOAT_EQ(zombie(z).healthFirstZpmbie0, 100.0f - kBarrier);
+    EXPECT_FLOAT_EQ(zombie(z).health[0], 100.0f - kBarrier);
 }
 
 struct KillCase {
@@ -203,7 +203,7 @@ TEST_P(HitAtHealth, KillsAtZeroOrBelow) {
     DamageBullet::damageBullet = c.damage;
     const Handle z = spawn("@FirstZombie", {1.0f, 2.0f, 0});
     game.frames(1);
-    zombie(z).healthFirstZpmbie0 = static_cast<float>(c.health);
+    zombie(z).health[0] = static_cast<float>(c.health);
     spawn("@Bullet", {1.0f, 2.0f, 0});
     game.frames(4);
     ASSERT_NE(live(z), nullptr);
@@ -244,7 +244,7 @@ TEST_P(DamageDuringDeath, TheKillIsReportedOnceAndTheZombieGoesAtTheFirstRoutine
     DamagePoison::damsgePoison = 1;
     const Handle z = spawn("@FirstZombie");
     game.frames(1);
-    zombie(z).healthFirstZpmbie0 = 1.0f;
+    zombie(z).health[0] = 1.0f;
     zombie(z).AttackDelayPoison = 0.1f;
     for (const char* w : GetParam().atDeath) spawn((std::string("@") + w).c_str());
     game.frames(4);
@@ -303,10 +303,10 @@ TEST_P(LevelHandlers, StoreTheLevelsHealthForEveryLaterZombie) {
     later.frames(4);
     const float expected = c.levelHealth - 1.0f;
     if (auto* f = z.get<FirstZombie>()) {
-        EXPECT_FLOAT_EQ(f->healthFirstZpmbie0, expected);
+        EXPECT_FLOAT_EQ(f->health[0], expected);
     }
     if (auto* a = z.get<ArmoredThirdZombie>()) {
-        EXPECT_FLOAT_EQ(a->healthArmoredThirdZombie0, expected);
+        EXPECT_FLOAT_EQ(a->health[0], expected);
     }
 }
 
@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WalkerTest, WithNothingStoredAZombieStartsAtItsDefault) {
     const Handle z = spawn("@FirstZombie");
     game.frames(1);
-    EXPECT_FLOAT_EQ(zombie(z).healthFirstZpmbie0, 100.0f);
+    EXPECT_FLOAT_EQ(zombie(z).health[0], 100.0f);
 }
 
 struct ReplacementCase {

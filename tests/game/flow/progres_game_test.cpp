@@ -175,16 +175,16 @@ TEST_P(GameSceneLevels, ReachWalkersAndSpawnersCreatedAfterThem) {
 
     const FirstZombie& walker = *game.scene().findTemplate("FirstZombie")->get<FirstZombie>();
     const ArmoredThirdZombie& armored = *game.scene().findTemplate("ArmoredThirdZombie")->get<ArmoredThirdZombie>();
-    const float walkerHealth[] = {walker.healthFirstZpmbie1, walker.healthFirstZpmbie2, walker.healthFirstZpmbie3,
-                                  walker.healthFirstZpmbie4};
-    const float armoredHealth[] = {armored.healthArmoredThirdZombie1, armored.healthArmoredThirdZombie2,
-                                   armored.healthArmoredThirdZombie3, armored.healthArmoredThirdZombie4};
+    const float walkerHealth[] = {walker.health[1], walker.health[2], walker.health[3],
+                                  walker.health[4]};
+    const float armoredHealth[] = {armored.health[1], armored.health[2],
+                                   armored.health[3], armored.health[4]};
     const auto& spawner = game.behaviour<SpawnFirstZombie>("Spawner");
-    const float intervals[] = {spawner.interval1, spawner.interval2, spawner.interval3, spawner.interval4};
+    const float intervals[] = {spawner.interval[1], spawner.interval[2], spawner.interval[3], spawner.interval[4]};
     const auto* armoredSpawner = game.object("Spawner").get<SpawnArmoredThirdZombie>();
     ASSERT_TRUE(armoredSpawner);
-    const float armoredIntervals[] = {armoredSpawner->interval1, armoredSpawner->interval2,
-                                      armoredSpawner->interval3, armoredSpawner->interval4};
+    const float armoredIntervals[] = {armoredSpawner->interval[1], armoredSpawner->interval[2],
+                                      armoredSpawner->interval[3], armoredSpawner->interval[4]};
     const int i = c.level - 1;
 
     game.call("GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
@@ -193,13 +193,13 @@ TEST_P(GameSceneLevels, ReachWalkersAndSpawnersCreatedAfterThem) {
     EXPECT_EQ(game.store().getFloat("SaveHealthArmoredThirdZombie"), armoredHealth[i]);
     EXPECT_EQ(game.store().getFloat("SaveTimeSpawnFirstZombie"), intervals[i]);
     EXPECT_EQ(game.store().getFloat("SaveTimeSpawnArmoredThirdZombie"), armoredIntervals[i]);
-    EXPECT_EQ(spawner.interval0, intervals[i]);
+    EXPECT_EQ(spawner.interval[0], intervals[i]);
 
     GameObject& newWalker = game.instantiate("@FirstZombie", {0.0f, 5.0f, 0.0f});
     GameObject& newArmored = game.instantiate("@ArmoredThirdZombie", {1.0f, 5.0f, 0.0f});
     game.frames(1);
-    EXPECT_EQ(newWalker.get<FirstZombie>()->healthFirstZpmbie0, walkerHealth[i]);
-    EXPECT_EQ(newArmored.get<ArmoredThirdZombie>()->healthArmoredThirdZombie0, armoredHealth[i]);
+    EXPECT_EQ(newWalker.get<FirstZombie>()->health[0], walkerHealth[i]);
+    EXPECT_EQ(newArmored.get<ArmoredThirdZombie>()->health[0], armoredHealth[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(KillCount, GameSceneLevels,

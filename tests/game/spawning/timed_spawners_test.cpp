@@ -57,7 +57,7 @@ protected:
 
 TEST_F(SpawnerTest, TheFirstSpawnComesOneIntervalAfterSetUpAtTheSpawnLineInTheLane) {
     load();
-    EXPECT_FLOAT_EQ(basic().interval0, 1.0f);
+    EXPECT_FLOAT_EQ(basic().interval[0], 1.0f);
     EXPECT_NEAR(framesUntil("FirstZombie", 1), 60, 1);
     const auto zombies = game.scene().withTag("FirstZombie");
     ASSERT_EQ(zombies.size(), 1u);
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(StoredInterval, OverridesTheDefault) {
     load();
-    EXPECT_FLOAT_EQ(basic().interval0, 0.25f);
+    EXPECT_FLOAT_EQ(basic().interval[0], 0.25f);
     EXPECT_NEAR(framesUntil("FirstZombie", 1), 15, 1);
 }
 
@@ -171,16 +171,22 @@ TEST_F(QuietSpawner, TheTopUpKeepsItsGapOnGameTime) {
     EXPECT_EQ(count("FirstZombie"), 2u);
 }
 
-// Every member of the family, on one object with its own interval per level.
+// One member of the family, disabled, with its own interval per level.
+template <class S>
+std::string memberEntry() {
+    std::string entry = std::string("\"") + S::kClassName + "\": {\"enabled\": false";
+    for (int level = 1; level <= 4; ++level)
+        entry += std::string(", \"") + S::kRow.intervalField + std::to_string(level) + "\": " + std::to_string(level * 1.5);
+    return entry + "}";
+}
+
+// Every member of the family on one object.
 std::string familyScene() {
-    std::string behaviours;
-    for (const SpawnerRow& row : kSpawnerRows) {
-        if (!behaviours.empty()) behaviours += ",";
-        behaviours += std::string("\"") + row.className + "\": {\"enabled\": false";
-        for (int level = 1; level <= 4; ++level)
-            behaviours += std::string(", \"") + row.intervalFields[level] + "\": " + std::to_string(level * 1.5);
-        behaviours += "}";
-    }
+    const std::string behaviours =
+        memberEntry<SpawnFirstZombie>() + "," + memberEntry<SpawnFastSecondZombie>() + "," +
+        memberEntry<SpawnArmoredThirdZombie>() + "," + memberEntry<SpawnShotFourthZombie>() + "," +
+        memberEntry<SpawnBombFivsZombie>() + "," + memberEntry<SpawnBossFirst>() + "," + memberEntry<SpawnBossSecond>() +
+        "," + memberEntry<SpawnBossThird>() + "," + memberEntry<SpawnBombBossFourth>();
     return R"({"objects": [{"name": "Spawner", "behaviours": {)" + behaviours + "}}]}";
 }
 
