@@ -307,7 +307,7 @@ void Sim::ad(const std::vector<std::string>& a) {
         if (const std::optional<AdPanel> panel = ads_.panel())
             screen = {{"kind", adKindName(panel->kind)}, {"remaining", std::round(panel->remaining * 1e6) / 1e6},
                       {"closable", panel->closable}};
-        print({{"screen", screen}, {"ads", list}});
+        print({{"screen", screen}, {"waiting", ads_.waiting()}, {"ads", list}});
     } else {
         throw ScriptError("usage: ad load|fail|hold KIND, ad close, ad watch, ad state");
     }

@@ -115,6 +115,8 @@ public:
     void setOutcome(AdKind kind, AdOutcome outcome) { outcome_[kind == AdKind::Rewarded] = outcome; }
     // Closes the ad on screen at the next boundary, its countdown run out or not.
     bool close();
+    // An ad the game has shown that waits for the finger to lift.
+    bool waiting() const { return waiting_.has_value(); }
     // Every ad the service knows, with its state, for scripts.
     struct AdState {
         AdId ad;
