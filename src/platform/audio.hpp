@@ -9,8 +9,10 @@ namespace hg {
 class AudioOut {
 public:
     virtual ~AudioOut() = default;
-    // A clip played once, layered over whatever else plays.
-    virtual void playOnce(const std::string& clip, float pitch, float volume) = 0;
+    // A clip played once by a source (id), layered over whatever else plays.
+    virtual void playOnce(std::uintptr_t source, const std::string& clip, float pitch, float volume) = 0;
+    // The one-shots of a source still playing end now: they end with the object that plays them.
+    virtual void stopOneShots(std::uintptr_t source) = 0;
     // The track of one source (id): playing it again restarts it.
     virtual void playTrack(std::uintptr_t source, const std::string& clip, bool loop, float pitch, float volume) = 0;
     virtual void setTrackVolume(std::uintptr_t source, float volume) = 0;

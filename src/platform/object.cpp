@@ -123,7 +123,7 @@ void GameObject::playOneShot(const std::string& clip) {
     const float pitch = audio ? audio->pitch : 1.0f;
     const float volume = audio ? audio->volume : 1.0f;
     scene_->engine().traceWrite("sound", [&] { return Json({{"object", name_}, {"clip", clip}, {"pitch", pitch}}); });
-    scene_->engine().audio().playOnce(clip, pitch, volume);
+    scene_->engine().audio().playOnce(reinterpret_cast<std::uintptr_t>(this), clip, pitch, volume);
 }
 
 void GameObject::playTrack() {
@@ -144,6 +144,11 @@ void GameObject::stopTrack() {
     if (!audio) return;
     audio->playing = false;
     scene_->engine().audio().stopTrack(reinterpret_cast<std::uintptr_t>(this));
+}
+
+void GameObject::silence() {
+    if (audio && audio->playing) stopTrack();
+    scene_->engine().audio().stopOneShots(reinterpret_cast<std::uintptr_t>(this));
 }
 
 }  // namespace hg

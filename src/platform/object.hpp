@@ -76,6 +76,8 @@ public:
     void playOneShot(const std::string& clip);
     void playTrack();
     void stopTrack();
+    // Its track and its one-shots stop: the object is going or going to sleep.
+    void silence();
     void setVolume(float volume);  // reaches the track if it plays
 
 private:

@@ -378,7 +378,7 @@ void Scene::destroyNow(GameObject& object) {
     ends_.clear();
     physics_.forget(h, ends_);
     if (object.body) physics_.removeBody(*object.body);
-    if (object.audio && object.audio->playing) object.stopTrack();
+    object.silence();
     if (GameObject* p = object.parent()) std::erase(p->children_, h);
     Slot& slot = slots_[h.index];
     slot.object.reset();
@@ -439,7 +439,7 @@ void Scene::onDeactivated(GameObject& object) {
     auto disable = [this](auto& self, GameObject& o) -> void {
         if (o.body && o.body->body) physics_.setEnabled(*o.body, false);
         // An inactive source is silent, as on a phone.
-        if (o.audio && o.audio->playing) o.stopTrack();
+        o.silence();
         for (Handle c : o.children_)
             if (GameObject* child = get(c)) self(self, *child);
     };

@@ -170,6 +170,22 @@ TEST(Events, ButtonAddedByAFragmentIsBound) {
     EXPECT_EQ(World::events(), (Log{"from-fragment:ping"}));
 }
 
+TEST(Events, OneShotsEndWithTheObjectThatPlaysThem) {
+    World w;
+    w.load(R"({"objects": [{"name": "A", "audio": {}}, {"name": "B", "audio": {}}, {"name": "C", "audio": {}}]})");
+    w.find("A").playOneShot("a");
+    w.find("B").playOneShot("b");
+    w.find("C").playOneShot("c");
+    w.find("A").remove();
+    w.find("B").setActive(false);
+    w.frames(1);
+    EXPECT_EQ(w.backend.recorder().oneShotsPlaying("a"), 0u);
+    EXPECT_EQ(w.backend.recorder().oneShotsPlaying("b"), 0u);
+    EXPECT_EQ(w.backend.recorder().oneShotsPlaying("c"), 1u);
+    w.engine->loadSceneText(R"({"objects": []})", "next scene");
+    EXPECT_EQ(w.backend.recorder().oneShotsPlaying("c"), 0u) << "a scene change takes its sounds with it";
+}
+
 TEST(Events, TrackStopsWhenItsObjectGoesOrSleeps) {
     World w;
     w.load(R"({"objects": [{"name": "A", "audio": {"clip": "game", "loop": true, "playOnStart": true}},

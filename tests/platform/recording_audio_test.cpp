@@ -15,7 +15,7 @@ TEST(RecordingAudio, KeepsTheLatestSoundsAndCountsEveryOne) {
                          Case{100000, RecordingAudio::kKept}}) {
         SCOPED_TRACE(c.plays);
         RecordingAudio audio;
-        for (std::size_t i = 0; i < c.plays; ++i) audio.playOnce(i % 2 ? "hit" : "shot", static_cast<float>(i), 1.0f);
+        for (std::size_t i = 0; i < c.plays; ++i) audio.playOnce(2, i % 2 ? "hit" : "shot", static_cast<float>(i), 1.0f);
         audio.playTrack(1, "music", true, 1.0f, 1.0f);
         ASSERT_EQ(audio.played().size(), std::min(c.kept + 1, RecordingAudio::kKept));
         EXPECT_EQ(audio.played().back().clip, "music");

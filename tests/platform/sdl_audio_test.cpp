@@ -31,12 +31,12 @@ protected:
 };
 
 TEST_F(SdlAudioTest, OneShotsLayerInsteadOfCuttingEachOtherOff) {
-    for (int i = 0; i < 5; ++i) audio_->playOnce("hit", 1.0f, 1.0f);
+    for (int i = 0; i < 5; ++i) audio_->playOnce(3, "hit", 1.0f, 1.0f);
     EXPECT_EQ(Mix_Playing(-1), 5);
 }
 
 TEST_F(SdlAudioTest, AnUnknownClipPlaysNothing) {
-    audio_->playOnce("no_such_clip", 1.0f, 1.0f);
+    audio_->playOnce(3, "no_such_clip", 1.0f, 1.0f);
     audio_->playTrack(1, "no_such_clip", true, 1.0f, 1.0f);
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
@@ -45,11 +45,22 @@ TEST_F(SdlAudioTest, EachSourceHasOneTrackThatRestartsAndStops) {
     audio_->playTrack(1, "roar", true, 1.0f, 1.0f);
     audio_->playTrack(1, "hit", true, 1.0f, 1.0f);  // replaces its own track
     audio_->playTrack(2, "roar", true, 1.0f, 1.0f);
-    audio_->playOnce("hit", 1.0f, 1.0f);            // never takes a track's channel
+    audio_->playOnce(3, "hit", 1.0f, 1.0f);         // never takes a track's channel
     EXPECT_EQ(Mix_Playing(-1), 3);
     audio_->stopTrack(1);
     EXPECT_EQ(Mix_Playing(-1), 2);
     audio_->stopTrack(2);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(SdlAudioTest, OneShotsEndWithTheirSourceAndNoOtherOnes) {
+    audio_->playOnce(1, "roar", 1.0f, 1.0f);
+    audio_->playOnce(1, "hit", 1.0f, 1.0f);
+    audio_->playOnce(2, "hit", 1.0f, 1.0f);
+    audio_->playTrack(1, "roar", true, 1.0f, 1.0f);
+    audio_->stopOneShots(1);
+    EXPECT_EQ(Mix_Playing(-1), 2) << "the other source's one-shot and the track play on";
+    audio_->stopOneShots(2);
     EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
@@ -69,8 +80,8 @@ TEST_F(SdlAudioTest, TrackVolumeAndMasterVolumeReachTheMixer) {
 }
 
 TEST_F(SdlAudioTest, PitchPlaysAResampledCopy) {
-    audio_->playOnce("hit", 2.0f, 1.0f);
-    audio_->playOnce("hit", 1.0f, 1.0f);
+    audio_->playOnce(3, "hit", 2.0f, 1.0f);
+    audio_->playOnce(3, "hit", 1.0f, 1.0f);
     int lengths[2] = {0, 0};
     int found = 0;
     for (int c = 0; c < Mix_AllocateChannels(-1) && found < 2; ++c)

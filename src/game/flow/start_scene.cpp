@@ -19,7 +19,12 @@ void StartScene::ActiveButtonStartScene() {
     if (GameObject* music = scene().get(SoundTrackStartScene)) music->stopTrack();
     if (GameObject* screen = scene().get(StartSceneObj)) screen->setActive(false);
     engine().setTimeScale(1.0f);
-    if (GameObject* music = scene().get(SoundTrackGameScene)) music->playOneShot(AudioClipGameScene);
+    // Game music loops for as long as the run lasts, and stops with the scene.
+    if (GameObject* music = scene().get(SoundTrackGameScene); music && music->audio) {
+        music->audio->clip = AudioClipGameScene;
+        music->audio->loop = true;
+        music->playTrack();
+    }
 }
 
 }  // namespace hg::game

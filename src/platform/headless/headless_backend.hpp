@@ -16,11 +16,13 @@ struct PlayedSound {
     float pitch;
     float volume;
     bool track;
+    bool loop = false;
 };
 
 class RecordingAudio final : public AudioOut {
 public:
-    void playOnce(const std::string& clip, float pitch, float volume) override;
+    void playOnce(std::uintptr_t source, const std::string& clip, float pitch, float volume) override;
+    void stopOneShots(std::uintptr_t source) override { oneShots_.erase(source); }
     void playTrack(std::uintptr_t source, const std::string& clip, bool loop, float pitch, float volume) override;
     void setTrackVolume(std::uintptr_t source, float volume) override;
     void stopTrack(std::uintptr_t source) override { tracks_.erase(source); }
@@ -33,6 +35,10 @@ public:
     // How often a clip was played since the start or the last clear().
     std::size_t timesPlayed(const std::string& clip) const;
     std::size_t tracksPlaying() const { return tracks_.size(); }
+    // The tracks playing now, by clip.
+    std::vector<PlayedSound> tracks() const;
+    // One-shots of a clip not stopped yet (no clip ends by itself here).
+    std::size_t oneShotsPlaying(const std::string& clip) const;
     float masterVolume() const { return master_; }
     bool held() const { return held_; }
     void clear() {
@@ -46,6 +52,7 @@ private:
     std::deque<PlayedSound> played_;
     std::map<std::string, std::size_t> counts_;
     std::map<std::uintptr_t, PlayedSound> tracks_;
+    std::map<std::uintptr_t, std::map<std::string, std::size_t>> oneShots_;  // source -> clip -> count
     float master_ = 1.0f;
     bool held_ = false;
 };

@@ -71,11 +71,24 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clip, float pitch) {
     return out;
 }
 
-void SdlAudio::playOnce(const std::string& clip, float pitch, float volume) {
+void SdlAudio::playOnce(std::uintptr_t source, const std::string& clip, float pitch, float volume) {
     Mix_Chunk* c = chunk(clip, pitch);
     if (!c) return;
     const int channel = Mix_PlayChannel(-1, c, 0);
-    if (channel >= 0) Mix_Volume(channel, mixVolume(volume));
+    if (channel < 0) return;
+    Mix_Volume(channel, mixVolume(volume));
+    oneShotSources_[channel] = source;
+}
+
+void SdlAudio::stopOneShots(std::uintptr_t source) {
+    for (auto it = oneShotSources_.begin(); it != oneShotSources_.end();) {
+        if (it->second != source) {
+            ++it;
+            continue;
+        }
+        Mix_HaltChannel(it->first);
+        it = oneShotSources_.erase(it);
+    }
 }
 
 int SdlAudio::trackChannel(std::uintptr_t source) {

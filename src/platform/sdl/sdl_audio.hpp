@@ -33,7 +33,8 @@ public:
     // Once a frame: starts the tracks asked for while their loop was still being made.
     void update();
 
-    void playOnce(const std::string& clip, float pitch, float volume) override;
+    void playOnce(std::uintptr_t source, const std::string& clip, float pitch, float volume) override;
+    void stopOneShots(std::uintptr_t source) override;
     void playTrack(std::uintptr_t source, const std::string& clip, bool loop, float pitch, float volume) override;
     void setTrackVolume(std::uintptr_t source, float volume) override;
     void stopTrack(std::uintptr_t source) override;
@@ -63,6 +64,7 @@ private:
     std::map<std::pair<std::string, int>, std::unique_ptr<Sound>> sounds_;  // by clip and pitch in hundredths
     std::map<std::uintptr_t, int> tracks_;  // source -> reserved channel
     std::map<std::uintptr_t, Track> waiting_;  // source -> a track whose loop is still being made
+    std::map<int, std::uintptr_t> oneShotSources_;  // one-shot channel -> the source that last played on it
     // Two reasons to hold the sound: the game in the background, an ad on screen.
     bool background_ = false;
     bool held_ = false;

@@ -85,5 +85,20 @@ TEST_F(StartSceneTest, AfterAReloadTheStartScreenIsSkippedForTheRestOfTheLaunch)
     }
 }
 
+TEST_F(StartSceneTest, TheGameMusicLoopsAndAReloadNeverLayersASecondCopy) {
+    open();
+    game->frames(1);
+    game->call("GameManagerStart", "StartScene", "ActiveButtonStartScene");
+    auto musicPlaying = [&] {
+        int n = 0;
+        for (const PlayedSound& t : game->audio().tracks()) n += t.clip == "music_game" && t.loop;
+        return n + 100 * static_cast<int>(game->audio().oneShotsPlaying("music_game"));
+    };
+    EXPECT_EQ(musicPlaying(), 1) << "one looping track, no one-shot";
+    StartScene::_activeStartScene = true;
+    game->loadText(startScene());
+    EXPECT_EQ(musicPlaying(), 1);
+}
+
 }  // namespace
 }  // namespace hg::game
