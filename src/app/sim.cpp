@@ -362,6 +362,9 @@ void Sim::execute(const std::string& raw) {
         if (!o) throw ScriptError("no active scene object named " + quotedName(a[1]));
         if (engine_->adOnScreen()) throw ScriptError("an ad is on screen: the game takes no input (ad close, ad watch)");
         if (!engine_->press(*o)) throw ScriptError(quotedName(a[1]) + " has no button that can be pressed now");
+    } else if (c == "focus") {
+        if (a.size() != 2 || a[1] != "lost") throw ScriptError("usage: focus lost");
+        engine_->focusLost();
     } else if (c == "tilt") {
         needArgs(a, 4, "tilt X Y Z");
         engine_->setAcceleration(

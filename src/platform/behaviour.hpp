@@ -8,6 +8,8 @@
 //   onPhysicsStep   every 0.02 s of game time
 //   onContact*      solid contacts: begin, continue (once per physics step), end
 //   onTrigger*      trigger contacts: begin, end
+//   onFocusLost     the player left the game (another window, a call, the home screen);
+//                   nothing runs while away, and the game is not told when they return
 //
 // Disabled behaviours and behaviours of inactive objects get no hooks; their
 // handlers can still be called through wired events.
@@ -49,6 +51,7 @@ public:
     virtual void onContactEnd(const Contact&) {}
     virtual void onTriggerBegin(const Contact&) {}
     virtual void onTriggerEnd(const Contact&) {}
+    virtual void onFocusLost() {}
 
     GameObject& object() const { return *object_; }
     Scene& scene() const;
@@ -88,7 +91,8 @@ enum Hook : std::uint16_t {
     kHookContactEnd = 1 << 5,
     kHookTriggerBegin = 1 << 6,
     kHookTriggerEnd = 1 << 7,
-    kAllHooks = 0xff,
+    kHookFocusLost = 1 << 8,
+    kAllHooks = 0x1ff,
 };
 
 // A hook the class (or a base between it and Behaviour) overrides names that class, not Behaviour.
@@ -104,7 +108,8 @@ constexpr std::uint16_t hooksOf() {
     return own(&T::onFirstFrame, kHookFirstFrame) | own(&T::onFrame, kHookFrame) |
            own(&T::onPhysicsStep, kHookPhysicsStep) | own(&T::onContactBegin, kHookContactBegin) |
            own(&T::onContactContinue, kHookContactContinue) | own(&T::onContactEnd, kHookContactEnd) |
-           own(&T::onTriggerBegin, kHookTriggerBegin) | own(&T::onTriggerEnd, kHookTriggerEnd);
+           own(&T::onTriggerBegin, kHookTriggerBegin) | own(&T::onTriggerEnd, kHookTriggerEnd) |
+           own(&T::onFocusLost, kHookFocusLost);
 }
 
 // Fires an event field by its member name, so the trace can name it.

@@ -290,6 +290,11 @@ void Engine::finishLoad(int index) {
     traceWrite("scene", [&] { return Json({{"index", index}}); });
 }
 
+void Engine::focusLost() {
+    touchUp();  // a finger cannot stay down while the player is away
+    scene_->runFocusLost();
+}
+
 // ---- The frame ------------------------------------------------------------
 
 void Engine::frame(double unscaledDt) {

@@ -103,6 +103,9 @@ public:
     // status bar at the top and a home indicator at the bottom. x, y, w, h in pixels.
     void safeArea(float& x, float& y, float& w, float& h) const;
 
+    // The player left the game: every finger is up, and behaviours hear of it.
+    void focusLost();
+
     // One frame of `unscaledDt` seconds; while an ad is on screen, only the ad's.
     void frame(double unscaledDt);
 

@@ -296,6 +296,10 @@ void Scene::runFrames(float dt) {
     forEachHook(kHookFrame, [this, dt](Behaviour& b) { engine_.dispatch([&b, dt] { b.onFrame(dt); }); });
 }
 
+void Scene::runFocusLost() {
+    forEachHook(kHookFocusLost, [this](Behaviour& b) { engine_.dispatch([&b] { b.onFocusLost(); }); });
+}
+
 void Scene::runPhysicsStep(float dt) {
     forEachHook(kHookPhysicsStep, [this, dt](Behaviour& b) { engine_.dispatch([&b, dt] { b.onPhysicsStep(dt); }); });
     // Reports are delivered after the step, when the world may be changed.

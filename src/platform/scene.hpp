@@ -69,6 +69,7 @@ public:
     void runPhysicsStep(float dt);
     void runRoutines();
     void runFrames(float dt);
+    void runFocusLost();
     void runRemovals();
 
     // Scene change: everything but persistent objects goes at once (between frames).

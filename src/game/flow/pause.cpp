@@ -8,6 +8,14 @@ namespace hg::game {
 
 void Pause::onFirstFrame() { show(false); }
 
+void Pause::onFocusLost() {
+    // A run is on while game time runs and the home stands: the start screen, the
+    // pause itself and the game-over screen stay as they are.
+    const GameObject* screen = scene().get(PauseUI);
+    if (engine().timeScale() <= 0.0f || (screen && screen->activeSelf()) || scene().withTag("Home").empty()) return;
+    ActivateButtonOpenPause();
+}
+
 void Pause::ActivateButtonOpenPause() {
     FIRE(StopKIller);
     show(true);

@@ -13,6 +13,8 @@ class Pause final : public Behaviour {
     Event StartKiller;
 
     void onFirstFrame() override;
+    // Leaving during a run pauses it, so coming back finds the pause screen, not bites.
+    void onFocusLost() override;
     void ActivateButtonOpenPause();
     void ActivateButtonClosePause();
 

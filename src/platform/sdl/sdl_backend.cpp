@@ -160,7 +160,7 @@ Vec2 SdlBackend::toPixels(float windowX, float windowY) const {
 void SdlBackend::suspend(Engine& engine) {
     if (suspended_) return;
     suspended_ = true;
-    if (mouseDown_ || fingerDown_) engine.touchUp();  // a finger cannot stay down while we are away
+    engine.focusLost();
     mouseDown_ = fingerDown_ = false;
     pointer_.down = false;
     audio_->pause(true);

@@ -50,6 +50,42 @@ TEST_F(PauseTest, OpenStopsTheGunAndTimeCloseRestartsThem) {
     EXPECT_EQ(Recorder::calls, (std::vector<std::string>{"gun", "gun"}));
 }
 
+struct FocusCase {
+    const char* name;
+    std::function<void(PauseTest&)> before;
+    bool pauses;
+};
+
+class FocusLost : public PauseTest, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusLost, DuringARunLeavingPausesSoTheReturnFindsThePauseScreen) {
+    open();
+    GetParam().before(*this);
+    const bool wasShown = shown("PauseScreen");
+    const float scale = game->engine().timeScale();
+    Recorder::calls.clear();
+    game->engine().focusLost();
+    game->frames(30);  // back in the game
+    EXPECT_EQ(shown("PauseScreen"), GetParam().pauses || wasShown);
+    EXPECT_EQ(game->engine().timeScale(), GetParam().pauses ? 0.0f : scale);
+    EXPECT_EQ(Recorder::calls.size(), GetParam().pauses ? 1u : 0u) << "the gun is told once";
+}
+
+const FocusCase kFocusCases[] = {
+    {"Playing", [](PauseTest&) {}, true},
+    {"AlreadyPaused", [](PauseTest& t) { t.pause(); }, false},
+    {"StartScreen", [](PauseTest& t) { t.game->engine().setTimeScale(0.0f); }, false},
+    {"HomeFallen",
+     [](PauseTest& t) {
+         t.homeFalls();
+         t.game->frames(1);
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, FocusLost, ::testing::ValuesIn(kFocusCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 // Each wait of a lost run: how to start it, how long it is, and what shows it ended.
 struct Wait {
     const char* name;
