@@ -133,7 +133,7 @@ const ButtonCase kScoreButtons[] = {{"BuyMissile", "ButtonMissile", 40, false},
                                     {"BuyBarrier", "ButtonBarrier", 50, false},
                                     {"BuyCliner", "ButtonCliner", 60, false},
                                     {"BuyPoison", "ButtonPoison", 70, false}};
-auto buttonName = [](const auto& info) { return std::string(info.param.handler); };
+auto buttonName = [](const auto& test) { return std::string(test.param.handler); };
 
 INSTANTIATE_TEST_SUITE_P(Score, PurchaseButtons, ::testing::ValuesIn(kScoreButtons), buttonName);
 INSTANTIATE_TEST_SUITE_P(Crystals, PurchaseButtons,
