@@ -40,21 +40,31 @@ int runPlay(const Options& options) {
         std::cerr << "homeguard: " << error << '\n';
         return 1;
     }
-    Registry registry;
-    game::registerGame(registry);
-    SqliteStore store(options.store ? *options.store : defaultStorePath());
-    HouseAds ads;
+    // In a browser the page drives the loop after `run` returns: what it uses lives on the heap.
+    struct Game {
+        explicit Game(const std::filesystem::path& storePath) : store(storePath) { game::registerGame(registry); }
+        Registry registry;
+        SqliteStore store;
+        HouseAds ads;
+        std::unique_ptr<Engine> engine;
+    };
+    auto g = std::make_unique<Game>(options.store ? *options.store : defaultStorePath());
     const EngineSetup setup{
-        .registry = &registry,
-        .store = &store,
+        .registry = &g->registry,
+        .store = &g->store,
         .backend = backend.get(),
-        .ads = &ads,
+        .ads = &g->ads,
         .scenesDir = options.scenes,
         .seed = options.seeded ? options.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter())};
     try {
-        Engine engine(setup);
-        engine.loadSceneNow(0);
-        return backend->run(engine);
+        g->engine = std::make_unique<Engine>(setup);
+        g->engine->loadSceneNow(0);
+        const int code = backend->run(*g->engine);
+        if (SdlBackend::kLoopOutlivesRun) {
+            g.release();
+            backend.release();
+        }
+        return code;
     } catch (const LoadError& e) {
         std::cerr << "homeguard: " << e.what() << '\n';
         return 1;

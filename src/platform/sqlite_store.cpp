@@ -2,8 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <bit>
 #include <cctype>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <utility>
@@ -23,8 +23,17 @@ constexpr const char* kCreateTable =
 constexpr int kIntType = 0;
 constexpr int kFloatType = 1;
 
+// memcpy rather than std::bit_cast: the browser build's libc++ lacks it.
+template <class To, class From>
+To sameBits(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 std::int32_t encoded(const StoredValue& value) {
-    return value.type == StoredType::Int ? value.i : std::bit_cast<std::int32_t>(value.f);
+    return value.type == StoredType::Int ? value.i : sameBits<std::int32_t>(value.f);
 }
 
 using Row = std::vector<std::optional<std::string>>;
@@ -141,7 +150,7 @@ SqliteStore::Opened readRows(sqlite3* db, Values& values, bool& fresh, std::stri
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
                         static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
         read[std::move(key)] = type == kIntType ? StoredValue{StoredType::Int, bits, 0.0f}
-                                                : StoredValue{StoredType::Float, 0, std::bit_cast<float>(bits)};
+                                                : StoredValue{StoredType::Float, 0, sameBits<float>(bits)};
     }
     if (rc != SQLITE_DONE) return failure(db, rc, why);
     values = std::move(read);

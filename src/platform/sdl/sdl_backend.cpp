@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <iostream>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/engine.hpp"
 #include "platform/sdl/png_writer.hpp"
 
@@ -165,6 +169,9 @@ void SdlBackend::suspend(Engine& engine) {
     pointer_.down = false;
     audio_->pause(true);
     engine.store().checkpoint();
+#ifdef __EMSCRIPTEN__
+    EM_ASM(if (Module.saveFiles) Module.saveFiles(););
+#endif
 }
 
 void SdlBackend::resume() {
@@ -179,7 +186,10 @@ void SdlBackend::handle(const SDL_Event& e, Engine& engine) {
         case SDL_QUIT: running_ = false; break;
         case SDL_APP_TERMINATING: running_ = false; break;
         case SDL_KEYDOWN:
+#ifndef __EMSCRIPTEN__
+            // A page cannot close itself: there it would only freeze the last frame.
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) running_ = false;
+#endif
             if (e.key.keysym.sym == SDLK_F11) {
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -279,44 +289,78 @@ bool SdlBackend::writeScreenshot() {
 
 void SdlBackend::present() { SDL_RenderPresent(renderer_); }
 
+bool SdlBackend::step(Engine& engine) {
+    const bool screenshot = !options_.screenshotPath.empty();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, engine);
+    if (!running_) return false;
+    if (suspended_) {
+        last_ = wallSeconds();
+        return true;
+    }
+    tiltFromKeys(engine);
+    frameStart_ = wallSeconds();
+    // Screenshots use fixed steps, so the same run gives the same picture.
+    const double dt = screenshot ? 1.0 / 60.0 : std::clamp(frameStart_ - last_, 0.0, kMaxFrame);
+    last_ = frameStart_;
+    engine.frame(dt);
+    if (screenshot) {
+        shotTime_ += dt;
+        if (shotTime_ + 1e-9 >= options_.screenshotAfter) {
+            exitCode_ = writeScreenshot() ? 0 : 1;
+            return false;
+        }
+    }
+    present();
+    return true;
+}
+
+#ifdef __EMSCRIPTEN__
+// A page must never block: the browser calls one step a frame, after main has
+// returned (see kLoopOutlivesRun). A hidden page gets no frames,
+// so hiding it suspends and saves at once, from inside the browser's event.
+int SdlBackend::run(Engine& engine) {
+    engine_ = &engine;
+    last_ = wallSeconds();
+    SDL_AddEventWatch(
+        [](void* self, SDL_Event* e) {
+            auto* b = static_cast<SdlBackend*>(self);
+            if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN) b->suspend(*b->engine_);
+            return 0;
+        },
+        this);
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* b = static_cast<SdlBackend*>(self);
+            try {
+                if (!b->step(*b->engine_)) emscripten_cancel_main_loop();
+            } catch (const std::exception& e) {
+                std::cerr << "homeguard: " << e.what() << '\n';
+                emscripten_cancel_main_loop();
+            }
+        },
+        this, 0, 0);
+    return 0;
+}
+#else
 int SdlBackend::run(Engine& engine) {
     const bool screenshot = !options_.screenshotPath.empty();
-    double shotTime = 0.0;
-    double last = wallSeconds();
+    last_ = wallSeconds();
     running_ = true;
-    while (running_) {
+    while (true) {
         SDL_Event e;
         // Away from the game (no focus, minimised): no frames and no steps, only waiting for events.
         if (suspended_ && SDL_WaitEvent(&e)) handle(e, engine);
-        while (SDL_PollEvent(&e)) handle(e, engine);
-        if (!running_) break;
-        if (suspended_) {
-            last = wallSeconds();
-            continue;
-        }
-        tiltFromKeys(engine);
-        const double now = wallSeconds();
-        // Screenshots use fixed steps, so the same run gives the same picture.
-        const double dt = screenshot ? 1.0 / 60.0 : std::clamp(now - last, 0.0, kMaxFrame);
-        last = now;
-        engine.frame(dt);
-        if (screenshot) {
-            shotTime += dt;
-            if (shotTime + 1e-9 >= options_.screenshotAfter) {
-                const bool ok = writeScreenshot();
-                engine.store().checkpoint();
-                return ok ? 0 : 1;
-            }
-        }
-        present();
-        if (!vsync_ && !screenshot) {
+        if (!step(engine)) break;
+        if (!vsync_ && !screenshot && !suspended_) {
             // Without vsync, hold the loop near 60 frames a second rather than spin.
-            const double spent = wallSeconds() - now;
+            const double spent = wallSeconds() - frameStart_;
             if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
         }
     }
     engine.store().checkpoint();
-    return 0;
+    return exitCode_;
 }
+#endif
 
 }  // namespace hg

@@ -41,12 +41,21 @@ public:
     void notice(const std::string& message) override;
 
     // The main loop, until the player quits (or the screenshot is written). Returns the exit code.
+    // In a browser it hands the loop to the page and returns at once; the page runs it from
+    // then on, so the engine and the backend must outlive the call.
     int run(Engine& engine);
     // Shows what the last frame drew.
     void present();
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kLoopOutlivesRun = true;
+#else
+    static constexpr bool kLoopOutlivesRun = false;
+#endif
 
 private:
     SdlBackend() = default;
+    // One pass of the loop: the events, then a frame unless away. False once the game ends.
+    bool step(Engine& engine);
     void handle(const SDL_Event& e, Engine& engine);
     void suspend(Engine& engine);
     void resume();
@@ -69,6 +78,11 @@ private:
     SDL_FingerID finger_ = 0;
     bool running_ = true;
     bool suspended_ = false;
+    Engine* engine_ = nullptr;  // the engine the page's loop drives
+    double last_ = 0.0;
+    double frameStart_ = 0.0;
+    double shotTime_ = 0.0;
+    int exitCode_ = 0;
 };
 
 }  // namespace hg
