@@ -7,11 +7,19 @@ HOMEGUARD_PACKAGES=(
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# The browser build and its test: the compiler, the tools that unpack and build
+# Debian's library sources, and the browser that drives the page.
+HOMEGUARD_WEB_PACKAGES=(
+  emscripten ninja-build dpkg-dev xz-utils tcl chromium
+)
 
+# `homeguard_install_missing web` adds the browser build's packages.
 homeguard_install_missing() {
+  local wanted=("${HOMEGUARD_PACKAGES[@]}")
+  [ "${1:-}" = web ] && wanted+=("${HOMEGUARD_WEB_PACKAGES[@]}")
   local missing=()
   local p
-  for p in "${HOMEGUARD_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -19,7 +27,7 @@ homeguard_install_missing() {
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-upgrade --no-install-recommends "${missing[@]}"
 }
 
 homeguard_setup() {

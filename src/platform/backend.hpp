@@ -17,6 +17,9 @@ public:
     virtual Vec2 screenSize() const = 0;  // pixels
     virtual void render(const Engine&) {}
     virtual void notice(const std::string& message) = 0;
+    // The screen's insets kept clear of UI (notch, status bar, home indicator), in pixels,
+    // when the device tells them; false leaves the engine to judge from the screen's shape.
+    virtual bool safeInsets(float& /*top*/, float& /*bottom*/) const { return false; }
 };
 
 }  // namespace hg

@@ -138,9 +138,13 @@ Vec2 Engine::worldToScreen(Vec3 w) const {
 
 void Engine::safeArea(float& x, float& y, float& w, float& h) const {
     const Vec2 s = screenSize();
-    const bool tall = s.x > 0.0f && s.y / s.x > 2.0f + 1e-3f;
-    const float top = tall ? 0.04f * s.y : 0.0f;
-    const float bottom = tall ? 0.025f * s.y : 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+    if (!backend_.safeInsets(top, bottom)) {
+        const bool tall = s.x > 0.0f && s.y / s.x > 2.0f + 1e-3f;
+        top = tall ? 0.04f * s.y : 0.0f;
+        bottom = tall ? 0.025f * s.y : 0.0f;
+    }
     x = 0.0f;
     y = top;
     w = s.x;

@@ -1,6 +1,7 @@
 #include "game/presentation/developer_shortcuts.hpp"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/flow/progres_game.hpp"
@@ -9,16 +10,27 @@
 #include "platform/scene.hpp"
 
 namespace hg::game {
+namespace {
+
+// The shortest form that reads back as the same float: "120", not "120.000000".
+// Not std::to_chars: the browser build's library has none for floats.
+std::string shortest(float v) {
+    char digits[32];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(digits, sizeof digits, "%.*g", precision, static_cast<double>(v));
+        if (std::strtof(digits, nullptr) == v) break;
+    }
+    return digits;
+}
+
+}  // namespace
 
 void NewBehaviourScript::lkmcel() { ProgresGame::countKillsWholGame += 50.0f; }
 
 void NewBehaviourScript1::onFrame(float) {
     GameObject* label = scene().get(text);
     if (!label || !label->ui) return;
-    // The shortest form that reads back as the same float: "120", not "120.000000".
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, ProgresGame::countKillsWholGame).ptr;
-    label->ui->text = std::string(digits, end);
+    label->ui->text = shortest(ProgresGame::countKillsWholGame);
 }
 
 void NewBehaviourScript3::fkd() {

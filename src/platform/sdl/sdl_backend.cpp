@@ -8,6 +8,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include "platform/engine.hpp"
@@ -153,6 +154,14 @@ void SdlBackend::notice(const std::string& message) {
     toasts_.push_back({message, wallSeconds()});
 }
 
+#ifdef __EMSCRIPTEN__
+bool SdlBackend::safeInsets(float& top, float& bottom) const {
+    top = static_cast<float>(EM_ASM_DOUBLE(return Module.safeInsets()[0]));
+    bottom = static_cast<float>(EM_ASM_DOUBLE(return Module.safeInsets()[1]));
+    return true;
+}
+#endif
+
 Vec2 SdlBackend::toPixels(float windowX, float windowY) const {
     int ww = 1;
     int wh = 1;
@@ -261,7 +270,7 @@ void SdlBackend::handle(const SDL_Event& e, Engine& engine) {
 
 // Without an accelerometer the arrow keys tilt the device by 30 degrees.
 void SdlBackend::tiltFromKeys(Engine& engine) {
-    if (accelerometer_) return;
+    if (accelerometer_ || motion_) return;
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     const float tilt = 0.5f;
     const float x = (keys[SDL_SCANCODE_RIGHT] ? tilt : 0.0f) - (keys[SDL_SCANCODE_LEFT] ? tilt : 0.0f);
@@ -322,6 +331,20 @@ bool SdlBackend::step(Engine& engine) {
 int SdlBackend::run(Engine& engine) {
     engine_ = &engine;
     last_ = wallSeconds();
+    if (!EM_ASM_INT(return Module.progressKept ? 1 : 0))
+        notice("this browser keeps no progress: it lasts for this visit only");
+    // The browser's device motion, as SDL's sensors give it natively: the push that holds the device up.
+    emscripten_set_devicemotion_callback(
+        this, 0,
+        [](int, const EmscriptenDeviceMotionEvent* m, void* self) {
+            auto* b = static_cast<SdlBackend*>(self);
+            const double g = SDL_STANDARD_GRAVITY;
+            b->motion_ = true;
+            b->engine_->setAcceleration({static_cast<float>(-m->accelerationIncludingGravityX / g),
+                                         static_cast<float>(-m->accelerationIncludingGravityY / g),
+                                         static_cast<float>(-m->accelerationIncludingGravityZ / g)});
+            return EM_FALSE;
+        });
     SDL_AddEventWatch(
         [](void* self, SDL_Event* e) {
             auto* b = static_cast<SdlBackend*>(self);

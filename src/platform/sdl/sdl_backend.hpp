@@ -39,6 +39,9 @@ public:
     Vec2 screenSize() const override;  // the window's drawable size, pixels
     void render(const Engine& engine) override;
     void notice(const std::string& message) override;
+#ifdef __EMSCRIPTEN__
+    bool safeInsets(float& top, float& bottom) const override;  // the page's own
+#endif
 
     // The main loop, until the player quits (or the screenshot is written). Returns the exit code.
     // In a browser it hands the loop to the page and returns at once; the page runs it from
@@ -79,6 +82,7 @@ private:
     bool running_ = true;
     bool suspended_ = false;
     Engine* engine_ = nullptr;  // the engine the page's loop drives
+    bool motion_ = false;       // a page's device motion has arrived
     double last_ = 0.0;
     double frameStart_ = 0.0;
     double shotTime_ = 0.0;

@@ -56,7 +56,8 @@ public:
     // An object holding only these keys.
     void object(std::initializer_list<const char*> keys) const {
         if (!j_->is_object()) fail("expected an object");
-        for (const auto& [key, value] : j_->items()) {
+        for (const auto& entry : j_->items()) {
+            const std::string& key = entry.key();  // a named binding: clang 14 cannot capture a structured one
             if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
                 child(key).fail("unknown key (known: " + join(keys) + ")");
         }

@@ -1,0 +1,91 @@
+// The page's side of the game: progress kept on IndexedDB, the first touch's unlocks,
+// the safe-area insets and the service worker.
+
+// Progress lives in SDL's data folder, which is IndexedDB-backed. It is loaded before
+// main runs. If IndexedDB never answers, the game plays on a folder in memory for
+// this visit only, and nothing is ever written over what IndexedDB may still hold.
+Module.progressKept = false;
+Module.preRun = (Module.preRun || []).concat(function () {
+  var dir = '/libsdl';
+  FS.mkdir(dir);
+  FS.mount(IDBFS, {}, dir);
+  addRunDependency('progress');
+  var answered = false;
+  function answer(kept) {
+    if (answered) return;
+    answered = true;
+    Module.progressKept = kept;
+    if (!kept) {
+      FS.unmount(dir);
+      FS.mount(MEMFS, {}, dir);
+    }
+    removeRunDependency('progress');
+  }
+  var timer = setTimeout(function () { answer(false); }, 5000);
+  try {
+    FS.syncfs(true, function (err) {
+      clearTimeout(timer);
+      answer(!err);
+    });
+  } catch (e) {
+    clearTimeout(timer);
+    answer(false);
+  }
+});
+
+// Copies the progress files to IndexedDB with the game's frames held, so the database
+// and its log are copied from one moment. A save asked for during a copy follows it.
+(function () {
+  var saving = false;
+  var again = false;
+  Module.saveFiles = function () {
+    if (!Module.progressKept) return;
+    if (saving) {
+      again = true;
+      return;
+    }
+    saving = true;
+    if (Module.pauseMainLoop) Module.pauseMainLoop();
+    FS.syncfs(false, function () {
+      saving = false;
+      if (Module.resumeMainLoop) Module.resumeMainLoop();
+      if (again) {
+        again = false;
+        Module.saveFiles();
+      }
+    });
+  };
+})();
+
+Module.postRun = (Module.postRun || []).concat(function () {
+  performance.mark('homeguard-main-loop');
+  if (Module.setStatus) Module.setStatus('');
+  setInterval(Module.saveFiles, 4000);
+  window.addEventListener('pagehide', Module.saveFiles);
+});
+
+// The page's safe-area insets in canvas pixels: top, then bottom.
+Module.safeInsets = function () {
+  var style = getComputedStyle(document.getElementById('insets'));
+  var ratio = window.devicePixelRatio || 1;
+  return [parseFloat(style.paddingTop) * ratio || 0, parseFloat(style.paddingBottom) * ratio || 0];
+};
+
+// The first touch may ask what only a touch may: the motion sensor (iOS prompts for it),
+// full screen and the portrait lock. SDL unlocks the sound on the same touch.
+window.addEventListener('touchend', function first() {
+  window.removeEventListener('touchend', first);
+  if (typeof DeviceMotionEvent !== 'undefined' && DeviceMotionEvent.requestPermission) {
+    DeviceMotionEvent.requestPermission().catch(function () {});
+  }
+  var root = document.documentElement;
+  if (!document.fullscreenElement && root.requestFullscreen) {
+    root.requestFullscreen({ navigationUI: 'hide' })
+      .then(function () { return screen.orientation && screen.orientation.lock ? screen.orientation.lock('portrait') : null; })
+      .catch(function () {});
+  }
+});
+
+if ('serviceWorker' in navigator && window.isSecureContext) {
+  window.addEventListener('load', function () { navigator.serviceWorker.register('sw.js').catch(function () {}); });
+}

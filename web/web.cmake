@@ -1,0 +1,26 @@
+# The browser build (emcmake): homeguard.html with its code, its data, the app
+# manifest, the service worker and the icon, all in one folder to serve.
+set(HOMEGUARD_WEB_OUT "${CMAKE_BINARY_DIR}/site" CACHE PATH "folder the web build writes its files to")
+set(web_dir ${CMAKE_SOURCE_DIR}/web)
+
+# libc++ 13 keeps <coroutine> under std::experimental: web/include gives it its C++20 name.
+target_include_directories(homeguard_platform SYSTEM BEFORE PUBLIC ${web_dir}/include)
+target_compile_definitions(homeguard PRIVATE HOMEGUARD_SCENES_DIR="/scenes")
+
+set_target_properties(homeguard PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${HOMEGUARD_WEB_OUT})
+# SDL's audio calls two helpers by name; CMake would mangle the `$` in them, so they come from a file.
+target_link_options(homeguard PRIVATE
+  -fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAX_WEBGL_VERSION=2 -sMINIFY_HTML=0
+  -lidbfs.js "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.txt"
+  "SHELL:--shell-file ${web_dir}/shell.html" "SHELL:--pre-js ${web_dir}/page.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/scenes")
+set_property(TARGET homeguard APPEND PROPERTY LINK_DEPENDS
+  ${web_dir}/shell.html ${web_dir}/page.js ${web_dir}/library_funcs.txt)
+
+set(web_files manifest.webmanifest sw.js icon.svg)
+foreach(f ${web_files})
+  configure_file(${web_dir}/${f} ${HOMEGUARD_WEB_OUT}/${f} COPYONLY)
+endforeach()
+
+# clang 14 warns that it finds the coroutine traits under std::experimental, which is all libc++ 13 has.
+target_compile_options(homeguard_warnings INTERFACE -Wno-deprecated-experimental-coroutine)
