@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Runs the whole test suite: installs missing Debian packages, builds, runs ctest.
+# Runs the whole test suite: installs missing Debian packages, builds, runs ctest,
+# then builds the browser version (libraries from the cache when present) and drives
+# it in headless Chromium. HOMEGUARD_SKIP_WEB=1 leaves the browser part out.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 homeguard_setup all
-ctest --test-dir build --output-on-failure -j"$(nproc 2>/dev/null || echo 2)"
+jobs=$(nproc 2>/dev/null || echo 2)
+ctest --test-dir build --output-on-failure -j"$jobs"
+if [ -z "${HOMEGUARD_SKIP_WEB:-}" ]; then
+  HOMEGUARD_JOBS=$jobs ./web.sh
+  (cd web/test && npm ci --no-audit --no-fund --loglevel=error && node --test browser.test.mjs)
+fi
