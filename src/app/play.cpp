@@ -32,38 +32,39 @@ int runPlay(const Options& options) {
         window.screenshotPath = options.screenshot->string();
         window.screenshotAfter = options.after;
     }
-    Figures figures;
-    game::registerFigures(figures);
-    std::string error;
-    std::unique_ptr<SdlBackend> backend = SdlBackend::open(window, figures, error);
-    if (!backend) {
-        std::cerr << "homeguard: " << error << '\n';
-        return 1;
-    }
-    // In a browser the page drives the loop after `run` returns: what it uses lives on the heap.
+    // In a browser the page drives the loop after `run` returns: all it uses lives on the heap.
     struct Game {
-        explicit Game(const std::filesystem::path& storePath) : store(storePath) { game::registerGame(registry); }
+        Game() {
+            game::registerFigures(figures);
+            game::registerGame(registry);
+        }
+        Figures figures;
         Registry registry;
-        SqliteStore store;
+        std::unique_ptr<SdlBackend> backend;  // destroyed after the engine and the store it serves
+        std::unique_ptr<SqliteStore> store;
         HouseAds ads;
         std::unique_ptr<Engine> engine;
     };
-    auto g = std::make_unique<Game>(options.store ? *options.store : defaultStorePath());
+    auto g = std::make_unique<Game>();
+    std::string error;
+    g->backend = SdlBackend::open(window, g->figures, error);
+    if (!g->backend) {
+        std::cerr << "homeguard: " << error << '\n';
+        return 1;
+    }
+    g->store = std::make_unique<SqliteStore>(options.store ? *options.store : defaultStorePath());
     const EngineSetup setup{
         .registry = &g->registry,
-        .store = &g->store,
-        .backend = backend.get(),
+        .store = g->store.get(),
+        .backend = g->backend.get(),
         .ads = &g->ads,
         .scenesDir = options.scenes,
         .seed = options.seeded ? options.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter())};
     try {
         g->engine = std::make_unique<Engine>(setup);
         g->engine->loadSceneNow(0);
-        const int code = backend->run(*g->engine);
-        if (SdlBackend::kLoopOutlivesRun) {
-            g.release();
-            backend.release();
-        }
+        const int code = g->backend->run(*g->engine);
+        if (SdlBackend::kLoopOutlivesRun) g.release();
         return code;
     } catch (const LoadError& e) {
         std::cerr << "homeguard: " << e.what() << '\n';
