@@ -333,7 +333,10 @@ std::pair<ContactHook, std::uint16_t> hookOf(const ContactReport& r) {
 }  // namespace
 
 void Scene::deliver(const ContactReport& r) {
-    const auto [call, hook] = hookOf(r);
+    // Named, not a structured binding: clang 14 cannot capture one in a lambda.
+    const auto picked = hookOf(r);
+    const auto call = picked.first;
+    const auto hook = picked.second;
     const Handle sides[2][2] = {{r.a, r.b}, {r.b, r.a}};
     for (const auto& side : sides) {
         GameObject* self = get(side[0]);
