@@ -11,7 +11,15 @@ namespace hg {
 Scene& Behaviour::scene() const { return object_->scene(); }
 Engine& Behaviour::engine() const { return object_->scene().engine(); }
 
-void Behaviour::setEnabled(bool on) { enabled_ = on; }
+void Behaviour::setEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    // A behaviour not yet attached (a template's copy being built) has no scene to trace to.
+    if (object_)
+        engine().traceWrite("enable", [&] {
+            return Json({{"object", object_->name()}, {"class", class_->name}, {"value", on}});
+        });
+}
 
 void Behaviour::start(Routine routine) { scene().routines().start(object_->handle(), std::move(routine)); }
 
