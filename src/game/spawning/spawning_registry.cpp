@@ -1,4 +1,5 @@
 #include "game/game_registry.hpp"
+#include "game/spawning/boss_formations.hpp"
 #include "game/spawning/spawn_lanes.hpp"
 #include "game/spawning/timed_spawners.hpp"
 
@@ -14,6 +15,11 @@ void registerSpawning(Registry& registry) {
     registry.add<SpawnBossSecond>();
     registry.add<SpawnBossThird>();
     registry.add<SpawnBombBossFourth>();
+    registry.add<EventFirstSpawnBossFirst>();
+    registry.add<EventSecondArmoredZombie>();
+    registry.add<EventThirdSawnBossThird>();
+    registry.add<EventFourSpanBombBossFour>();
+    registry.add<SpawnFastZombieInsideBossFirst>();
     registry.add<RangeSpawnEnemy>();
     registry.add<RangeSpawnBoss>();
     registry.add<RangeSpawnWeapon>();

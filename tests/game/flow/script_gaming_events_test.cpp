@@ -69,8 +69,10 @@ std::string directorScene() {
       {"name": "Line", "position": [0, 8, 0]},
       {"name": "Spawner", "behaviours": {)" + spawners + R"(}},
       {"name": "GameManagerProgresGame", "behaviours": {"ProgresGame": {)" + starts.substr(2) + R"(}}},
+      {"name": "Formations", "behaviours": {"EventFirstSpawnBossFirst": {}, "EventSecondArmoredZombie": {},
+        "EventThirdSawnBossThird": {}, "EventFourSpanBombBossFour": {}}},
       {"name": "GameManagerEventController", "behaviours": {"ScriptGamingEvents": {
-        "GameObjectSpawner": "Spawner",
+        "GameObjectSpawner": "Spawner", "GameManagerSpawnerEvents": "Formations",
         "_1_EventSpawnBossFirst": 5, "_2_EventSpawnFormationBossSecond": 10,
         "_3_EventSpawnBossTird": 15, "_4_EventSpawnBombBossFour": 20,
         "after_1_Event": 3, "after_2_Event": 2, "after_2_1_Event": 4, "after_3_Event": 2,
@@ -176,13 +178,15 @@ struct EventCase {
     bool holdsTopUp;         // boolSpawnFirstZombieAditional meanwhile
     double opensAfter;       // seconds from the event to its stage
     Stage after;
+    const char* formation;
+    double formationAfter;   // seconds from the event to its formation
 };
 
 const EventCase kEvents[] = {
-    {"Event1", 4, &ScriptGamingEvents::boolStartEventFirstBoss, kStage0, false, 3, kStage1},
-    {"Event2", 9, &ScriptGamingEvents::boolStartEventSecondBoss, {}, true, 2 + 4, kStage2},
-    {"Event3", 14, &ScriptGamingEvents::boolStartEventThirdBoss, {}, true, 2 + 5, kStage3},
-    {"Event4", 19, &ScriptGamingEvents::boolStartEventFouthBoss, {}, true, 2 + 6, kStage4},
+    {"Event1", 4, &ScriptGamingEvents::boolStartEventFirstBoss, kStage0, false, 3, kStage1, "EventFirstSpawnBossFirst", 0},
+    {"Event2", 9, &ScriptGamingEvents::boolStartEventSecondBoss, {}, true, 2 + 4, kStage2, "EventSecondArmoredZombie", 2},
+    {"Event3", 14, &ScriptGamingEvents::boolStartEventThirdBoss, {}, true, 2 + 5, kStage3, "EventThirdSawnBossThird", 2},
+    {"Event4", 19, &ScriptGamingEvents::boolStartEventFouthBoss, {}, true, 2 + 6, kStage4, "EventFourSpanBombBossFour", 2},
 };
 
 class BossEvents : public ::testing::TestWithParam<EventCase> {};
@@ -215,6 +219,24 @@ TEST_P(BossEvents, WaitInGameTimeAndHoldStillWhilePaused) {
     d.game().engine().setTimeScale(1.0f);
     d.game().run(c.opensAfter + 0.1);
     EXPECT_EQ(d.running(), c.after);
+}
+
+TEST_P(BossEvents, CallTheirFormationOnceAfterTheirWait) {
+    const EventCase& c = GetParam();
+    Director d(c.stored);
+    auto formationCalls = [&] {
+        std::vector<std::string> calls;
+        for (const Json& line : d.game().trace({"call"}))
+            if (line["handler"] == "StartSpawn") calls.push_back(line["class"].get<std::string>());
+        return calls;
+    };
+    d.kill();
+    if (c.formationAfter > 0) {
+        d.game().run(c.formationAfter - 0.1);
+        EXPECT_TRUE(formationCalls().empty());
+    }
+    d.game().run(c.opensAfter + 1);
+    EXPECT_EQ(formationCalls(), std::vector<std::string>{c.formation});
 }
 
 INSTANTIATE_TEST_SUITE_P(Director, BossEvents, ::testing::ValuesIn(kEvents),
