@@ -21,7 +21,13 @@ const char* const kUsage =
     "  --trace FILE       sim: write the JSON Lines trace of the run to FILE\n"
     "  --screenshot FILE  run S seconds of the game, write a PNG of the window, exit\n"
     "  --after S          seconds before the screenshot (default 3)\n"
-    "  --help             this text\n";
+    "  --help             this text\n"
+    "\n"
+    "keys in the window:\n"
+    "  mouse              the first finger: hold to fire, drag to aim, click buttons\n"
+    "  arrow keys         tilt the device (when it has no accelerometer)\n"
+    "  F11                full screen on and off\n"
+    "  Escape             quit\n";
 
 namespace {
 std::string value(const std::vector<std::string>& args, std::size_t& i) {
