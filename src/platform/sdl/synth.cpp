@@ -383,6 +383,14 @@ Clip makeMusic(const Reader& r, const std::string& name, int rate, bool render) 
     return clip;
 }
 
+
+// A page has no threads: there a clip is made when it is first wanted.
+#ifdef __EMSCRIPTEN__
+constexpr auto kMakeLaunch = std::launch::deferred;
+#else
+constexpr auto kMakeLaunch = std::launch::async;
+#endif
+
 }  // namespace
 
 SoundBank SoundBank::parse(const std::string& text, const std::string& source) {
@@ -412,7 +420,7 @@ SoundBank SoundBank::parse(const std::string& text, const std::string& source) {
             seconds += static_cast<double>(make(r, name, bank.rate_, false).samples.size()) / bank.rate_;
             if (seconds > kMaxBankSeconds)
                 r.fail("the sounds last over " + std::to_string(static_cast<int>(kMaxBankSeconds)) + " s in all");
-            bank.making_[name] = {std::async(std::launch::async, [make, data = json(value), where = r.path(),
+            bank.making_[name] = {std::async(kMakeLaunch, [make, data = json(value), where = r.path(),
                                                                   clipName = std::string(name), source, rate = bank.rate_] {
                                       return make(Reader(data, where, source), clipName, rate, true);
                                   }).share(),
@@ -439,7 +447,7 @@ const Clip* SoundBank::find(const std::string& name) const {
 
 const Clip* SoundBank::findReady(const std::string& name) const {
     if (const auto it = making_.find(name); it != making_.end()) {
-        if (it->second.clip.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+        if (it->second.clip.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
         clips_[name] = it->second.clip.get();
         making_.erase(it);
     }
