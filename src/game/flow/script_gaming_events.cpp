@@ -1,6 +1,7 @@
 #include "game/flow/script_gaming_events.hpp"
 
 #include "game/flow/progres_game.hpp"
+#include "game/spawning/boss_formations.hpp"
 #include "game/spawning/timed_spawners.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
@@ -18,7 +19,44 @@ constexpr const char* kSpawnBossSecond = SpawnBossSecond::kClassName;
 constexpr const char* kSpawnBossThird = SpawnBossThird::kClassName;
 constexpr const char* kSpawnBombBossFourth = SpawnBombBossFourth::kClassName;
 
+// The stages: the spawners each opens, in the order it switches them. A later
+// event's hold is the stage before its own.
+constexpr const char* kOpenStage1[] = {kSpawnFastSecondZombie, kSpawnBossFirst};
+constexpr const char* kStage2[] = {kSpawnFirstZombie, kSpawnFastSecondZombie, kSpawnArmoredThirdZombie,
+                                   kSpawnBossFirst, kSpawnBossSecond};
+constexpr const char* kStage3[] = {kSpawnFirstZombie,      kSpawnFastSecondZombie, kSpawnArmoredThirdZombie,
+                                   kSpawnShotFourthZombie, kSpawnBossFirst,        kSpawnBossSecond,
+                                   kSpawnBossThird};
+constexpr const char* kStage4[] = {kSpawnFirstZombie,   kSpawnFastSecondZombie, kSpawnArmoredThirdZombie,
+                                   kSpawnShotFourthZombie, kSpawnBombFivsZombie, kSpawnBossFirst,
+                                   kSpawnBossSecond,    kSpawnBossThird,        kSpawnBombBossFourth};
+constexpr const char* kHoldEvent2[] = {kSpawnFirstZombie, kSpawnFastSecondZombie, kSpawnBossFirst};
+// Everything but the basic zombies, which run from the start.
+constexpr const char* kHeldAtStart[] = {kSpawnFastSecondZombie, kSpawnArmoredThirdZombie, kSpawnShotFourthZombie,
+                                        kSpawnBombFivsZombie,   kSpawnBossFirst,          kSpawnBossSecond,
+                                        kSpawnBossThird,        kSpawnBombBossFourth};
+
 }  // namespace
+
+// Events 2 to 4 differ only in these.
+struct ScriptGamingEvents::HeldEvent {
+    bool* started;
+    Spawners holds;
+    int ScriptGamingEvents::*toFormation;
+    const char* formation;
+    int ScriptGamingEvents::*toStage;
+    Spawners stage;
+};
+
+const ScriptGamingEvents::HeldEvent ScriptGamingEvents::kEvent2{
+    &boolStartEventSecondBoss, kHoldEvent2, &ScriptGamingEvents::after_2_Event, EventSecondArmoredZombie::kClassName,
+    &ScriptGamingEvents::after_2_1_Event, kStage2};
+const ScriptGamingEvents::HeldEvent ScriptGamingEvents::kEvent3{
+    &boolStartEventThirdBoss, kStage2, &ScriptGamingEvents::after_3_Event, EventThirdSawnBossThird::kClassName,
+    &ScriptGamingEvents::after_3_1_Event, kStage3};
+const ScriptGamingEvents::HeldEvent ScriptGamingEvents::kEvent4{
+    &boolStartEventFouthBoss, kStage3, &ScriptGamingEvents::after_4_Event, EventFourSpanBombBossFour::kClassName,
+    &ScriptGamingEvents::after_4_1_Event, kStage4};
 
 void ScriptGamingEvents::describe(Describe<ScriptGamingEvents>& d) {
     d.FIELD(GameObjectSpawner)
@@ -76,100 +114,58 @@ void ScriptGamingEvents::onCreate() {
     minusScoreBossSecondStatic = minusScoreBossSecond;
     minusScoreBossThirdStatic = minusScoreBossThird;
     minusScoreBombBossFourStatic = minusScoreBombBossFour;
-    disable({kSpawnFastSecondZombie, kSpawnArmoredThirdZombie, kSpawnShotFourthZombie, kSpawnBombFivsZombie,
-             kSpawnBossFirst, kSpawnBossSecond, kSpawnBossThird, kSpawnBombBossFourth});
+    enable(kHeldAtStart, false);
 }
 
 void ScriptGamingEvents::onFirstFrame() {
     // Strictly past a threshold: a count that lands on one opens its stage only with the event.
     const float k = ProgresGame::countKillsWholGame;
-    if (k > static_cast<float>(_1_EventSpawnBossFirst)) enable({kSpawnFastSecondZombie, kSpawnBossFirst});
-    if (k > static_cast<float>(_2_EventSpawnFormationBossSecond))
-        enable({kSpawnFirstZombie, kSpawnFastSecondZombie, kSpawnArmoredThirdZombie, kSpawnBossFirst,
-                kSpawnBossSecond});
-    if (k > static_cast<float>(_3_EventSpawnBossTird))
-        enable({kSpawnFirstZombie, kSpawnFastSecondZombie, kSpawnArmoredThirdZombie, kSpawnShotFourthZombie,
-                kSpawnBossFirst, kSpawnBossSecond, kSpawnBossThird});
-    if (k > static_cast<float>(_4_EventSpawnBombBossFourStatic))
-        enable({kSpawnFirstZombie, kSpawnFastSecondZombie, kSpawnArmoredThirdZombie, kSpawnShotFourthZombie,
-                kSpawnBombFivsZombie, kSpawnBossFirst, kSpawnBossSecond, kSpawnBossThird, kSpawnBombBossFourth});
+    if (k > static_cast<float>(_1_EventSpawnBossFirst)) enable(kOpenStage1);
+    if (k > static_cast<float>(_2_EventSpawnFormationBossSecond)) enable(kStage2);
+    if (k > static_cast<float>(_3_EventSpawnBossTird)) enable(kStage3);
+    if (k > static_cast<float>(_4_EventSpawnBombBossFourStatic)) enable(kStage4);
 }
 
 // Event 1 holds nothing back: the basic zombies keep coming and keep being topped up.
 void ScriptGamingEvents::OnStart_1_Evenr() {
     boolStartEventFirstBoss = true;
-    startFormation("EventFirstSpawnBossFirst");
+    startFormation(EventFirstSpawnBossFirst::kClassName);
     start(startSpawnFastSecondZombie());
 }
 
 Routine ScriptGamingEvents::startSpawnFastSecondZombie() {
     co_await wait(static_cast<float>(after_1_Event));
-    enable({kSpawnFastSecondZombie, kSpawnBossFirst});
+    enable(kOpenStage1);
 }
 
-void ScriptGamingEvents::OnStart_2_Event() {
-    boolStartEventSecondBoss = true;
-    disable({kSpawnFirstZombie, kSpawnFastSecondZombie, kSpawnBossFirst});
+void ScriptGamingEvents::OnStart_2_Event() { startHeld(kEvent2); }
+void ScriptGamingEvents::OnStart_3_Event() { startHeld(kEvent3); }
+void ScriptGamingEvents::OnStart_4_Event() { startHeld(kEvent4); }
+
+// The field clears, the top-up stops, and the formation comes after a pause; the
+// next stage opens after another.
+void ScriptGamingEvents::startHeld(const HeldEvent& e) {
+    *e.started = true;
+    enable(e.holds, false);
     boolSpawnFirstZombieAditional = true;
-    start(waitstartSpawnFormationBossSecond());
+    start(waitFormation(&e));
 }
 
-Routine ScriptGamingEvents::waitstartSpawnFormationBossSecond() {
-    co_await wait(static_cast<float>(after_2_Event));
-    startFormation("EventSecondArmoredZombie");
-    start(waitStartSpawnAllZombie());
+Routine ScriptGamingEvents::waitFormation(const HeldEvent* e) {
+    co_await wait(static_cast<float>(this->*e->toFormation));
+    startFormation(e->formation);
+    start(waitStage(e));
 }
 
-Routine ScriptGamingEvents::waitStartSpawnAllZombie() {
-    co_await wait(static_cast<float>(after_2_1_Event));
-    enable({kSpawnFirstZombie, kSpawnFastSecondZombie, kSpawnArmoredThirdZombie, kSpawnBossFirst, kSpawnBossSecond});
-    boolSpawnFirstZombieAditional = false;
-}
-
-void ScriptGamingEvents::OnStart_3_Event() {
-    boolStartEventThirdBoss = true;
-    disable({kSpawnFirstZombie, kSpawnFastSecondZombie, kSpawnArmoredThirdZombie, kSpawnBossFirst, kSpawnBossSecond});
-    boolSpawnFirstZombieAditional = true;
-    start(waitstartSpawnBossTird());
-}
-
-Routine ScriptGamingEvents::waitstartSpawnBossTird() {
-    co_await wait(static_cast<float>(after_3_Event));
-    startFormation("EventThirdSawnBossThird");
-    start(waitStartSpawnAllZombie2());
-}
-
-Routine ScriptGamingEvents::waitStartSpawnAllZombie2() {
-    co_await wait(static_cast<float>(after_3_1_Event));
-    enable({kSpawnFirstZombie, kSpawnFastSecondZombie, kSpawnArmoredThirdZombie, kSpawnShotFourthZombie,
-            kSpawnBossFirst, kSpawnBossSecond, kSpawnBossThird});
-    boolSpawnFirstZombieAditional = false;
-}
-
-void ScriptGamingEvents::OnStart_4_Event() {
-    boolStartEventFouthBoss = true;
-    disable({kSpawnFirstZombie, kSpawnFastSecondZombie, kSpawnArmoredThirdZombie, kSpawnShotFourthZombie,
-             kSpawnBossFirst, kSpawnBossSecond, kSpawnBossThird});
-    boolSpawnFirstZombieAditional = true;
-    start(waitstartSpawnBombBossFour());
-}
-
-Routine ScriptGamingEvents::waitstartSpawnBombBossFour() {
-    co_await wait(static_cast<float>(after_4_Event));
-    startFormation("EventFourSpanBombBossFour");
-    start(waitStartSpawnAllZombie3());
-}
-
-Routine ScriptGamingEvents::waitStartSpawnAllZombie3() {
-    co_await wait(static_cast<float>(after_4_1_Event));
-    enable({kSpawnFirstZombie, kSpawnFastSecondZombie, kSpawnArmoredThirdZombie, kSpawnShotFourthZombie,
-            kSpawnBombFivsZombie, kSpawnBossFirst, kSpawnBossSecond, kSpawnBossThird, kSpawnBombBossFourth});
+Routine ScriptGamingEvents::waitStage(const HeldEvent* e) {
+    co_await wait(static_cast<float>(this->*e->toStage));
+    enable(e->stage);
     boolSpawnFirstZombieAditional = false;
 }
 
 // A spawner or formation the scene does not carry is left out: the scene decides
 // which kinds it fields.
-void ScriptGamingEvents::enable(std::initializer_list<const char*> spawners, bool on) {
+void ScriptGamingEvents::enable(Spawners spawners, bool on) {
     GameObject* holder = scene().get(GameObjectSpawner);
     if (!holder) return;
     for (const char* cls : spawners)

@@ -4,7 +4,7 @@
 // four boss events the kill counter starts. It also owns the class-wide values the
 // kill counter, the walkers, the bosses and game over read: the thresholds, the
 // top-up hold flag, the boss event flags and the kill-count penalties.
-#include <initializer_list>
+#include <span>
 
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
@@ -74,17 +74,19 @@ class ScriptGamingEvents final : public Behaviour {
     void OnStart_4_Event();
 
 private:
-    Routine startSpawnFastSecondZombie();
-    Routine waitstartSpawnFormationBossSecond();
-    Routine waitStartSpawnAllZombie();
-    Routine waitstartSpawnBossTird();
-    Routine waitStartSpawnAllZombie2();
-    Routine waitstartSpawnBombBossFour();
-    Routine waitStartSpawnAllZombie3();
+    // Spawner class names, switched in the listed order.
+    using Spawners = std::span<const char* const>;
+    struct HeldEvent;
+    static const HeldEvent kEvent2;
+    static const HeldEvent kEvent3;
+    static const HeldEvent kEvent4;
 
-    // Switches the listed spawners (by class) in the listed order.
-    void enable(std::initializer_list<const char*> spawners, bool on = true);
-    void disable(std::initializer_list<const char*> spawners) { enable(spawners, false); }
+    Routine startSpawnFastSecondZombie();
+    void startHeld(const HeldEvent& e);
+    Routine waitFormation(const HeldEvent* e);
+    Routine waitStage(const HeldEvent* e);
+
+    void enable(Spawners spawners, bool on = true);
     // `StartSpawn` of one formation behaviour.
     void startFormation(const char* formationClass);
 };
