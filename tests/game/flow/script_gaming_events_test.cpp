@@ -268,5 +268,33 @@ TEST(BossEvents, EachStepSwitchesItsSpawnersInTheListedOrder) {
     EXPECT_EQ(switched, (std::vector<std::string>{"SpawnFirstZombie-", "SpawnFastSecondZombie-", "SpawnBossFirst-"}));
 }
 
+// A run lost during event 2 with its boss standing: game over takes the boss's
+// penalty, and the next game scene starts from the stage the penalised count gives,
+// with the top-up running again.
+TEST(DirectorInTheGameScene, ARunLostDuringAnEventRestartsFromThePenalisedStage) {
+    test::TestGame game({{"SaveCountKillsWholGame", f32(59)}});
+    game.loadScene(1);
+    game.frames(2);
+    game.call("GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
+    ASSERT_TRUE(ScriptGamingEvents::boolStartEventSecondBoss);
+    ASSERT_TRUE(ScriptGamingEvents::boolSpawnFirstZombieAditional);
+    ScriptGamingEvents::boolDeathBossSecond = false;  // what the event's boss does at its set-up
+
+    game.call("GameManagerWasted", "OpenCloseWasted", "OnDestroyHomeEvent");
+    const float penalised = 60.0f - static_cast<float>(ScriptGamingEvents::minusScoreBossSecondStatic);
+    EXPECT_EQ(game.store().getFloat("SaveCountKillsWholGame"), penalised);
+    ASSERT_GT(penalised, static_cast<float>(ScriptGamingEvents::_1_EventSpawnBossFirstStatic));
+    ASSERT_LT(penalised, static_cast<float>(ScriptGamingEvents::_2_EventSpawnFormationBossSecondStatic));
+
+    game.loadScene(1);
+    game.frames(1);
+    EXPECT_FALSE(ScriptGamingEvents::boolSpawnFirstZombieAditional);
+    EXPECT_TRUE(ScriptGamingEvents::boolDeathBossSecond);
+    const GameObject& spawner = game.object("Spawner");
+    EXPECT_TRUE(spawner.get<SpawnFirstZombie>()->enabled());
+    EXPECT_TRUE(spawner.get<SpawnFastSecondZombie>()->enabled());
+    EXPECT_FALSE(spawner.get<SpawnArmoredThirdZombie>()->enabled());
+}
+
 }  // namespace
 }  // namespace hg::game
