@@ -4,6 +4,7 @@
 #include "game/economy/buy_weapon.hpp"
 #include "game/economy/score_in_wasted.hpp"
 #include "game/economy/score_in_game.hpp"
+#include "game/economy/upgrades.hpp"
 
 namespace hg::game {
 
@@ -16,6 +17,16 @@ void registerEconomy(Registry& registry) {
     registry.add<Coin>();
     registry.add<ScoreInWasted>();
     registry.add<BuyWeapon_>();
+    registry.add<UpDamageBullet>();
+    registry.add<UpRechangeBullet>();
+    registry.add<UpDamageCliner>();
+    registry.add<UpDamageBarrier>();
+    registry.add<UpHealthBarrier>();
+    registry.add<UpHealthHome>();
+    registry.add<UpDamageMissile>();
+    registry.add<UpDamagePoison>();
+    registry.add<UpDamageTower>();
+    registry.add<OpenCloseStoreUp>();
 }
 
 }  // namespace hg::game

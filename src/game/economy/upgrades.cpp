@@ -1,0 +1,132 @@
+#include "game/economy/upgrades.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "game/economy/score_in_game.hpp"
+#include "game/economy/text_cristal.hpp"
+#include "game/flow/stored_progress.hpp"
+#include "platform/engine.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
+
+namespace hg::game {
+
+namespace {
+
+constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
+
+// A stored price that is not positive was never written by a purchase: the scene's stands.
+void loadPrice(const Store& store, const char* key, int& price) {
+    const std::int32_t stored = loadInt(store, key, price);
+    if (stored > 0) price = stored;
+}
+
+}  // namespace
+
+std::int32_t Upgrade::nextScorePrice(std::int32_t price) { return price > kMaxInt / 2 ? kMaxInt : price * 2; }
+
+std::int32_t Upgrade::nextCristalPrice(std::int32_t price) { return price == kMaxInt ? kMaxInt : price + 1; }
+
+bool Upgrade::canRaise() const {
+    if (row_->lowered) return *row_->lowered > floorTime;
+    return *row_->raised <= kMaxInt - stepInt;
+}
+
+void Upgrade::onFirstFrame() {
+    loadPrice(engine().store(), row_->costScoreKey, costScore);
+    loadPrice(engine().store(), row_->costCristalKey, costCristal);
+    showPrices();
+    auto readyColor = [&](ObjectRef button, Color& ready) {
+        if (const GameObject* b = scene().get(button); b && b->ui) ready = b->ui->color;
+    };
+    readyColor(ButtonScore, readyScore_);
+    readyColor(ButtonCristal, readyCristal_);
+}
+
+void Upgrade::onFrame(float) {
+    const bool more = canRaise();
+    look(ButtonScore, more && ScoreInGame::scoreInUp >= costScore);
+    look(ButtonCristal, more && TextCristal::countCristal >= costCristal);
+    GameObject* text = scene().get(TextValue);
+    if (!text || !text->ui) return;
+    if (row_->lowered) {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.2f s", static_cast<double>(*row_->lowered));
+        text->ui->text = std::string(shown) + (more ? "" : "  MAX");
+    } else {
+        text->ui->text = std::to_string(*row_->raised) + (more ? "" : "  MAX");
+    }
+}
+
+void Upgrade::look(ObjectRef button, bool available) {
+    GameObject* b = scene().get(button);
+    if (!b || !b->ui) return;
+    const Color& ready = button.handle == ButtonScore.handle ? readyScore_ : readyCristal_;
+    b->ui->color = available ? ready : Color{colorButtonUnavailable.x, colorButtonUnavailable.y, colorButtonUnavailable.z, ready.a};
+}
+
+void Upgrade::buyWithScore() {
+    // A value that can change no further is not sold: the price would buy nothing.
+    if (!canRaise() || ScoreInGame::scoreInUp < costScore) return;
+    ScoreInGame::scoreInUp -= costScore;
+    FIRE(SowCountScorelAgainEvent);
+    storeInt(engine().store(), "SaveScoreInUp", ScoreInGame::scoreInUp);
+    raise();
+    costScore = nextScorePrice(costScore);
+    showPrices();
+    storeInt(engine().store(), row_->costScoreKey, costScore);
+    FIRE(ApUpCoinEffectEvent);
+}
+
+void Upgrade::buyWithCristal() {
+    if (!canRaise()) return;
+    // Short of crystals, the crystal panel is the answer: it offers more.
+    if (TextCristal::countCristal < costCristal) {
+        FIRE(OpenSeleCristalEvent);
+        return;
+    }
+    TextCristal::countCristal -= costCristal;
+    storeInt(engine().store(), kCristalKey, TextCristal::countCristal);
+    raise();
+    costCristal = nextCristalPrice(costCristal);
+    showPrices();
+    storeInt(engine().store(), row_->costCristalKey, costCristal);
+    FIRE(SowCountCristalAgainEvent);
+    FIRE(ApUpCristalEffectEvent);
+}
+
+void Upgrade::raise() {
+    if (row_->lowered) {
+        *row_->lowered = std::max(*row_->lowered - stepFloat, floorTime);
+        storeFloat(engine().store(), row_->valueKey, *row_->lowered);
+    } else {
+        *row_->raised += stepInt;
+        storeInt(engine().store(), row_->valueKey, *row_->raised);
+    }
+}
+
+void Upgrade::showPrices() {
+    if (GameObject* t = scene().get(TextCostScore); t && t->ui) t->ui->text = std::to_string(costScore);
+    if (GameObject* t = scene().get(TextCostCristal); t && t->ui) t->ui->text = std::to_string(costCristal);
+}
+
+void OpenCloseStoreUp::onFirstFrame() {
+    if (GameObject* panel = scene().get(StoreUp)) panel->setActive(false);
+}
+
+void OpenCloseStoreUp::ActivateButtonGoToUp() {
+    if (GameObject* panel = scene().get(StoreUp)) panel->setActive(true);
+    engine().setTimeScale(0.0f);
+    bollOpenUp = true;
+}
+
+void OpenCloseStoreUp::ActivateButtonCloseStoreUp() {
+    engine().setTimeScale(1.0f);
+    if (GameObject* panel = scene().get(StoreUp)) panel->setActive(false);
+    bollOpenUp = false;
+}
+
+}  // namespace hg::game
