@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/defences/killer.hpp"
 #include "game/defences/lost_run_field.hpp"
@@ -49,7 +50,14 @@ protected:
     std::unique_ptr<test::TestGame> game;
 };
 
-class GameOverButtons : public SceneFlowTest, public ::testing::WithParamInterface<const char*> {};
+// The buttons pressed from the game-over screen into the next run: the upgrades
+// lead through the shop, whose close comes back to the game-over screen.
+struct GameOverWay {
+    const char* name;
+    std::vector<const char*> presses;
+};
+
+class GameOverButtons : public SceneFlowTest, public ::testing::WithParamInterface<GameOverWay> {};
 
 TEST_P(GameOverButtons, LeadFromALostRunStraightIntoTheNextOne) {
     play();
@@ -64,7 +72,10 @@ TEST_P(GameOverButtons, LeadFromALostRunStraightIntoTheNextOne) {
     EXPECT_FALSE(shown("ProgressBarHealthHomeContaner"));
     EXPECT_EQ(game->store().getInt("SaveHighScoreInWasted"), 70);
 
-    press(GetParam());
+    for (const char* button : GetParam().presses) {
+        ASSERT_TRUE(shown(button)) << button;
+        press(button);
+    }
     EXPECT_EQ(engine().sceneIndex(), 1);
     game->frames(2);
     EXPECT_FALSE(shown("StartScreen"));
@@ -75,7 +86,11 @@ TEST_P(GameOverButtons, LeadFromALostRunStraightIntoTheNextOne) {
     EXPECT_EQ(ScoreInGame::scoreInWasted, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, GameOverButtons, ::testing::Values("ButtonGoToUp", "ButtonContinue"));
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, GameOverButtons,
+    ::testing::Values(GameOverWay{"ThroughTheShop", {"ButtonGoToUp", "ButtonCloseStoreUp", "ButtonContinue"}},
+                      GameOverWay{"PlayAgain", {"ButtonContinue"}}),
+    [](const ::testing::TestParamInfo<GameOverWay>& test) { return std::string(test.param.name); });
 
 TEST_F(SceneFlowTest, PauseButtonsHoldTheGameAndTheGun) {
     play();

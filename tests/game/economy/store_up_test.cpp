@@ -1,0 +1,117 @@
+// The shop on the game's own scene: reached from the pause and the game-over
+// screens, holding the game still while open, and every row readable and tappable.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/defences/lost_run_field.hpp"
+#include "game/economy/score_in_game.hpp"
+#include "game/economy/upgrades.hpp"
+#include "game/flow/damage_values.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
+#include "support/test_game.hpp"
+
+namespace hg::game {
+namespace {
+
+class StoreUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = std::make_unique<test::TestGame>();
+        game->loadScene(1);
+        game->frames(2);
+        press("ButtonStartGame");
+    }
+    Engine& engine() { return game->engine(); }
+    void press(const char* button) {
+        GameObject* o = test::anyObject(engine().scene(), button);
+        ASSERT_TRUE(o && engine().press(*o)) << button;
+        game->frames(1);
+    }
+    bool shown(const char* name) {
+        GameObject* o = test::anyObject(engine().scene(), name);
+        return o && o->activeInHierarchy();
+    }
+    std::string text(const char* name) { return test::anyObject(engine().scene(), name)->ui->text.value_or(""); }
+
+    std::unique_ptr<test::TestGame> game;
+};
+
+TEST_F(StoreUpTest, FromThePauseTheShopHoldsTheGameAndItsCloseResumesTheRun) {
+    press("ButtonPause");
+    press("ButtonPauseGoToUp");
+    EXPECT_TRUE(shown("StoreUp"));
+    EXPECT_FALSE(shown("PauseScreen"));
+    EXPECT_EQ(engine().timeScale(), 0.0f);
+    EXPECT_TRUE(OpenCloseStoreUp::bollOpenUp);
+    press("ButtonCloseStoreUp");
+    EXPECT_FALSE(shown("StoreUp"));
+    EXPECT_FALSE(shown("PauseScreen"));
+    EXPECT_EQ(engine().timeScale(), 1.0f);
+    EXPECT_FALSE(OpenCloseStoreUp::bollOpenUp);
+}
+
+TEST_F(StoreUpTest, FromTheGameOverScreenTheShopOpensOverItAndClosesBackToIt) {
+    game->call("Home", "HomeAttack", "DeathHomeBeforeBossFour");
+    game->frames(100);
+    ASSERT_TRUE(shown("WastedScreen"));
+    press("ButtonGoToUp");
+    EXPECT_TRUE(shown("StoreUp"));
+    EXPECT_EQ(engine().timeScale(), 0.0f);
+    press("ButtonCloseStoreUp");
+    EXPECT_FALSE(shown("StoreUp"));
+    EXPECT_TRUE(shown("WastedScreen"));
+}
+
+TEST_F(StoreUpTest, ATapOnAPriceBuysAndTheBalanceAndPriceShowAtOnce) {
+    press("ButtonPause");
+    press("ButtonPauseGoToUp");
+    ScoreInGame::scoreInUp = 120;
+    const int before = DamageBullet::damageBullet;
+    press("ButtonScoreDamageBullet");
+    EXPECT_EQ(ScoreInGame::scoreInUp, 70);
+    EXPECT_EQ(text("TextUpScore"), "70");
+    EXPECT_EQ(text("PriceDamageBullet"), "100");
+    EXPECT_GT(DamageBullet::damageBullet, before);
+    EXPECT_EQ(text("ValueDamageBullet"), std::to_string(DamageBullet::damageBullet));
+}
+
+// On the reference portrait screen every row lies inside the screen, apart from the
+// next one and from the close button, and its buttons are a finger's size.
+TEST_F(StoreUpTest, EveryRowFitsThePortraitScreenWithFingerSizedButtons) {
+    press("ButtonPause");
+    press("ButtonPauseGoToUp");
+    struct Rect {
+        float x, y, w, h;
+    };
+    auto rect = [&](const std::string& name) {
+        Rect r{};
+        engine().uiRect(*test::anyObject(engine().scene(), name), r.x, r.y, r.w, r.h);
+        return r;
+    };
+    const Rect screen = rect("StoreUp");
+    std::vector<Rect> rows;
+    for (Handle h : engine().scene().objects()) {
+        GameObject* o = engine().scene().get(h);
+        if (o && o->name().starts_with("Row") && o->activeInHierarchy()) rows.push_back(rect(o->name()));
+    }
+    ASSERT_EQ(rows.size(), 9u);
+    rows.push_back(rect("ButtonCloseStoreUp"));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Rect& r = rows[i];
+        EXPECT_GE(r.x, screen.x);
+        EXPECT_LE(r.x + r.w, screen.x + screen.w);
+        EXPECT_GE(r.y, screen.y);
+        EXPECT_LE(r.y + r.h, screen.y + screen.h);
+        for (std::size_t j = i + 1; j < rows.size(); ++j)
+            EXPECT_TRUE(r.y + r.h <= rows[j].y || rows[j].y + rows[j].h <= r.y) << "rows " << i << " and " << j;
+    }
+    const Rect button = rect("ButtonScoreDamageBullet");
+    EXPECT_GE(button.h, 0.045f * screen.h) << "about 7 mm on a phone";
+}
+
+}  // namespace
+}  // namespace hg::game
