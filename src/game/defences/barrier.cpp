@@ -34,6 +34,13 @@ void Barrier::onFirstFrame() {
     AnimBreakBarrier.handle = object().handle();
 }
 
+void SpawnBarrier::onFirstFrame() {
+    boolFirstBarrier = true;
+    if (const GameObject* t = scene().get(Barrier); t && t->get<game::Barrier>())
+        game::Barrier::healthBarrier =
+            loadInt(engine().store(), "SaveHealthBarrier", t->get<game::Barrier>()->defoltHealthBarrier);
+}
+
 void Barrier::takeDamage(int damage) {
     _healthBarrierNow -= damage;
     BlinkingGetDamage();

@@ -43,7 +43,8 @@ class SpawnBarrier final : public Behaviour {
     ObjectRef SpawnBarrierPosition;
     static inline bool boolFirstBarrier = true;  // true while none stands: a new one may be placed
 
-    void onFirstFrame() override { boolFirstBarrier = true; }
+    // Also loads the barriers' full health, which the shop raises before any barrier stands.
+    void onFirstFrame() override;
     void SpawnBarrierFirst();
     void SpawnBarrier_();
 

@@ -99,7 +99,10 @@ void ScoreInGame::bookKill(int reward) {
 
 void ScoreInGame::showScore() { showNumber(scene(), TextScoreInGame, scoreInGame); }
 
-void ScoreInUp::onFirstFrame() { ScoreInGame::scoreInUp = loadInt(engine().store(), kBankedKey, 0); }
+void ScoreInUp::onFirstFrame() {
+    ScoreInGame::scoreInUp = loadInt(engine().store(), kBankedKey, 0);
+    SowCountScorelAgainEvent();
+}
 
 void ScoreInUp::SowCountScorelAgainEvent() { showNumber(scene(), TextUpScore, ScoreInGame::scoreInUp); }
 

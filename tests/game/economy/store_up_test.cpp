@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/defences/barrier.hpp"
 #include "game/defences/lost_run_field.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/upgrades.hpp"
@@ -67,9 +68,10 @@ TEST_F(StoreUpTest, FromTheGameOverScreenTheShopOpensOverItAndClosesBackToIt) {
 }
 
 TEST_F(StoreUpTest, ATapOnAPriceBuysAndTheBalanceAndPriceShowAtOnce) {
+    ScoreInGame::scoreInUp = 120;
     press("ButtonPause");
     press("ButtonPauseGoToUp");
-    ScoreInGame::scoreInUp = 120;
+    EXPECT_EQ(text("TextUpScore"), "120") << "the balance as it is when the shop opens";
     const int before = DamageBullet::damageBullet;
     press("ButtonScoreDamageBullet");
     EXPECT_EQ(ScoreInGame::scoreInUp, 70);
@@ -77,6 +79,19 @@ TEST_F(StoreUpTest, ATapOnAPriceBuysAndTheBalanceAndPriceShowAtOnce) {
     EXPECT_EQ(text("PriceDamageBullet"), "100");
     EXPECT_GT(DamageBullet::damageBullet, before);
     EXPECT_EQ(text("ValueDamageBullet"), std::to_string(DamageBullet::damageBullet));
+}
+
+// No barrier has stood yet in this process: the health bought is added to the
+// barrier's own, not to a value nothing has loaded.
+TEST_F(StoreUpTest, BarrierHealthBoughtBeforeAnyBarrierStoodRaisesTheBarriersOwn) {
+    ScoreInGame::scoreInUp = 1000;
+    press("ButtonPause");
+    press("ButtonPauseGoToUp");
+    const int own = engine().scene().findTemplate("Barrier")->get<Barrier>()->defoltHealthBarrier;
+    const int step = test::anyObject(engine().scene(), "RowHealthBarrier")->get<UpHealthBarrier>()->stepInt;
+    press("ButtonScoreHealthBarrier");
+    EXPECT_EQ(Barrier::healthBarrier, own + step);
+    EXPECT_EQ(game->store().getInt("SaveHealthBarrier"), own + step);
 }
 
 // On the reference portrait screen every row lies inside the screen, apart from the
