@@ -99,10 +99,7 @@ void ScoreInGame::bookKill(int reward) {
 
 void ScoreInGame::showScore() { showNumber(scene(), TextScoreInGame, scoreInGame); }
 
-void ScoreInUp::onFirstFrame() {
-    ScoreInGame::scoreInUp = loadInt(engine().store(), kBankedKey, 0);
-    SowCountScorelAgainEvent();
-}
+void ScoreInUp::onFirstFrame() { ScoreInGame::scoreInUp = loadInt(engine().store(), kBankedKey, 0); }
 
 void ScoreInUp::SowCountScorelAgainEvent() { showNumber(scene(), TextUpScore, ScoreInGame::scoreInUp); }
 
