@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support/sim_process.hpp"
+
 namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -76,48 +78,17 @@ protected:
 
     // Runs the play script and kills it once `lines` lines have come out.
     std::vector<Bought> playAndKill(std::size_t lines, int& status) {
-        int fds[2];
-        if (pipe(fds) != 0) return {};
-        const pid_t child = fork();
-        if (child < 0) {  // never reaches kill() below, where -1 would mean every process
-            close(fds[0]);
-            close(fds[1]);
-            return {};
-        }
-        if (child == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            close(fds[1]);
-            execl(HOMEGUARD_BIN, HOMEGUARD_BIN, "sim", "--scenes", HOMEGUARD_SCENES_DIR, "--store",
-                  (dir_ / "progress.db").c_str(), (dir_ / "play.sim").c_str(), nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string out;
-        std::array<char, 4096> buffer{};
-        const auto readSome = [&] {
-            const ssize_t n = read(fds[0], buffer.data(), buffer.size());
-            if (n > 0) out.append(buffer.data(), static_cast<std::size_t>(n));
-            return n > 0;
-        };
-        while (static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')) < lines && readSome()) {
-        }
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        while (readSome()) {
-        }
-        close(fds[0]);
+        const std::string out = hg::test::simKilledAfter(HOMEGUARD_BIN, HOMEGUARD_SCENES_DIR, (dir_ / "progress.db").string(),
+                                                         (dir_ / "play.sim").string(), lines, status);
         return parse(out, 1);
     }
 
     Bought stored() {
         const std::string command = std::string(HOMEGUARD_BIN) + " sim --scenes " + HOMEGUARD_SCENES_DIR +
                                     " --store " + (dir_ / "progress.db").string() + " " + (dir_ / "read.sim").string();
-        FILE* p = ::popen(command.c_str(), "r");
-        std::string out;
-        std::array<char, 4096> buffer{};
-        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0;) out.append(buffer.data(), n);
-        EXPECT_EQ(::pclose(p), 0);
+        int status = 0;
+        std::string out = hg::test::commandOutput(command, status);
+        EXPECT_EQ(status, 0);
         return parse(out, 0).at(0);
     }
 
