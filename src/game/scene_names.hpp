@@ -18,6 +18,10 @@ inline constexpr const char* ApBarrierHome = "ApBarrier+Home";
 inline constexpr const char* CrashHome = "CrashHome";
 inline constexpr const char* CrashBarrier = "CrashBarrier";
 inline constexpr const char* MainCamera = "Main Camera";
+inline constexpr const char* SpawnRightTower = "SpawnRightTower";
+inline constexpr const char* SpawnLeftTower = "SpawnLeftTower";
+inline constexpr const char* ButtonActivateTowerRigft = "ButtonActivateTowerRigft";
+inline constexpr const char* ButtonActivateTowerLeft = "ButtonActivateTowerLeft";
 }  // namespace named
 
 // Contact tags: what a touching object is.

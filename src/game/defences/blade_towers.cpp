@@ -1,0 +1,214 @@
+#include "game/defences/blade_towers.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/flow/stored_progress.hpp"
+#include "game/scene_names.hpp"
+#include "platform/engine.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
+
+namespace hg::game {
+
+namespace {
+
+// The pace of a blade: one step every fiftieth of a second.
+constexpr double kStepSeconds = 0.02;
+// An arrived blade's outward step interval: long enough that it never steps again.
+constexpr float kArrivedStepSeconds = 200.0f;
+
+Vec2 normalised(Vec2 v) {
+    const float length = std::hypot(v.x, v.y);
+    return length > 0.0f ? Vec2{v.x / length, v.y / length} : Vec2{};
+}
+
+// Where an object stands in the world: a button on the screen counts by its rect's centre.
+Vec2 worldPlace(const Engine& engine, const GameObject& o) {
+    if (o.ui) {
+        float x = 0, y = 0, w = 0, h = 0;
+        engine.uiRect(o, x, y, w, h);
+        const Vec3 p = engine.screenToWorld({x + w * 0.5f, y + h * 0.5f});
+        return {p.x, p.y};
+    }
+    const Vec3 p = o.position();
+    return {p.x, p.y};
+}
+
+void countDown(float& value, float dt) {
+    if (value >= 0.0f) value -= dt;
+}
+
+void showFill(Scene& scene, ObjectRef image, float value, float full) {
+    GameObject* bar = scene.get(image);
+    if (!bar || !bar->ui) return;
+    bar->ui->fillAmount = full > 0.0f ? std::clamp(value / full, 0.0f, 1.0f) : 0.0f;
+}
+
+}  // namespace
+
+// ---- The towers ----
+
+void BladeTower::beginCharge(float defolt, float& recharge, float& barValue, bool& charged) {
+    recharge = loadFloat(engine().store(), "SaveRechargeTower", defolt);
+    barValue = recharge;
+    charged = false;
+    start(chargeFor(recharge, &charged));
+}
+
+void BladeTower::launch(TemplateRef blade, ObjectRef at, float recharge, float& barValue, bool& charged) {
+    const GameObject* point = scene().get(at);
+    scene().instantiate(blade, point ? point->position() : object().position());
+    charged = false;
+    barValue = recharge;
+    start(chargeFor(recharge, &charged));
+}
+
+// The flag is the tower's own member, and the routine dies with the tower.
+Routine BladeTower::chargeFor(double seconds, bool* charged) {
+    co_await wait(seconds);
+    *charged = true;
+}
+
+void SpawnTowerLeft::onFirstFrame() {
+    beginCharge(defoltTimeRechargeTower, timeRechargeTower, ProgresBaeLeftTower::valueLeftTower, boolRecharge);
+}
+
+void SpawnTowerLeft::ActivateButtonTower() {
+    if (!boolRecharge) return;
+    TimeLifeTower::activeTowerNowLeft = 1;
+    FIRE(ApStartLeftBladeWorkEffectEvent);
+    launch(TowerLeft, SpawnTowerLeftPosition, timeRechargeTower, ProgresBaeLeftTower::valueLeftTower, boolRecharge);
+}
+
+void SpawnTowerRight::onFirstFrame() {
+    beginCharge(defoltTimeRechargeTower, timeRechargeTower, ProgresBaeRightTower::valueRightTower, boolRecharge);
+}
+
+void SpawnTowerRight::ActivateButtonTower() {
+    if (!boolRecharge) return;
+    TimeLifeTower::activeTowerNowRight = 1;
+    FIRE(ApStartRightBladeWorkEffectEvent);
+    launch(TowerRight, SpawnTowerRightPosition, timeRechargeTower, ProgresBaeRightTower::valueRightTower,
+           boolRecharge);
+}
+
+// ---- The blade ----
+
+void TimeLifeTower::describe(Describe<Self>& d) {
+    d.FIELD(TimeLifeBlade)
+        .FIELD(SpawnTowerRightPosition)
+        .FIELD(SpawnTowerLeftPosition)
+        .FIELD(PositionByttonTowerRight)
+        .FIELD(PositionByttonTowerLeft)
+        .FIELD(speedMoveBlade)
+        .FIELD(dirRight)
+        .FIELD(dirLeft)
+        .FIELD(activeTowerNowRight)
+        .FIELD(activeTowerNowLeft)
+        .FIELD(vectorTowerRight)
+        .FIELD(vectorTowerLeft)
+        .FIELD(fixedUndataMyRught)
+        .FIELD(fixedUndataMyLeft)
+        .HANDLER(MoveRightBlade)
+        .HANDLER(MoveLeftBlade)
+        .HANDLER(MoveBackRightBlade)
+        .HANDLER(MoveBackLeftBlade);
+}
+
+void TimeLifeTower::onFirstFrame() {
+    const auto ref = [&](const char* name) {
+        const GameObject* o = scene().find(name);
+        return o ? ObjectRef{o->handle()} : ObjectRef{};
+    };
+    SpawnTowerRightPosition = ref(named::SpawnRightTower);
+    SpawnTowerLeftPosition = ref(named::SpawnLeftTower);
+    PositionByttonTowerRight = ref(named::ButtonActivateTowerRigft);
+    PositionByttonTowerLeft = ref(named::ButtonActivateTowerLeft);
+    if (const GameObject* b = scene().get(PositionByttonTowerRight)) vectorTowerRight = worldPlace(engine(), *b);
+    if (const GameObject* b = scene().get(PositionByttonTowerLeft)) vectorTowerLeft = worldPlace(engine(), *b);
+    fixedUndataMyRught = static_cast<float>(kStepSeconds);
+    fixedUndataMyLeft = static_cast<float>(kStepSeconds);
+    // The side comes from the right flag alone: a blade not sent by the right tower is a left one.
+    if (activeTowerNowRight == 1) {
+        activeTowerNowRight = 0;
+        MoveRightBlade();
+        return;
+    }
+    turned_ = true;
+    const Vec2 s = object().localScale();
+    object().setLocalScale({-s.x, s.y});
+    activeTowerNowLeft = 0;
+    MoveLeftBlade();
+}
+
+void TimeLifeTower::step(Vec2 dir, float length) {
+    const Vec2 d = normalised(dir);
+    const float x = d.x * length;
+    const Vec3 p = object().position();
+    object().setPosition({p.x + (turned_ ? -x : x), p.y + d.y * length, p.z});
+}
+
+Routine TimeLifeTower::outRight() {
+    for (;;) {
+        co_await wait(fixedUndataMyRught);
+        step(dirLeft, speedMoveBlade);
+        if (object().position().x > vectorTowerRight.x) continue;
+        fixedUndataMyRught = kArrivedStepSeconds;
+        co_await wait(TimeLifeBlade);
+        MoveBackRightBlade();
+        co_return;
+    }
+}
+
+Routine TimeLifeTower::outLeft() {
+    for (;;) {
+        co_await wait(fixedUndataMyLeft);
+        step(dirRight, -speedMoveBlade);
+        if (object().position().x < vectorTowerLeft.x) continue;
+        fixedUndataMyLeft = kArrivedStepSeconds;
+        co_await wait(TimeLifeBlade);
+        MoveBackLeftBlade();
+        co_return;
+    }
+}
+
+Routine TimeLifeTower::backRight() {
+    for (;;) {
+        co_await wait(kStepSeconds);
+        step(dirRight, speedMoveBlade);
+        const GameObject* home = scene().find(named::SpawnRightTower);
+        if (!home || object().position().x >= home->position().x) {
+            object().remove();
+            co_return;
+        }
+    }
+}
+
+Routine TimeLifeTower::backLeft() {
+    for (;;) {
+        co_await wait(kStepSeconds);
+        step(dirLeft, -speedMoveBlade);
+        const GameObject* home = scene().find(named::SpawnLeftTower);
+        if (!home || object().position().x <= home->position().x) {
+            object().remove();
+            co_return;
+        }
+    }
+}
+
+// ---- The bars ----
+
+void ProgresBaeLeftTower::onPhysicsStep(float dt) { countDown(valueLeftTower, dt); }
+
+void ProgresBaeLeftTower::onFrame(float) {
+    showFill(scene(), image, valueLeftTower, SpawnTowerLeft::timeRechargeTower);
+}
+
+void ProgresBaeRightTower::onPhysicsStep(float dt) { countDown(valueRightTower, dt); }
+
+void ProgresBaeRightTower::onFrame(float) {
+    showFill(scene(), image, valueRightTower, SpawnTowerRight::timeRechargeTower);
+}
+
+}  // namespace hg::game
