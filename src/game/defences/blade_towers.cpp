@@ -129,8 +129,18 @@ void TimeLifeTower::onFirstFrame() {
     if (const GameObject* b = scene().get(PositionByttonTowerLeft)) vectorTowerLeft = worldPlace(engine(), *b);
     fixedUndataMyRught = static_cast<float>(kStepSeconds);
     fixedUndataMyLeft = static_cast<float>(kStepSeconds);
-    // The side comes from the right flag alone: a blade not sent by the right tower is a left one.
-    if (activeTowerNowRight == 1) {
+    // The side comes from the right flag. When both towers fired in one frame both
+    // flags are up, and each new blade takes the side whose home it stands at, so
+    // neither sets off the wrong way across the field.
+    bool right = activeTowerNowRight == 1;
+    if (right && activeTowerNowLeft == 1) {
+        const GameObject* rightHome = scene().get(SpawnTowerRightPosition);
+        const GameObject* leftHome = scene().get(SpawnTowerLeftPosition);
+        const float x = object().position().x;
+        if (rightHome && leftHome)
+            right = std::abs(x - rightHome->position().x) <= std::abs(x - leftHome->position().x);
+    }
+    if (right) {
         activeTowerNowRight = 0;
         MoveRightBlade();
         return;

@@ -122,6 +122,23 @@ TEST_F(TowerTest, LeftThenRightLaunchesOneBladeOnEachSide) {
     EXPECT_FALSE(game->behaviour<SpawnTowerRight>("Towers").boolRecharge);
 }
 
+TEST_F(TowerTest, BothTowersInOneFrameSendEachBladeFromItsOwnSide) {
+    open();
+    game->run(3.1);
+    press("SpawnTowerLeft");
+    press("SpawnTowerRight");
+    game->run(0.2);
+    const std::vector<GameObject*> out = bladeObjects();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_LT(out[0]->position().x * out[1]->position().x, 0.0f);
+    for (GameObject* blade : out) {
+        EXPECT_LT(std::abs(blade->position().x), 4.0f) << "moved in from its home";
+        EXPECT_GT(std::abs(blade->position().x), 0.8f) << "not past its button";
+    }
+    EXPECT_EQ(TimeLifeTower::activeTowerNowLeft, 0);
+    EXPECT_EQ(TimeLifeTower::activeTowerNowRight, 0);
+}
+
 // ---- A blade's trip ----
 
 struct TripCase {
