@@ -2,9 +2,12 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/classes.hpp"
 #include "app/options.hpp"
 #include "app/play.hpp"
 #include "app/sim.hpp"
+#include "game/game_registry.hpp"
+#include "platform/registry.hpp"
 
 int main(int argc, char** argv) {
     using namespace hg::app;
@@ -17,6 +20,12 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (options.classes) {
+        hg::Registry registry;
+        hg::game::registerGame(registry);
+        printClasses(registry, std::cout);
         return 0;
     }
     if (!options.sim) return runPlay(options);

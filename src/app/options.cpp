@@ -9,9 +9,11 @@ const char* const kUsage =
     "usage: homeguard [--fullscreen | --windowed] [--store PATH] [--scenes DIR] [--seed N]\n"
     "                 [--screenshot FILE [--after S]]\n"
     "       homeguard sim [--store PATH] [--seed N] [--trace FILE] [--scenes DIR] [SCRIPT]\n"
+    "       homeguard classes\n"
     "\n"
     "  (no command)       play in a window; the mouse is the first finger\n"
     "  sim                run the game headless from SCRIPT or standard input (see README)\n"
+    "  classes            list every behaviour class with its fields, types, handlers and calls\n"
     "  --fullscreen       fill the screen\n"
     "  --windowed         play in a window (the default)\n"
     "  --store PATH       stored progress file (default: progress.db in the player's data folder;\n"
@@ -42,6 +44,9 @@ Options parseOptions(const std::vector<std::string>& args, const std::filesystem
     std::size_t i = 0;
     if (!args.empty() && args[0] == "sim") {
         o.sim = true;
+        i = 1;
+    } else if (!args.empty() && args[0] == "classes") {
+        o.classes = true;
         i = 1;
     }
     for (; i < args.size(); ++i) {

@@ -1,5 +1,5 @@
 #pragma once
-// The command line of `homeguard`: play (the default) or `sim`.
+// The command line of `homeguard`: play (the default), `sim` or `classes`.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -10,6 +10,7 @@ namespace hg::app {
 
 struct Options {
     bool sim = false;
+    bool classes = false;  // list the registered classes and exit
     bool help = false;
     bool fullscreen = false;
     std::optional<std::filesystem::path> store;

@@ -74,18 +74,21 @@ float floatFromJson(const Json& j);
 
 template <>
 struct Codec<int> {
+    static std::string type() { return "integer"; }
     static void decode(int& v, const Json& j, Resolver&) { v = intFromJson(j); }
     static Json encode(int v, const Resolver&) { return v; }
 };
 
 template <>
 struct Codec<float> {
+    static std::string type() { return "number"; }
     static void decode(float& v, const Json& j, Resolver&) { v = floatFromJson(j); }
     static Json encode(float v, const Resolver&) { return v; }
 };
 
 template <>
 struct Codec<bool> {
+    static std::string type() { return "true or false"; }
     static void decode(bool& v, const Json& j, Resolver&) {
         if (!j.is_boolean()) throw FieldError("expected true or false, got " + describeJson(j));
         v = j.get<bool>();
@@ -95,6 +98,7 @@ struct Codec<bool> {
 
 template <>
 struct Codec<std::string> {
+    static std::string type() { return "string"; }
     static void decode(std::string& v, const Json& j, Resolver&) {
         if (!j.is_string()) throw FieldError("expected string, got " + describeJson(j));
         v = j.get<std::string>();
@@ -104,6 +108,7 @@ struct Codec<std::string> {
 
 template <>
 struct Codec<Vec2> {
+    static std::string type() { return "[x, y]"; }
     static void decode(Vec2& v, const Json& j, Resolver&) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
             throw FieldError("expected [x, y], got " + describeJson(j));
@@ -114,6 +119,7 @@ struct Codec<Vec2> {
 
 template <>
 struct Codec<Vec3> {
+    static std::string type() { return "[x, y, z]"; }
     static void decode(Vec3& v, const Json& j, Resolver&) {
         if (!j.is_array() || (j.size() != 2 && j.size() != 3))
             throw FieldError("expected [x, y, z], got " + describeJson(j));
@@ -126,6 +132,7 @@ struct Codec<Vec3> {
 
 template <>
 struct Codec<ObjectRef> {
+    static std::string type() { return "object name"; }
     static void decode(ObjectRef& v, const Json& j, Resolver& r) {
         if (j.is_null()) {
             v = {};
@@ -141,6 +148,7 @@ struct Codec<ObjectRef> {
 
 template <>
 struct Codec<TemplateRef> {
+    static std::string type() { return "template \"@Name\""; }
     static void decode(TemplateRef& v, const Json& j, Resolver& r) {
         if (j.is_null()) {
             v = {};
@@ -155,6 +163,7 @@ struct Codec<TemplateRef> {
 
 template <>
 struct Codec<Event> {
+    static std::string type() { return "list of {object, class, handler}"; }
     static void decode(Event& v, const Json& j, Resolver& r) {
         if (!j.is_array()) throw FieldError("expected a list of {object, class, handler}, got " + describeJson(j));
         v.bindings.clear();
@@ -179,6 +188,7 @@ struct Codec<Event> {
 
 template <class T>
 struct Codec<std::vector<T>> {
+    static std::string type() { return "list of " + Codec<T>::type(); }
     static void decode(std::vector<T>& v, const Json& j, Resolver& r) {
         if (!j.is_array()) throw FieldError("expected a list, got " + describeJson(j));
         v.assign(j.size(), T{});
@@ -206,6 +216,7 @@ using RemapFn = std::function<Handle(Handle)>;
 
 struct FieldInfo {
     std::string name;
+    std::string type;  // what scene data gives it, for people: "number", "object name", ...
     std::function<void(Behaviour&, const Json&, Resolver&)> decode;
     std::function<Json(const Behaviour&, const Resolver&)> encode;
     std::function<void(Behaviour&, const RemapFn&)> remap;  // empty for fields without references
@@ -213,6 +224,7 @@ struct FieldInfo {
 
 struct StaticInfo {
     std::string name;
+    std::string type;
     std::function<void(const Json&, Resolver&)> decode;
     std::function<Json(const Resolver&)> encode;
     std::function<void()> restore;  // back to the value it held when first registered
@@ -285,6 +297,7 @@ public:
     Describe& field(const char* name, V* value) {
         StaticInfo s;
         s.name = name;
+        s.type = Codec<V>::type();
         s.decode = [value](const Json& j, Resolver& r) { Codec<V>::decode(*value, j, r); };
         s.encode = [value](const Resolver& r) { return Codec<V>::encode(*value, r); };
         s.restore = [value, start = startValueOf(value)] { *value = *start; };
@@ -309,6 +322,7 @@ private:
     Describe& instanceField(std::string name, At at) {
         FieldInfo f;
         f.name = std::move(name);
+        f.type = Codec<V>::type();
         f.decode = [at](Behaviour& b, const Json& j, Resolver& r) { Codec<V>::decode(at(static_cast<T&>(b)), j, r); };
         f.encode = [at](const Behaviour& b, const Resolver& r) {
             return Codec<V>::encode(at(static_cast<const T&>(b)), r);
