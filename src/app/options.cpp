@@ -1,13 +1,14 @@
 #include "app/options.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace hg::app {
 
 const char* const kUsage =
     "usage: homeguard [--fullscreen | --windowed] [--store PATH] [--scenes DIR] [--seed N]\n"
-    "                 [--screenshot FILE [--after S]]\n"
+    "                 [--size WxH] [--screenshot FILE [--after S]]\n"
     "       homeguard sim [--store PATH] [--seed N] [--trace FILE] [--scenes DIR] [SCRIPT]\n"
     "       homeguard classes\n"
     "\n"
@@ -16,6 +17,7 @@ const char* const kUsage =
     "  classes            list every behaviour class with its fields, types, handlers and calls\n"
     "  --fullscreen       fill the screen\n"
     "  --windowed         play in a window (the default)\n"
+    "  --size WxH         the window's size in pixels (default: portrait, 90 % of the desktop's height)\n"
     "  --store PATH       stored progress file (default: progress.db in the player's data folder;\n"
     "                     sim: a fresh temporary store removed at exit)\n"
     "  --scenes DIR       folder of scene files (default: the game's scenes)\n"
@@ -71,6 +73,12 @@ Options parseOptions(const std::vector<std::string>& args, const std::filesystem
             o.trace = value(args, i);
         } else if ((a == "--fullscreen" || a == "--windowed") && !o.sim) {
             o.fullscreen = a == "--fullscreen";
+        } else if (a == "--size" && !o.sim) {
+            const std::string v = value(args, i);
+            char x = 0;
+            char rest = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &o.width, &x, &o.height, &rest) != 3 || x != 'x' || o.width < 180 || o.height < 320)
+                throw std::invalid_argument("--size needs WIDTHxHEIGHT in pixels, at least 180x320, got \"" + v + "\"");
         } else if (a == "--screenshot" && !o.sim) {
             o.screenshot = value(args, i);
         } else if (a == "--after" && !o.sim) {

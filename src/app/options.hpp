@@ -21,6 +21,8 @@ struct Options {
     bool seeded = false;
     std::optional<std::filesystem::path> screenshot;
     double after = 3.0;
+    int width = 0;  // --size: the window's size; 0 x 0 picks the reference shape
+    int height = 0;
 };
 
 // Throws std::invalid_argument with one line naming the bad flag.

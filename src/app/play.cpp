@@ -28,6 +28,8 @@ int runPlay(const Options& options) {
     WindowOptions window;
     window.title = "Homeguard";
     window.fullscreen = options.fullscreen;
+    window.width = options.width;
+    window.height = options.height;
     if (options.screenshot) {
         window.screenshotPath = options.screenshot->string();
         window.screenshotAfter = options.after;

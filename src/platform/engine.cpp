@@ -145,9 +145,11 @@ void Engine::safeArea(float& x, float& y, float& w, float& h) const {
         top = tall ? 0.04f * s.y : 0.0f;
         bottom = tall ? 0.025f * s.y : 0.0f;
     }
-    x = 0.0f;
+    // On a screen wider than the reference the camera shows the field as a centred
+    // column of the reference aspect, and the UI stays on it.
+    w = std::min(s.x, s.y * kReference.x / kReference.y);
+    x = (s.x - w) * 0.5f;
     y = top;
-    w = s.x;
     h = s.y - top - bottom;
 }
 
@@ -156,7 +158,7 @@ void Engine::uiRect(const GameObject& object, float& x, float& y, float& w, floa
     const UiPart& ui = *object.ui;
     // The 720 x 1280 reference scales uniformly to fit; anchors follow the real edges
     // of the safe area, and only full-screen panels reach under the notch.
-    const float k = std::min(s.x / 720.0f, s.y / 1280.0f);
+    const float k = std::min(s.x / kReference.x, s.y / kReference.y);
     float px = 0.0f, py = 0.0f, pw = s.x, ph = s.y;
     if (!ui.stretch) safeArea(px, py, pw, ph);
     for (const GameObject* p = object.parent(); p; p = p->parent())

@@ -100,8 +100,11 @@ public:
     // The UI rect of an object in screen pixels: x, y of the top-left corner, w, h.
     void uiRect(const GameObject& object, float& x, float& y, float& w, float& h) const;
     // The part of the screen UI may hang from: phones taller than 18:9 keep a notch and
-    // status bar at the top and a home indicator at the bottom. x, y, w, h in pixels.
+    // status bar at the top and a home indicator at the bottom; screens wider than the
+    // reference keep only its centred column. x, y, w, h in pixels.
     void safeArea(float& x, float& y, float& w, float& h) const;
+    // The portrait screen that scene data is laid out on, in pixels.
+    static constexpr Vec2 kReference{720.0f, 1280.0f};
 
     // The player left the game: every finger is up, and behaviours hear of it.
     void focusLost();

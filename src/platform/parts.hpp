@@ -68,6 +68,7 @@ struct CameraPart {
     float orthographicSize = 5.0f;  // half the visible height, world units
     float fieldOfView = 60.0f;      // vertical, degrees
     Color background{0.1f, 0.1f, 0.12f, 1.0f};
+    Color margin{0.0f, 0.0f, 0.0f, 1.0f};  // beside the field on screens wider than the reference
 };
 
 // Screen-space UI, laid out on the 720 x 1280 reference screen.

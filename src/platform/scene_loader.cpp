@@ -530,6 +530,7 @@ void SceneLoader::readParts(GameObject& o, const Json& entry, const std::string&
             .read("orthographicSize", c.orthographicSize)
             .read("fieldOfView", c.fieldOfView)
             .color("background", c.background)
+            .color("margin", c.margin)
             .done();
         o.camera = c;
     }

@@ -91,10 +91,12 @@ TEST(PngWriter, PixelsRoundTripAcrossManyDeflateBlocks) {
 // A hidden offscreen window that writes what it shows to `path` after `seconds`;
 // null, with `error` set, on a machine that cannot open one.
 std::unique_ptr<SdlBackend> offscreen(const std::filesystem::path& path, double seconds, const Figures& figures,
-                                      std::string& error) {
+                                      std::string& error, int width = 0, int height = 0) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::filesystem::remove(path);
     WindowOptions options;
+    options.width = width;
+    options.height = height;
     options.screenshotPath = path.string();
     options.screenshotAfter = seconds;
     return SdlBackend::open(options, figures, error);
@@ -143,6 +145,47 @@ TEST(Screenshot, WritesWhatTheWindowShowsAndExits) {
     const std::uint8_t* field = pixel(540, 900);
     EXPECT_GT(field[2], field[0]);
     EXPECT_GT(field[2], 100);
+    std::filesystem::remove(path);
+}
+
+// A landscape window shows the field as the centred portrait column, the camera's
+// margin colour beside it, and the UI on the column.
+TEST(Screenshot, AWideWindowFillsTheMarginsBesideTheField) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "homeguard_wide_screenshot_test.png";
+    const Figures figures;
+    std::string error;
+    std::unique_ptr<SdlBackend> backend = offscreen(path, 0.1, figures, error, 1400, 800);
+    if (!backend) GTEST_SKIP() << "no offscreen window: " << error;
+
+    Registry registry;
+    MemoryStore store;
+    HouseAds ads;
+    Engine engine({.registry = &registry, .store = &store, .backend = backend.get(), .ads = &ads});
+    engine.loadSceneText(R"({"objects": [
+        {"name": "Main Camera", "camera": {"orthographicSize": 5, "background": "#2050a0", "margin": "#ff0000"}},
+        {"name": "Panel", "ui": {"anchor": [0, 0], "position": [180, 160], "size": [360, 320], "color": "#00ff00"}}]})",
+                         "test");
+    ASSERT_EQ(backend->run(engine), 0);
+
+    const Decoded d = readShot(path);
+    ASSERT_EQ(d.width, 1400);
+    ASSERT_EQ(d.height, 800);
+    const auto pixel = [&](int x, int y) { return &d.rgba[(static_cast<std::size_t>(y) * 1400 + static_cast<std::size_t>(x)) * 4]; };
+    // The column is 450 pixels wide (800 x 9 / 16), from x 475 to 925.
+    for (const int x : {0, 300, 470, 930, 1100, 1399}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(pixel(x, 700)[0], 255);
+        EXPECT_EQ(pixel(x, 700)[1], 0);
+        EXPECT_EQ(pixel(x, 700)[2], 0);
+    }
+    for (const int x : {480, 700, 920}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(pixel(x, 700)[2], pixel(x, 700)[0]) << "the field keeps the camera's blue";
+    }
+    const std::uint8_t* panel = pixel(480, 20);
+    EXPECT_EQ(panel[0], 0);
+    EXPECT_EQ(panel[1], 255) << "the panel hangs from the column's top left corner";
+    EXPECT_EQ(pixel(470, 20)[1], 0);
     std::filesystem::remove(path);
 }
 

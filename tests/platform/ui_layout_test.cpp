@@ -15,13 +15,16 @@ Rect rectOf(World& w, const std::string& name) {
     return r;
 }
 
-// The reference layout scales uniformly to fit; anchors follow the real edges.
+// The reference layout scales uniformly to fit; anchors follow the real edges, on
+// screens wider than the reference those of its centred column.
 TEST(UiLayout, AnchorsFollowTheScreenAndStretchCoversIt) {
     struct Case {
         Vec2 screen;
         float scale;
+        float right;  // the right edge anchors hang from
     };
-    for (const Case c : {Case{{720, 1280}, 1.0f}, Case{{540, 1080}, 0.75f}, Case{{1080, 1920}, 1.5f}, Case{{900, 1280}, 1.0f}}) {
+    for (const Case c : {Case{{720, 1280}, 1.0f, 720}, Case{{540, 1080}, 0.75f, 540}, Case{{1080, 1920}, 1.5f, 1080},
+                         Case{{900, 1280}, 1.0f, 810}, Case{{800, 800}, 0.625f, 625}, Case{{1400, 800}, 0.625f, 925}}) {
         SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
         World w;
         w.backend.setScreenSize(c.screen);
@@ -37,8 +40,8 @@ TEST(UiLayout, AnchorsFollowTheScreenAndStretchCoversIt) {
         EXPECT_FLOAT_EQ(title.y + title.h / 2, c.screen.y / 4);
         EXPECT_FLOAT_EQ(title.w, 400 * c.scale);
         const Rect pause = rectOf(w, "Pause");
-        EXPECT_FLOAT_EQ(pause.x + pause.w, c.screen.x - 20 * c.scale) << "hangs from the right edge";
-        EXPECT_EQ(w.engine->buttonAt({c.screen.x - 60 * c.scale, 60 * c.scale}), &w.find("Pause"));
+        EXPECT_FLOAT_EQ(pause.x + pause.w, c.right - 20 * c.scale) << "hangs from the right edge";
+        EXPECT_EQ(w.engine->buttonAt({c.right - 60 * c.scale, 60 * c.scale}), &w.find("Pause"));
     }
 }
 

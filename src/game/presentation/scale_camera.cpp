@@ -31,13 +31,17 @@ void ScaleCamera::onFirstFrame() {
 }
 
 // The camera carries both projections' settings; both are kept fitted, so whichever
-// one the renderer draws with shows the same play field.
+// one the renderer draws with shows the same play field. A screen wider than the
+// reference still shows the field's whole height (the home and the gun sit at its
+// foot): the field stands centred with margins beside it.
 void ScaleCamera::onFrame(float) {
     if (!componentCamera) return;
     const float aspect = engine().aspect();
     const float t = std::clamp(WidthOrHeight, 0.0f, 1.0f);
-    componentCamera->orthographicSize = lerp(initialSize * targetAspect / aspect, initialSize, t);
-    componentCamera->fieldOfView = lerp(CalcVerticalFov(horizontalFov, aspect), initialFov, t);
+    const float keepWidthSize = std::max(initialSize * targetAspect / aspect, initialSize);
+    const float keepWidthFov = std::max(CalcVerticalFov(horizontalFov, aspect), initialFov);
+    componentCamera->orthographicSize = lerp(keepWidthSize, initialSize, t);
+    componentCamera->fieldOfView = lerp(keepWidthFov, initialFov, t);
 }
 
 }  // namespace hg::game

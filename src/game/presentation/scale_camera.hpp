@@ -1,6 +1,7 @@
 #pragma once
 // Fits the camera to the screen's aspect every frame so the play field keeps the
-// reference screen's width (WidthOrHeight 0), the camera's own height (1) or a blend.
+// reference screen's width (WidthOrHeight 0), the camera's own height (1) or a blend;
+// it never shows less than the reference height.
 #include "platform/behaviour.hpp"
 #include "platform/math.hpp"
 #include "platform/parts.hpp"

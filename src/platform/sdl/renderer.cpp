@@ -86,6 +86,7 @@ void Renderer::draw(const Engine& engine, const Pointer& pointer) {
     drawBackground(engine, steady, shake, bg);
     drawWorld(engine, view);
     flush();
+    if (cam) drawMargins(engine, cam->camera->margin);
     drawUi(engine, pointer);
 
     std::erase_if(memory_, [&](const auto& m) { return m.second.frame != frame_; });
@@ -134,6 +135,19 @@ void Renderer::drawBackground(const Engine& engine, const Affine& steady, Vec2 s
     // The ground covers the whole screen: it is the frame's clear, in one copy.
     const SDL_FRect dst{std::round(shake.x - margin), std::round(shake.y - margin), static_cast<float>(tw), static_cast<float>(th)};
     SDL_RenderCopyF(renderer_, ground_, nullptr, &dst);
+}
+
+// Beside the field's column, on screens wider than the reference, the world the
+// camera also sees (zombies entering, the ground beyond) is covered.
+void Renderer::drawMargins(const Engine& engine, Color margin) {
+    const Vec2 screen = engine.screenSize();
+    float x, y, w, h;
+    engine.safeArea(x, y, w, h);
+    if (x <= 0.0f) return;
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(margin.r * 255), static_cast<Uint8>(margin.g * 255), static_cast<Uint8>(margin.b * 255),
+                           static_cast<Uint8>(margin.a * 255));
+    const SDL_FRect sides[2] = {{0.0f, 0.0f, std::ceil(x), screen.y}, {std::floor(x + w), 0.0f, screen.x - std::floor(x + w), screen.y}};
+    SDL_RenderFillRectsF(renderer_, sides, 2);
 }
 
 // Grass tufts, pebbles and soft patches fixed to the world grid, so the ground

@@ -92,6 +92,7 @@ private:
     void drawBackground(const Engine& engine, const Affine& steady, Vec2 shake, Color background);
     void drawGround(const Engine& engine, const Affine& view, Color background);
     void drawWorld(const Engine& engine, const Affine& view);
+    void drawMargins(const Engine& engine, Color margin);
     void drawUi(const Engine& engine, const Pointer& pointer);
     void flush();  // the canvas's triangles
     void flushAtlas();

@@ -65,7 +65,10 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const WindowOptions& options, const
     int w = static_cast<int>(kReferenceW);
     int h = static_cast<int>(kReferenceH);
     SDL_Rect usable;
-    if (!screenshot && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    if (options.width > 0 && options.height > 0) {
+        w = options.width;
+        h = options.height;
+    } else if (!screenshot && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
         const float usableW = static_cast<float>(usable.w);
         h = static_cast<int>(static_cast<float>(usable.h) * 0.9f);
         w = static_cast<int>(std::lround(static_cast<float>(h) * kReferenceW / kReferenceH));

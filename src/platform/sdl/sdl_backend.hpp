@@ -17,6 +17,9 @@ namespace hg {
 struct WindowOptions {
     std::string title;
     bool fullscreen = false;
+    // The window's size in pixels; 0 x 0 opens it at the reference shape.
+    int width = 0;
+    int height = 0;
     // When set: run `screenshotAfter` seconds of fixed 1/60 s frames in a hidden
     // 720 x 1280 window, write what it shows to this PNG, and exit.
     std::string screenshotPath;

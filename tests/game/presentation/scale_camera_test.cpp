@@ -22,7 +22,9 @@ struct FitCase {
 };
 
 // A tall phone (1080 x 2340) keeps the reference width and shows more height; 9:16
-// screens keep the camera as it is; the blend factor is clamped to [0, 1].
+// screens keep the camera as it is; wider screens (tablets, square and landscape
+// windows) keep the reference height, so the field's foot stays on the screen; the
+// blend factor is clamped to [0, 1].
 const FitCase kFitCases[] = {
     {"TallKeepsWidth", {1080, 2340}, 0.0f, 6.09375f, 70.26f},
     {"TallKeepsHeight", {1080, 2340}, 1.0f, 5.0f, 60.0f},
@@ -32,7 +34,11 @@ const FitCase kFitCases[] = {
     {"ReferenceScreen", {720, 1280}, 0.0f, 5.0f, 60.0f},
     {"ReferenceScreenAnyBlend", {720, 1280}, 0.7f, 5.0f, 60.0f},
     {"OtherNineBySixteen", {1080, 1920}, 0.0f, 5.0f, 60.0f},
-    {"WideTabletShowsLessHeight", {1536, 2048}, 0.0f, 3.75f, 46.83f},
+    {"WideTabletKeepsTheHeight", {1536, 2048}, 0.0f, 5.0f, 60.0f},
+    {"SquareWindowKeepsTheHeight", {800, 800}, 0.0f, 5.0f, 60.0f},
+    {"LandscapeWindowKeepsTheHeight", {1400, 800}, 0.0f, 5.0f, 60.0f},
+    {"LandscapeWindowAnyBlend", {1400, 800}, 0.5f, 5.0f, 60.0f},
+    {"JustNarrowerThanNineBySixteen", {719, 1280}, 0.0f, 5.0f * 720.0f / 719.0f, 60.07f},
 };
 
 class CameraFit : public ::testing::TestWithParam<FitCase> {};
