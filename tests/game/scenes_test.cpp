@@ -60,5 +60,42 @@ TEST(GameScenes, EveryAnimationTheGameSetsIsDeclaredWhereItIsSet) {
         EXPECT_TRUE(seen.contains(name)) << "the run never set " << name;
 }
 
+// A finger meant for one button of a screen must never land on another: the
+// buttons shown together on each full-screen panel keep clear of each other.
+class ScreenButtons : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScreenButtons, NeverOverlapOnTheirScreen) {
+    TestGame game;
+    game.loadScene(1);
+    game.frames(2);
+    struct Box {
+        std::string name;
+        float x, y, w, h;
+    };
+    std::vector<Box> buttons;
+    // The screens are hidden until they open; their layout is already fixed.
+    const GameObject* screen = nullptr;
+    for (Handle h : game.scene().objects())
+        if (const GameObject* o = game.scene().get(h); o && o->name() == GetParam()) screen = o;
+    ASSERT_NE(screen, nullptr);
+    for (Handle h : screen->children()) {
+        const GameObject* child = game.scene().get(h);
+        if (!child || !child->ui || !child->ui->button) continue;
+        Box b{child->name(), 0, 0, 0, 0};
+        game.engine().uiRect(*child, b.x, b.y, b.w, b.h);
+        buttons.push_back(b);
+    }
+    ASSERT_GE(buttons.size(), 2u);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+            const Box& a = buttons[i];
+            const Box& b = buttons[j];
+            const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+            EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scene1, ScreenButtons, ::testing::Values("PauseScreen", "WastedScreen"));
+
 }  // namespace
 }  // namespace hg::test
