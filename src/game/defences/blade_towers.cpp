@@ -49,48 +49,30 @@ void showFill(Scene& scene, ObjectRef image, float value, float full) {
 
 // ---- The towers ----
 
-void BladeTower::beginCharge(float defolt, float& recharge, float& barValue, bool& charged) {
-    recharge = loadFloat(engine().store(), "SaveRechargeTower", defolt);
-    barValue = recharge;
-    charged = false;
-    start(chargeFor(recharge, &charged));
+void BladeTower::onFirstFrame() {
+    *row_->recharge = loadFloat(engine().store(), "SaveRechargeTower", defoltTimeRechargeTower);
+    charge();
 }
 
-void BladeTower::launch(TemplateRef blade, ObjectRef at, float recharge, float& barValue, bool& charged) {
-    const GameObject* point = scene().get(at);
+void BladeTower::ActivateButtonTower() {
+    if (!boolRecharge) return;
+    *row_->active = 1;
+    fire(effect, row_->effect);
+    const GameObject* point = scene().get(home);
     scene().instantiate(blade, point ? point->position() : object().position());
-    charged = false;
-    barValue = recharge;
-    start(chargeFor(recharge, &charged));
+    charge();
+}
+
+void BladeTower::charge() {
+    *row_->barValue = *row_->recharge;
+    boolRecharge = false;
+    start(chargeFor(*row_->recharge, &boolRecharge));
 }
 
 // The flag is the tower's own member, and the routine dies with the tower.
 Routine BladeTower::chargeFor(double seconds, bool* charged) {
     co_await wait(seconds);
     *charged = true;
-}
-
-void SpawnTowerLeft::onFirstFrame() {
-    beginCharge(defoltTimeRechargeTower, timeRechargeTower, ProgresBaeLeftTower::valueLeftTower, boolRecharge);
-}
-
-void SpawnTowerLeft::ActivateButtonTower() {
-    if (!boolRecharge) return;
-    TimeLifeTower::activeTowerNowLeft = 1;
-    FIRE(ApStartLeftBladeWorkEffectEvent);
-    launch(TowerLeft, SpawnTowerLeftPosition, timeRechargeTower, ProgresBaeLeftTower::valueLeftTower, boolRecharge);
-}
-
-void SpawnTowerRight::onFirstFrame() {
-    beginCharge(defoltTimeRechargeTower, timeRechargeTower, ProgresBaeRightTower::valueRightTower, boolRecharge);
-}
-
-void SpawnTowerRight::ActivateButtonTower() {
-    if (!boolRecharge) return;
-    TimeLifeTower::activeTowerNowRight = 1;
-    FIRE(ApStartRightBladeWorkEffectEvent);
-    launch(TowerRight, SpawnTowerRightPosition, timeRechargeTower, ProgresBaeRightTower::valueRightTower,
-           boolRecharge);
 }
 
 // ---- The blade ----
@@ -209,16 +191,8 @@ Routine TimeLifeTower::backLeft() {
 
 // ---- The bars ----
 
-void ProgresBaeLeftTower::onPhysicsStep(float dt) { countDown(valueLeftTower, dt); }
+void TowerBar::onPhysicsStep(float dt) { countDown(*row_->value, dt); }
 
-void ProgresBaeLeftTower::onFrame(float) {
-    showFill(scene(), image, valueLeftTower, SpawnTowerLeft::timeRechargeTower);
-}
-
-void ProgresBaeRightTower::onPhysicsStep(float dt) { countDown(valueRightTower, dt); }
-
-void ProgresBaeRightTower::onFrame(float) {
-    showFill(scene(), image, valueRightTower, SpawnTowerRight::timeRechargeTower);
-}
+void TowerBar::onFrame(float) { showFill(scene(), image, *row_->value, *row_->full); }
 
 }  // namespace hg::game

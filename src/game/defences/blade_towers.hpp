@@ -3,71 +3,11 @@
 // blade from its edge to the button's x, holds it there a while and pulls it back;
 // the tower then charges again for a time the upgrade shop shortens, and its bar
 // runs down while it does. The two sides are mirror copies.
+#include "game/family.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 
 namespace hg::game {
-
-// What both sides share: the charge, read from stored progress at the first frame
-// and started again at each launch.
-class BladeTower : public Behaviour {
-protected:
-    // The recharge time of the run, the bar full and the tower not charged.
-    void beginCharge(float defolt, float& recharge, float& barValue, bool& charged);
-    // A blade out from `at`, and the charge started again at once.
-    void launch(TemplateRef blade, ObjectRef at, float recharge, float& barValue, bool& charged);
-
-private:
-    Routine chargeFor(double seconds, bool* charged);
-};
-
-class SpawnTowerLeft final : public BladeTower {
-    HG_BEHAVIOUR(SpawnTowerLeft);
-
-    TemplateRef TowerLeft;
-    ObjectRef SpawnTowerLeftPosition;
-    float defoltTimeRechargeTower = 10.0f;
-    static inline float timeRechargeTower = 0.0f;  // this side's recharge of the run
-    bool boolRecharge = false;
-    Event ApStartLeftBladeWorkEffectEvent;
-
-    void onFirstFrame() override;
-    void ActivateButtonTower();
-
-    static void describe(Describe<Self>& d) {
-        d.FIELD(TowerLeft)
-            .FIELD(SpawnTowerLeftPosition)
-            .FIELD(defoltTimeRechargeTower)
-            .FIELD(timeRechargeTower)
-            .FIELD(boolRecharge)
-            .FIELD(ApStartLeftBladeWorkEffectEvent)
-            .HANDLER(ActivateButtonTower);
-    }
-};
-
-class SpawnTowerRight final : public BladeTower {
-    HG_BEHAVIOUR(SpawnTowerRight);
-
-    TemplateRef TowerRight;
-    ObjectRef SpawnTowerRightPosition;
-    float defoltTimeRechargeTower = 10.0f;
-    static inline float timeRechargeTower = 0.0f;  // this side's recharge of the run
-    bool boolRecharge = false;
-    Event ApStartRightBladeWorkEffectEvent;
-
-    void onFirstFrame() override;
-    void ActivateButtonTower();
-
-    static void describe(Describe<Self>& d) {
-        d.FIELD(TowerRight)
-            .FIELD(SpawnTowerRightPosition)
-            .FIELD(defoltTimeRechargeTower)
-            .FIELD(timeRechargeTower)
-            .FIELD(boolRecharge)
-            .FIELD(ApStartRightBladeWorkEffectEvent)
-            .HANDLER(ActivateButtonTower);
-    }
-};
 
 // One blade: out from its tower in fixed steps until it reaches its button's x,
 // a stay there, and back until it is home, where it is removed.
@@ -109,29 +49,117 @@ private:
     bool turned_ = false;
 };
 
-// The recharge still to run of each side, shown as a draining bar.
-class ProgresBaeLeftTower final : public Behaviour {
+// One side, as scene data names it: its blade's template, the point blades start
+// from and the launch's sound event; its class-wide recharge; the bar it drains
+// and the blade's flag for it.
+struct TowerSideRow {
+    const char* blade;
+    const char* home;
+    const char* rechargeName;
+    float* recharge;
+    const char* effect;
+    float* barValue;
+    int* active;
+};
+
+// What both sides share: the charge, read from stored progress at the first frame
+// and started again at each launch.
+class BladeTower : public Behaviour {
+public:
+    TemplateRef blade;
+    ObjectRef home;
+    float defoltTimeRechargeTower = 10.0f;
+    bool boolRecharge = false;
+    Event effect;
+
+    void onFirstFrame() override;
+    void ActivateButtonTower();
+
+    template <class D>
+    static void describeRow(Describe<D>& d, const TowerSideRow& row) {
+        d.field(row.blade, static_cast<TemplateRef D::*>(&BladeTower::blade))
+            .field(row.home, static_cast<ObjectRef D::*>(&BladeTower::home))
+            .field("defoltTimeRechargeTower", static_cast<float D::*>(&BladeTower::defoltTimeRechargeTower))
+            .field(row.rechargeName, row.recharge)
+            .field("boolRecharge", static_cast<bool D::*>(&BladeTower::boolRecharge))
+            .field(row.effect, static_cast<Event D::*>(&BladeTower::effect))
+            .handler("ActivateButtonTower", static_cast<void (D::*)()>(&BladeTower::ActivateButtonTower));
+    }
+
+protected:
+    explicit BladeTower(const TowerSideRow& row) : row_(&row) {}
+
+private:
+    // The recharge started again: the bar full and the tower not charged.
+    void charge();
+    Routine chargeFor(double seconds, bool* charged);
+    const TowerSideRow* row_;
+};
+
+// A side's row names its bar, and its bar reads the side's recharge: the rows
+// are written once both sides and both bars are declared.
+class SpawnTowerLeft final : public FamilyMember<SpawnTowerLeft, BladeTower> {
+    HG_BEHAVIOUR(SpawnTowerLeft);
+    static inline float timeRechargeTower = 0.0f;  // this side's recharge of the run
+    static const TowerSideRow kRow;
+};
+
+class SpawnTowerRight final : public FamilyMember<SpawnTowerRight, BladeTower> {
+    HG_BEHAVIOUR(SpawnTowerRight);
+    static inline float timeRechargeTower = 0.0f;
+    static const TowerSideRow kRow;
+};
+
+// The recharge still to run of each side, shown as a draining bar: the value
+// under its name, and the full length, the side's recharge.
+struct TowerBarRow {
+    const char* valueName;
+    float* value;
+    const float* full;
+};
+
+class TowerBar : public Behaviour {
+public:
+    ObjectRef image;
+
+    void onFrame(float dt) override;
+    void onPhysicsStep(float dt) override;
+
+    template <class D>
+    static void describeRow(Describe<D>& d, const TowerBarRow& row) {
+        d.field("image", static_cast<ObjectRef D::*>(&TowerBar::image)).field(row.valueName, row.value);
+    }
+
+protected:
+    explicit TowerBar(const TowerBarRow& row) : row_(&row) {}
+
+private:
+    const TowerBarRow* row_;
+};
+
+class ProgresBaeLeftTower final : public FamilyMember<ProgresBaeLeftTower, TowerBar> {
     HG_BEHAVIOUR(ProgresBaeLeftTower);
-
-    ObjectRef image;
     static inline float valueLeftTower = 0.0f;
-
-    void onFrame(float dt) override;
-    void onPhysicsStep(float dt) override;
-
-    static void describe(Describe<Self>& d) { d.FIELD(image).FIELD(valueLeftTower); }
+    static constexpr TowerBarRow kRow{CLASS_WIDE(valueLeftTower), &SpawnTowerLeft::timeRechargeTower};
 };
 
-class ProgresBaeRightTower final : public Behaviour {
+class ProgresBaeRightTower final : public FamilyMember<ProgresBaeRightTower, TowerBar> {
     HG_BEHAVIOUR(ProgresBaeRightTower);
-
-    ObjectRef image;
     static inline float valueRightTower = 0.0f;
-
-    void onFrame(float dt) override;
-    void onPhysicsStep(float dt) override;
-
-    static void describe(Describe<Self>& d) { d.FIELD(image).FIELD(valueRightTower); }
+    static constexpr TowerBarRow kRow{CLASS_WIDE(valueRightTower), &SpawnTowerRight::timeRechargeTower};
 };
+
+inline const TowerSideRow SpawnTowerLeft::kRow{"TowerLeft",
+                                               "SpawnTowerLeftPosition",
+                                               CLASS_WIDE(timeRechargeTower),
+                                               "ApStartLeftBladeWorkEffectEvent",
+                                               &ProgresBaeLeftTower::valueLeftTower,
+                                               &TimeLifeTower::activeTowerNowLeft};
+inline const TowerSideRow SpawnTowerRight::kRow{"TowerRight",
+                                                "SpawnTowerRightPosition",
+                                                CLASS_WIDE(timeRechargeTower),
+                                                "ApStartRightBladeWorkEffectEvent",
+                                                &ProgresBaeRightTower::valueRightTower,
+                                                &TimeLifeTower::activeTowerNowRight};
 
 }  // namespace hg::game
