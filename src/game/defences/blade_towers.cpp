@@ -141,48 +141,25 @@ void TimeLifeTower::step(Vec2 dir, float length) {
     object().setPosition({p.x + (turned_ ? -x : x), p.y + d.y * length, p.z});
 }
 
-Routine TimeLifeTower::outRight() {
+Routine TimeLifeTower::out(float& interval, const Vec2& dir, float side, const Vec2& button,
+                           void (TimeLifeTower::*home)()) {
     for (;;) {
-        co_await wait(fixedUndataMyRught);
-        step(dirLeft, speedMoveBlade);
-        if (object().position().x > vectorTowerRight.x) continue;
-        fixedUndataMyRught = kArrivedStepSeconds;
+        co_await wait(interval);
+        step(dir, side * speedMoveBlade);
+        if (side * (object().position().x - button.x) > 0.0f) continue;
+        interval = kArrivedStepSeconds;
         co_await wait(TimeLifeBlade);
-        MoveBackRightBlade();
+        (this->*home)();
         co_return;
     }
 }
 
-Routine TimeLifeTower::outLeft() {
-    for (;;) {
-        co_await wait(fixedUndataMyLeft);
-        step(dirRight, -speedMoveBlade);
-        if (object().position().x < vectorTowerLeft.x) continue;
-        fixedUndataMyLeft = kArrivedStepSeconds;
-        co_await wait(TimeLifeBlade);
-        MoveBackLeftBlade();
-        co_return;
-    }
-}
-
-Routine TimeLifeTower::backRight() {
+Routine TimeLifeTower::back(const Vec2& dir, float side, const char* home) {
     for (;;) {
         co_await wait(kStepSeconds);
-        step(dirRight, speedMoveBlade);
-        const GameObject* home = scene().find(named::SpawnRightTower);
-        if (!home || object().position().x >= home->position().x) {
-            object().remove();
-            co_return;
-        }
-    }
-}
-
-Routine TimeLifeTower::backLeft() {
-    for (;;) {
-        co_await wait(kStepSeconds);
-        step(dirLeft, -speedMoveBlade);
-        const GameObject* home = scene().find(named::SpawnLeftTower);
-        if (!home || object().position().x <= home->position().x) {
+        step(dir, side * speedMoveBlade);
+        const GameObject* point = scene().find(home);
+        if (!point || side * (point->position().x - object().position().x) <= 0.0f) {
             object().remove();
             co_return;
         }

@@ -4,6 +4,7 @@
 // the tower then charges again for a time the upgrade shop shortens, and its bar
 // runs down while it does. The two sides are mirror copies.
 #include "game/family.hpp"
+#include "game/scene_names.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 
@@ -31,10 +32,10 @@ class TimeLifeTower final : public Behaviour {
 
     void onFirstFrame() override;
 
-    void MoveRightBlade() { start(outRight()); }
-    void MoveLeftBlade() { start(outLeft()); }
-    void MoveBackRightBlade() { start(backRight()); }
-    void MoveBackLeftBlade() { start(backLeft()); }
+    void MoveRightBlade() { start(out(fixedUndataMyRught, dirLeft, 1.0f, vectorTowerRight, &Self::MoveBackRightBlade)); }
+    void MoveLeftBlade() { start(out(fixedUndataMyLeft, dirRight, -1.0f, vectorTowerLeft, &Self::MoveBackLeftBlade)); }
+    void MoveBackRightBlade() { start(back(dirRight, 1.0f, named::SpawnRightTower)); }
+    void MoveBackLeftBlade() { start(back(dirLeft, -1.0f, named::SpawnLeftTower)); }
 
     static void describe(Describe<Self>& d);
 
@@ -42,10 +43,11 @@ private:
     // A step along the blade's own axes: a left blade is turned about its vertical
     // axis, so its own x runs the other way.
     void step(Vec2 dir, float length);
-    Routine outRight();
-    Routine outLeft();
-    Routine backRight();
-    Routine backLeft();
+    // The two sides' paths are mirror images: `side` is 1 for the right blade, which
+    // travels out towards smaller x, and -1 for the left one. Out: a step every
+    // `interval` until past `button`, a stay, then `home`. Back: until home.
+    Routine out(float& interval, const Vec2& dir, float side, const Vec2& button, void (TimeLifeTower::*home)());
+    Routine back(const Vec2& dir, float side, const char* home);
     bool turned_ = false;
 };
 
