@@ -92,7 +92,13 @@ void SpawnPoison::describe(Describe<Self>& d) {
         .HANDLER(Recharge);
 }
 
-void SpawnPoison::onFirstFrame() { countPoison = loadInt(engine().store(), "SaveCountPoison", defoltCountPoison); }
+void SpawnPoison::onFirstFrame() {
+    countPoison = loadInt(engine().store(), "SaveCountPoison", defoltCountPoison);
+    // The shop raises the pools' lifetime before any pool has loaded it.
+    if (const GameObject* t = scene().get(Poison); t && t->get<TimeLifePoison>())
+        TimeLifePoison::timeFifePoison =
+            loadInt(engine().store(), "SaveTimeLifePoison", t->get<TimeLifePoison>()->defoltTimeLifePoison);
+}
 
 void SpawnPoison::OnSpawnPoisonEvent() {
     FIRE(ApStartPosinEvent);

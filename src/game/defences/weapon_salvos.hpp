@@ -65,6 +65,7 @@ class SpawnPoison final : public WeaponSalvo {
     Event ApBreakBottlePoisonEven;
     Event ApPoisonEffect;
 
+    // Also loads the pools' lifetime, which the shop raises before any pool has spread.
     void onFirstFrame() override;
 
     void OnSpawnPoisonEvent();

@@ -26,6 +26,10 @@ void registerEconomy(Registry& registry) {
     registry.add<UpDamageMissile>();
     registry.add<UpDamagePoison>();
     registry.add<UpDamageTower>();
+    registry.add<UpCountMissile>();
+    registry.add<UpCountPoison>();
+    registry.add<UpTimeLifePoison>();
+    registry.add<UpRechangeTower>();
     registry.add<OpenCloseStoreUp>();
 }
 

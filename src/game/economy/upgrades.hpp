@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "game/defences/barrier.hpp"
+#include "game/defences/blade_towers.hpp"
 #include "game/defences/home.hpp"
 #include "game/defences/killer.hpp"
+#include "game/defences/weapon_salvos.hpp"
 #include "game/family.hpp"
 #include "game/flow/damage_values.hpp"
 #include "platform/behaviour.hpp"
@@ -147,10 +149,28 @@ UPGRADE(UpDamagePoison, "addDamagePoison", "costScoreUpDamagePoison", "costCrist
         "TextCostScoreUpDamagePoison", "TextCostCristalUpDamagePoison", "ActivateButtonUpDamagePoison",
         "CristalActivateButtonUpDamagePoison", "SaveDamagePoison", "SaveCostScoreUpDamagePoison",
         "SaveCostCristalUpDamagePoison", &DamagePoison::damsgePoison);
+UPGRADE(UpCountMissile, "addCountMissile", "costScoreUpCountMissile", "costCristalUpCountMissile",
+        "TextCostScoreUpCountMissile", "TextCostCristalUpCountMissile", "ActivateButtonUpCountMissile",
+        "CristalActivateButtonUpCountMissile", "SaveCountMissile", "SaveCostScoreUpCountMissile",
+        "SaveCostCristalUpCountMissile", &SpawnMissileSalvo::countMissile);
+UPGRADE(UpCountPoison, "addCountPoison", "costScoreUpCountPoison", "costCristalUpCountPoison",
+        "TextCostScoreUpCountPoison", "TextCostCriatslUpCountPoison", "ActivateButtonUpCountMissile",
+        "CristalActivateButtonUpCountMissile", "SaveCountPoison", "SaveCostScoreUpCountPoison",
+        "SaveCostCristalUpCountPoison", &SpawnPoison::countPoison);
+UPGRADE(UpTimeLifePoison, "addTimeLifePoison", "costScoreUpTimeLifePoison", "costCristalUpTimeLifePoison",
+        "TextCostScoreUpTimeLifePoison", "TextCostCristalUpTimeLifePoison", "ActivateButtonUpTimeLifePoison",
+        "CristalActivateButtonUpTimeLifePoison", "SaveTimeLifePoison", "SaveCostScoreUpTimeLifePoison",
+        "SaveCostCristalUpTimeLifePoison", &TimeLifePoison::timeFifePoison);
 UPGRADE(UpDamageTower, "addDamageTower", "costScoreUpDamageTower", "costCristalUpDamageTower",
         "TextCostScoreUpDamageTower", "TextCostCristalUpDamageTower", "ActivateButtonUpDamageTower",
         "CristalActivateButtonUpDamageTower", "SaveDamageTower", "SaveCostScoreUpDamageTower",
         "SaveCostCristalUpDamageTower", &DamageTower::damsgeTower);
+// Only the left tower's recharge changes at once; the right one reads the stored
+// time when the scene next loads.
+UPGRADE(UpRechangeTower, "addRechargeTower", "costScoreUpRechargeTower", "costCristalUpRechargeTower",
+        "TextCostScoreUpRechargeTower", "TextCostCriatalUpRechargeTower", "ActivateButtonUpDamageTower",
+        "CristalActivateButtonUpRechargeBullet", "SaveRechargeTower", "SaveCostScoreUpRechargeTower",
+        "SaveCostCristalUpRechargeTower", nullptr, &SpawnTowerLeft::timeRechargeTower, "minRechargeTower");
 
 #undef UPGRADE
 

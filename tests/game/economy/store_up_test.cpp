@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/defences/barrier.hpp"
+#include "game/defences/blade_towers.hpp"
+#include "game/defences/weapon_salvos.hpp"
 #include "game/defences/lost_run_field.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/upgrades.hpp"
@@ -81,17 +83,82 @@ TEST_F(StoreUpTest, ATapOnAPriceBuysAndTheBalanceAndPriceShowAtOnce) {
     EXPECT_EQ(text("ValueDamageBullet"), std::to_string(DamageBullet::damageBullet));
 }
 
-// No barrier has stood yet in this process: the health bought is added to the
-// barrier's own, not to a value nothing has loaded.
-TEST_F(StoreUpTest, BarrierHealthBoughtBeforeAnyBarrierStoodRaisesTheBarriersOwn) {
+// Nothing has loaded the value yet in this process (no barrier has stood, no pool
+// has spread): what is bought is added to the template's own value, not to nothing.
+struct BoughtBeforeLoaded {
+    const char* name;
+    const char* button;
+    const char* key;
+    int (*own)(Scene&);
+    int (*step)(Scene&);
+    int (*value)();
+};
+
+class ValueBoughtBeforeItsOwnerLoadedIt : public StoreUpTest,
+                                          public ::testing::WithParamInterface<BoughtBeforeLoaded> {};
+
+TEST_P(ValueBoughtBeforeItsOwnerLoadedIt, RaisesTheTemplatesOwn) {
+    const BoughtBeforeLoaded& c = GetParam();
     ScoreInGame::scoreInUp = 1000;
     press("ButtonPause");
     press("ButtonPauseGoToUp");
-    const int own = engine().scene().findTemplate("Barrier")->get<Barrier>()->defoltHealthBarrier;
-    const int step = test::anyObject(engine().scene(), "RowHealthBarrier")->get<UpHealthBarrier>()->stepInt;
-    press("ButtonScoreHealthBarrier");
-    EXPECT_EQ(Barrier::healthBarrier, own + step);
-    EXPECT_EQ(game->store().getInt("SaveHealthBarrier"), own + step);
+    const int own = c.own(engine().scene());
+    const int step = c.step(engine().scene());
+    press(c.button);
+    EXPECT_EQ(c.value(), own + step);
+    EXPECT_EQ(game->store().getInt(c.key), own + step);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoreUp, ValueBoughtBeforeItsOwnerLoadedIt,
+    ::testing::Values(
+        BoughtBeforeLoaded{
+            "BarrierHealth", "ButtonScoreHealthBarrier", "SaveHealthBarrier",
+            [](Scene& s) { return s.findTemplate("Barrier")->get<Barrier>()->defoltHealthBarrier; },
+            [](Scene& s) { return test::anyObject(s, "RowHealthBarrier")->get<UpHealthBarrier>()->stepInt; },
+            [] { return Barrier::healthBarrier; }},
+        BoughtBeforeLoaded{
+            "PoolLifetime", "ButtonScoreTimeLifePoison", "SaveTimeLifePoison",
+            [](Scene& s) { return s.findTemplate("Poison")->get<TimeLifePoison>()->defoltTimeLifePoison; },
+            [](Scene& s) { return test::anyObject(s, "RowTimeLifePoison")->get<UpTimeLifePoison>()->stepInt; },
+            [] { return TimeLifePoison::timeFifePoison; }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A bought tower charge shortens the left tower's next wait in this scene; the right
+// tower keeps its time until the scene loads again, and then reads the stored one.
+TEST_F(StoreUpTest, TowerChargeShortensTheLeftWaitAtOnceAndTheRightFromTheNextLoad) {
+    ScoreInGame::scoreInUp = 1000;
+    auto left = [&] { return test::anyObject(engine().scene(), "TowerSpawners")->get<SpawnTowerLeft>(); };
+    auto right = [&] { return test::anyObject(engine().scene(), "TowerSpawners")->get<SpawnTowerRight>(); };
+    const float before = SpawnTowerRight::timeRechargeTower;
+    ASSERT_EQ(SpawnTowerLeft::timeRechargeTower, before);
+    press("ButtonPause");
+    press("ButtonPauseGoToUp");
+    const float step = test::anyObject(engine().scene(), "RowRechangeTower")->get<UpRechangeTower>()->stepFloat;
+    press("ButtonScoreRechangeTower");
+    press("ButtonCloseStoreUp");
+    EXPECT_FLOAT_EQ(SpawnTowerLeft::timeRechargeTower, before - step);
+    EXPECT_FLOAT_EQ(SpawnTowerRight::timeRechargeTower, before);
+    EXPECT_FLOAT_EQ(game->store().getFloat("SaveRechargeTower"), before - step);
+
+    for (int f = 0; f < 60 * 60 && !(left()->boolRecharge && right()->boolRecharge); ++f) game->frames(1);
+    ASSERT_TRUE(left()->boolRecharge && right()->boolRecharge);
+    press("ButtonActivateTowerLeft");
+    press("ButtonActivateTowerRigft");
+    // Seconds from the two launches (a frame apart) until each side is charged, at 60 frames a second.
+    double leftCharged = 0.0, rightCharged = 0.0;
+    for (int f = 1; f <= 60 * 60 && !(leftCharged > 0.0 && rightCharged > 0.0); ++f) {
+        game->frames(1);
+        if (leftCharged == 0.0 && left()->boolRecharge) leftCharged = f / 60.0;
+        if (rightCharged == 0.0 && right()->boolRecharge) rightCharged = f / 60.0;
+    }
+    EXPECT_NEAR(leftCharged, before - step, 0.05);
+    EXPECT_NEAR(rightCharged, before, 0.05);
+
+    game->loadScene(1);
+    game->frames(2);
+    EXPECT_FLOAT_EQ(SpawnTowerRight::timeRechargeTower, before - step);
+    EXPECT_FLOAT_EQ(SpawnTowerLeft::timeRechargeTower, before - step);
 }
 
 // On the reference portrait screen every row lies inside the screen, apart from the
@@ -113,7 +180,7 @@ TEST_F(StoreUpTest, EveryRowFitsThePortraitScreenWithFingerSizedButtons) {
         GameObject* o = engine().scene().get(h);
         if (o && o->name().starts_with("Row") && o->activeInHierarchy()) rows.push_back(rect(o->name()));
     }
-    ASSERT_EQ(rows.size(), 9u);
+    ASSERT_EQ(rows.size(), 13u);
     rows.push_back(rect("ButtonCloseStoreUp"));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Rect& r = rows[i];

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "game/defences/barrier.hpp"
+#include "game/defences/blade_towers.hpp"
 #include "game/defences/home.hpp"
 #include "game/defences/killer.hpp"
+#include "game/defences/weapon_salvos.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
 #include "game/flow/damage_values.hpp"
@@ -88,6 +90,23 @@ const Member kMembers[] = {
      "TextCostScoreUpDamageTower", "TextCostCristalUpDamageTower", "ActivateButtonUpDamageTower",
      "CristalActivateButtonUpDamageTower", "SaveDamageTower", "SaveCostScoreUpDamageTower",
      "SaveCostCristalUpDamageTower", INT_VALUE(DamageTower, damsgeTower)},
+    {"UpCountMissile", "addCountMissile", "", "costScoreUpCountMissile", "costCristalUpCountMissile",
+     "TextCostScoreUpCountMissile", "TextCostCristalUpCountMissile", "ActivateButtonUpCountMissile",
+     "CristalActivateButtonUpCountMissile", "SaveCountMissile", "SaveCostScoreUpCountMissile",
+     "SaveCostCristalUpCountMissile", INT_VALUE(SpawnMissileSalvo, countMissile)},
+    {"UpCountPoison", "addCountPoison", "", "costScoreUpCountPoison", "costCristalUpCountPoison",
+     "TextCostScoreUpCountPoison", "TextCostCriatslUpCountPoison", "ActivateButtonUpCountMissile",
+     "CristalActivateButtonUpCountMissile", "SaveCountPoison", "SaveCostScoreUpCountPoison",
+     "SaveCostCristalUpCountPoison", INT_VALUE(SpawnPoison, countPoison)},
+    {"UpTimeLifePoison", "addTimeLifePoison", "", "costScoreUpTimeLifePoison", "costCristalUpTimeLifePoison",
+     "TextCostScoreUpTimeLifePoison", "TextCostCristalUpTimeLifePoison", "ActivateButtonUpTimeLifePoison",
+     "CristalActivateButtonUpTimeLifePoison", "SaveTimeLifePoison", "SaveCostScoreUpTimeLifePoison",
+     "SaveCostCristalUpTimeLifePoison", INT_VALUE(TimeLifePoison, timeFifePoison)},
+    {"UpRechangeTower", "addRechargeTower", "minRechargeTower", "costScoreUpRechargeTower",
+     "costCristalUpRechargeTower", "TextCostScoreUpRechargeTower", "TextCostCriatalUpRechargeTower",
+     "ActivateButtonUpDamageTower", "CristalActivateButtonUpRechargeBullet", "SaveRechargeTower",
+     "SaveCostScoreUpRechargeTower", "SaveCostCristalUpRechargeTower",
+     FLOAT_VALUE(SpawnTowerLeft, timeRechargeTower)},
 };
 
 #undef INT_VALUE
