@@ -7,6 +7,7 @@
 
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
+#include "game/flow/pause.hpp"
 #include "game/flow/stored_progress.hpp"
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
@@ -124,7 +125,9 @@ void OpenCloseStoreUp::ActivateButtonGoToUp() {
 }
 
 void OpenCloseStoreUp::ActivateButtonCloseStoreUp() {
-    engine().setTimeScale(1.0f);
+    // Closed over the pause screen (opened under it when the player left), the game
+    // stays paused until the pause's own resume.
+    if (!Pause::boolOpenPause) engine().setTimeScale(1.0f);
     if (GameObject* panel = scene().get(StoreUp)) panel->setActive(false);
     bollOpenUp = false;
 }

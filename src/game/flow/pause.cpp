@@ -1,5 +1,6 @@
 #include "game/flow/pause.hpp"
 
+#include "game/economy/upgrades.hpp"
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
@@ -9,10 +10,10 @@ namespace hg::game {
 void Pause::onFirstFrame() { show(false); }
 
 void Pause::onFocusLost() {
-    // A run is on while game time runs and the home stands: the start screen, the
-    // pause itself and the game-over screen stay as they are.
-    const GameObject* screen = scene().get(PauseUI);
-    if (engine().timeScale() <= 0.0f || (screen && screen->activeSelf()) || scene().withTag("Home").empty()) return;
+    // A run is on while the home stands and game time runs or the shop holds it: the
+    // start screen, the pause itself and the game-over screen stay as they are.
+    const bool held = engine().timeScale() <= 0.0f && !OpenCloseStoreUp::bollOpenUp;
+    if (held || boolOpenPause || scene().withTag("Home").empty()) return;
     ActivateButtonOpenPause();
 }
 
@@ -29,6 +30,7 @@ void Pause::ActivateButtonClosePause() {
 }
 
 void Pause::show(bool on) {
+    boolOpenPause = on;
     if (GameObject* screen = scene().get(PauseUI)) screen->setActive(on);
 }
 

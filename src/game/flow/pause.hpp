@@ -11,9 +11,12 @@ class Pause final : public Behaviour {
     ObjectRef PauseUI;
     Event StopKIller;   // the gun ignores touches while paused
     Event StartKiller;
+    static inline bool boolOpenPause = false;  // the pause screen is up: a panel closing over it keeps the game still
 
     void onFirstFrame() override;
     // Leaving during a run pauses it, so coming back finds the pause screen, not bites.
+    // The shop over a run holds the game still itself; the pause opens under it, so
+    // closing the shop comes back to the pause screen.
     void onFocusLost() override;
     void ActivateButtonOpenPause();
     void ActivateButtonClosePause();
@@ -22,6 +25,7 @@ class Pause final : public Behaviour {
         d.FIELD(PauseUI)
             .FIELD(StopKIller)
             .FIELD(StartKiller)
+            .FIELD(boolOpenPause)
             .HANDLER(ActivateButtonOpenPause)
             .HANDLER(ActivateButtonClosePause);
     }

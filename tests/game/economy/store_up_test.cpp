@@ -21,7 +21,7 @@ namespace hg::game {
 namespace {
 
 class StoreUpTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         game = std::make_unique<test::TestGame>();
         game->loadScene(1);
@@ -68,6 +68,55 @@ TEST_F(StoreUpTest, FromTheGameOverScreenTheShopOpensOverItAndClosesBackToIt) {
     EXPECT_FALSE(shown("StoreUp"));
     EXPECT_TRUE(shown("WastedScreen"));
 }
+
+// Leaving the game while the shop is open: over a run, the pause opens under the
+// shop and closing the shop comes back to it, still paused; over the game-over
+// screen there is no run to pause and closing goes back to that screen.
+struct ShopFocusCase {
+    const char* name;
+    void (*open)(StoreUpTest&);
+    const char* under;  // the screen the shop closes back to
+    bool pauseUnder;
+};
+
+class FocusLostInTheShop : public StoreUpTest, public ::testing::WithParamInterface<ShopFocusCase> {};
+
+TEST_P(FocusLostInTheShop, ComesBackToTheShopAndClosesToTheScreenUnderIt) {
+    const ShopFocusCase& c = GetParam();
+    c.open(*this);
+    ASSERT_TRUE(shown("StoreUp"));
+    engine().focusLost();
+    game->frames(30);  // back in the game
+    EXPECT_TRUE(shown("StoreUp"));
+    EXPECT_EQ(shown("PauseScreen"), c.pauseUnder);
+    EXPECT_EQ(engine().timeScale(), 0.0f);
+    press("ButtonCloseStoreUp");
+    EXPECT_FALSE(shown("StoreUp"));
+    EXPECT_TRUE(shown(c.under));
+    EXPECT_EQ(engine().timeScale(), c.pauseUnder ? 0.0f : 1.0f) << "nothing runs under the pause screen";
+    if (c.pauseUnder) {
+        press("ButtonResume");
+        EXPECT_FALSE(shown("PauseScreen"));
+        EXPECT_EQ(engine().timeScale(), 1.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreUp, FocusLostInTheShop,
+                         ::testing::Values(ShopFocusCase{"FromThePause",
+                                                         [](StoreUpTest& shop) {
+                                                             shop.press("ButtonPause");
+                                                             shop.press("ButtonPauseGoToUp");
+                                                         },
+                                                         "PauseScreen", true},
+                                           ShopFocusCase{"FromTheGameOverScreen",
+                                                         [](StoreUpTest& shop) {
+                                                             shop.game->call("Home", "HomeAttack",
+                                                                          "DeathHomeBeforeBossFour");
+                                                             shop.game->frames(100);
+                                                             shop.press("ButtonGoToUp");
+                                                         },
+                                                         "WastedScreen", false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(StoreUpTest, ATapOnAPriceBuysAndTheBalanceAndPriceShowAtOnce) {
     ScoreInGame::scoreInUp = 120;
