@@ -1,6 +1,6 @@
-// From nothing to the first frame on the screen: the game (window, renderer, font,
-// sound, store, registry, the start scene and its first frame, presented; not the
-// closing down after it) against
+// From nothing to the first frame on the screen: the game started as `homeguard`
+// starts it (window, renderer, font, sound, store, registry, the start scene) and
+// its first frame, presented (not the closing down after it), against
 // the floor of a bare SDL program that opens the same window, loads the same font
 // and presents. Both run in turn in one benchmark, so a shared machine's load falls
 // on both alike, each in a fresh process; `ratio` is the game's time over the floor's. The window is on the
@@ -22,12 +22,7 @@
 #include <optional>
 #include <string>
 
-#include "game/game_registry.hpp"
-#include "game/presentation/figures.hpp"
-#include "platform/engine.hpp"
-#include "platform/figure.hpp"
-#include "platform/sdl/sdl_backend.hpp"
-#include "platform/sqlite_store.hpp"
+#include "app/play.hpp"
 
 namespace {
 
@@ -65,23 +60,15 @@ Result bareFloor() {
 Result gameFirstFrame(const std::filesystem::path& store) {
     std::filesystem::remove(store);
     const auto start = Clock::now();
-    hg::WindowOptions window;
-    window.assetsDir = HOMEGUARD_ASSETS_DIR;
-    hg::Figures figures;
-    hg::game::registerFigures(figures);
+    hg::app::Options options;
+    options.store = store;
+    options.scenes = HOMEGUARD_SCENES_DIR;
     std::string error;
-    std::unique_ptr<hg::SdlBackend> backend = hg::SdlBackend::open(window, figures, error);
-    if (!backend) return {};
-    hg::Registry registry;
-    hg::game::registerGame(registry);
-    hg::SqliteStore progress(store);
-    hg::HouseAds ads;
-    hg::Engine engine({.registry = &registry, .store = &progress, .backend = backend.get(), .ads = &ads,
-                       .scenesDir = HOMEGUARD_SCENES_DIR});
-    engine.loadSceneNow(0);
+    const std::unique_ptr<hg::app::Game> game = hg::app::startGame(options, error);
+    if (!game) return {};
     // The main loop's first turn: a frame of 1/60 s, drawn, presented.
-    engine.frame(1.0 / 60.0);
-    backend->present();
+    game->engine->frame(1.0 / 60.0);
+    game->backend->present();
     return Clock::now() - start;
 }
 

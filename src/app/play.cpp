@@ -2,13 +2,12 @@
 
 #include <SDL.h>
 
+#include <future>
 #include <iostream>
 
 #include "game/game_registry.hpp"
 #include "game/presentation/figures.hpp"
-#include "platform/engine.hpp"
-#include "platform/sdl/sdl_backend.hpp"
-#include "platform/sqlite_store.hpp"
+#include "platform/background.hpp"
 
 namespace hg::app {
 namespace {
@@ -24,7 +23,12 @@ std::filesystem::path defaultStorePath() {
 
 }  // namespace
 
-int runPlay(const Options& options) {
+Game::Game() {
+    game::registerFigures(figures);
+    game::registerGame(registry);
+}
+
+std::unique_ptr<Game> startGame(const Options& options, std::string& error) {
     WindowOptions window;
     window.title = "Homeguard";
     window.fullscreen = options.fullscreen;
@@ -34,27 +38,15 @@ int runPlay(const Options& options) {
         window.screenshotPath = options.screenshot->string();
         window.screenshotAfter = options.after;
     }
-    // In a browser the page drives the loop after `run` returns: all it uses lives on the heap.
-    struct Game {
-        Game() {
-            game::registerFigures(figures);
-            game::registerGame(registry);
-        }
-        Figures figures;
-        Registry registry;
-        std::unique_ptr<SdlBackend> backend;  // destroyed after the engine and the store it serves
-        std::unique_ptr<SqliteStore> store;
-        HouseAds ads;
-        std::unique_ptr<Engine> engine;
-    };
+    // SQLite opens the store while SDL makes the window and its renderer, which take
+    // longer: the first frame's reads and writes (the start screen writes) find it open.
+    const std::filesystem::path path = options.store ? *options.store : defaultStorePath();
+    std::future<std::unique_ptr<SqliteStore>> store =
+        std::async(kBackground, [path] { return std::make_unique<SqliteStore>(path); });
     auto g = std::make_unique<Game>();
-    std::string error;
     g->backend = SdlBackend::open(window, g->figures, error);
-    if (!g->backend) {
-        std::cerr << "homeguard: " << error << '\n';
-        return 1;
-    }
-    g->store = std::make_unique<SqliteStore>(options.store ? *options.store : defaultStorePath());
+    if (!g->backend) return nullptr;
+    g->store = store.get();
     const EngineSetup setup{
         .registry = &g->registry,
         .store = g->store.get(),
@@ -65,6 +57,21 @@ int runPlay(const Options& options) {
     try {
         g->engine = std::make_unique<Engine>(setup);
         g->engine->loadSceneNow(0);
+    } catch (const LoadError& e) {
+        error = e.what();
+        return nullptr;
+    }
+    return g;
+}
+
+int runPlay(const Options& options) {
+    std::string error;
+    std::unique_ptr<Game> g = startGame(options, error);
+    if (!g) {
+        std::cerr << "homeguard: " << error << '\n';
+        return 1;
+    }
+    try {
         const int code = g->backend->run(*g->engine);
         if (SdlBackend::kLoopOutlivesRun) g.release();
         return code;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 
 #ifdef __EMSCRIPTEN__
@@ -11,6 +12,7 @@
 #include <emscripten/html5.h>
 #endif
 
+#include "platform/background.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/png_writer.hpp"
 
@@ -48,6 +50,13 @@ std::filesystem::path findAsset(const std::string& assetsDir, const char* name) 
 
 std::unique_ptr<SdlBackend> SdlBackend::open(const WindowOptions& options, const Figures& figures, std::string& error) {
     const bool screenshot = !options.screenshotPath.empty();
+    // Reading and checking the sounds needs no window: it is done while SDL makes one
+    // and its renderer, which take far longer.
+    std::future<sdl::SoundBank> bank;
+    if (!screenshot) {
+        const std::filesystem::path sounds = findAsset(options.assetsDir, "sounds.json");
+        if (!sounds.empty()) bank = std::async(kBackground, [sounds] { return sdl::SoundBank::load(sounds.string()); });
+    }
     // A screenshot needs no display: without one, draw offscreen.
     if (screenshot && !std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -102,19 +111,16 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const WindowOptions& options, const
 
     // Sound: a screenshot is silent; elsewhere a missing device or bank only costs the sound.
     b->audio_ = std::make_unique<sdl::SdlAudio>();
-    if (!screenshot) {
-        const std::filesystem::path sounds = findAsset(options.assetsDir, "sounds.json");
-        if (sounds.empty()) {
-            b->notice("sounds.json was not found: the game plays silently");
-        } else {
-            try {
-                std::string audioError;
-                b->audio_ = std::make_unique<sdl::SdlAudio>(sdl::SoundBank::load(sounds.string()), audioError);
-                if (!audioError.empty()) std::cerr << "homeguard: " << audioError << ": playing silently\n";
-            } catch (const sdl::SoundDataError& e) {
-                b->notice(e.what());
-            }
+    if (bank.valid()) {
+        try {
+            std::string audioError;
+            b->audio_ = std::make_unique<sdl::SdlAudio>(bank.get(), audioError);
+            if (!audioError.empty()) std::cerr << "homeguard: " << audioError << ": playing silently\n";
+        } catch (const sdl::SoundDataError& e) {
+            b->notice(e.what());
         }
+    } else if (!screenshot) {
+        b->notice("sounds.json was not found: the game plays silently");
     }
 
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {

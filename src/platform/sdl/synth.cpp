@@ -9,6 +9,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "platform/background.hpp"
 #include "platform/data_file.hpp"
 #include "platform/registry.hpp"
 
@@ -383,14 +384,6 @@ Clip makeMusic(const Reader& r, const std::string& name, int rate, bool render) 
     return clip;
 }
 
-
-// A page has no threads: there a clip is made when it is first wanted.
-#ifdef __EMSCRIPTEN__
-constexpr auto kMakeLaunch = std::launch::deferred;
-#else
-constexpr auto kMakeLaunch = std::launch::async;
-#endif
-
 }  // namespace
 
 SoundBank SoundBank::parse(const std::string& text, const std::string& source) {
@@ -420,7 +413,7 @@ SoundBank SoundBank::parse(const std::string& text, const std::string& source) {
             seconds += static_cast<double>(make(r, name, bank.rate_, false).samples.size()) / bank.rate_;
             if (seconds > kMaxBankSeconds)
                 r.fail("the sounds last over " + std::to_string(static_cast<int>(kMaxBankSeconds)) + " s in all");
-            bank.making_[name] = {std::async(kMakeLaunch, [make, data = json(value), where = r.path(),
+            bank.making_[name] = {std::async(kBackground, [make, data = json(value), where = r.path(),
                                                                   clipName = std::string(name), source, rate = bank.rate_] {
                                       return make(Reader(data, where, source), clipName, rate, true);
                                   }).share(),
