@@ -22,6 +22,8 @@ inline constexpr const char* SpawnRightTower = "SpawnRightTower";
 inline constexpr const char* SpawnLeftTower = "SpawnLeftTower";
 inline constexpr const char* ButtonActivateTowerRigft = "ButtonActivateTowerRigft";
 inline constexpr const char* ButtonActivateTowerLeft = "ButtonActivateTowerLeft";
+inline constexpr const char* GameManagerCristal = "GameManagerCristal";
+inline constexpr const char* TextCristal = "TextCristal";
 }  // namespace named
 
 // Contact tags: what a touching object is.

@@ -5,6 +5,7 @@
 
 #include "game/flow/stored_progress.hpp"
 #include "game/scene_names.hpp"
+#include "game/world_place.hpp"
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
@@ -21,18 +22,6 @@ constexpr float kArrivedStepSeconds = 200.0f;
 Vec2 normalised(Vec2 v) {
     const float length = std::hypot(v.x, v.y);
     return length > 0.0f ? Vec2{v.x / length, v.y / length} : Vec2{};
-}
-
-// Where an object stands in the world: a button on the screen counts by its rect's centre.
-Vec2 worldPlace(const Engine& engine, const GameObject& o) {
-    if (o.ui) {
-        float x = 0, y = 0, w = 0, h = 0;
-        engine.uiRect(o, x, y, w, h);
-        const Vec3 p = engine.screenToWorld({x + w * 0.5f, y + h * 0.5f});
-        return {p.x, p.y};
-    }
-    const Vec3 p = o.position();
-    return {p.x, p.y};
 }
 
 void countDown(float& value, float dt) {

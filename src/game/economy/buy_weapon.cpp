@@ -3,7 +3,6 @@
 #include "game/defences/barrier.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
-#include "game/flow/stored_progress.hpp"
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
@@ -126,12 +125,10 @@ void BuyWeapon_::buyWithScore(const Offer& o) {
 
 void BuyWeapon_::BuyLastChance() {
     // Short of crystals, the crystal panel is the answer: it offers more.
-    if (TextCristal::countCristal < costLastChance) {
+    if (!TextCristal::spendCristal(engine().store(), costLastChance)) {
         FIRE(OpenSeleCristalEvent);
         return;
     }
-    TextCristal::countCristal -= costLastChance;
-    storeInt(engine().store(), kCristalKey, TextCristal::countCristal);
     FIRE(SpawnLustChance);
     FIRE(SowCountCristalAgainEvent);
 }

@@ -4,6 +4,7 @@
 #include "game/economy/buy_weapon.hpp"
 #include "game/economy/score_in_wasted.hpp"
 #include "game/economy/score_in_game.hpp"
+#include "game/economy/text_cristal.hpp"
 #include "game/economy/upgrades.hpp"
 
 namespace hg::game {
@@ -31,6 +32,8 @@ void registerEconomy(Registry& registry) {
     registry.add<UpTimeLifePoison>();
     registry.add<UpRechangeTower>();
     registry.add<OpenCloseStoreUp>();
+    registry.add<TextCristal>();
+    registry.add<Cristal>();
 }
 
 }  // namespace hg::game

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/flow/stored_progress.hpp"
+#include "game/world_place.hpp"
 #include "platform/engine.hpp"
 
 namespace hg::game {
@@ -107,12 +108,7 @@ void ADSx2ScoreInGame::ActivateButtonADSx2() { ScoreInGame::scoreInGame = add(Sc
 
 // A UI text hangs on the screen: its point in the world is the centre of its rect.
 void PositionTextScore::onFirstFrame() {
-    Vec3 p = object().position();
-    if (object().ui) {
-        float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
-        engine().uiRect(object(), x, y, w, h);
-        p = engine().screenToWorld({x + w * 0.5f, y + h * 0.5f});
-    }
+    const Vec2 p = worldPlace(engine(), object());
     textScorePosition = {p.x, p.y + addGapPosition};
 }
 

@@ -1,18 +1,65 @@
 #pragma once
-// The crystal balance, kept in stored progress under the crystal key. Crystals are
-// spent on the last chance and on upgrades; the counter's start-up, grants and
-// display belong to the crystal counter itself.
+// Crystals, the second currency: the counter on "GameManagerCristal" that owns the
+// balance (its start-up with the first-start grant, the grants, the display) and the
+// flying crystal that adds one when it reaches the counter text.
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
+#include "platform/routine.hpp"
+#include "platform/store.hpp"
 
 namespace hg::game {
 
 class TextCristal final : public Behaviour {
     HG_BEHAVIOUR(TextCristal);
+    static void describe(Describe<Self>& d);
 
+    // The balance, for the whole process. Whoever earns or spends crystals goes
+    // through addCristal / spendCristal, which store it at once.
     static inline int countCristal = 0;
+    ObjectRef text;   // both texts show the balance: the counter of the field
+    ObjectRef text2;  // and the crystal panel's
+    int defoltCountCristal = 0;  // the grant of the very first start
+    int firstStartGame = 0;      // stored under "FirstStartGame" once the grant is made
+    int addSaleCristal = 0;
+    int addShowCristal = 0;
+    int addSellCristalChastEvent = 0;
 
-    static void describe(Describe<Self>& d) { d.FIELD(countCristal); }
+    void onFirstFrame() override;
+    // Spending anywhere shows on the next frame even if no refresh event is wired.
+    void onFrame(float dt) override;
+
+    void OnSaleCristalEvent();
+    void OnShowCristalEvent();
+    void OnSellCristalChastEvent();
+    void OnSowCountCristalAgainEvent();
+
+    // Adds `amount` crystals (no upper bound) and stores the balance.
+    static void addCristal(Store& store, int amount);
+    // Pays `cost` and stores the balance; false, with nothing spent or stored, when
+    // the balance is short.
+    static bool spendCristal(Store& store, int cost);
+
+private:
+    void grant(int amount);
+};
+
+// A crystal flies from where it appeared to the counter text "TextCristal" and adds
+// one crystal there.
+class Cristal final : public Behaviour {
+    HG_BEHAVIOUR(Cristal);
+    static void describe(Describe<Self>& d);
+
+    float timeWaitForMove = 0.0f;   // seconds it rests where it appeared
+    float speedMoveCristal = 0.0f;  // share of the remaining way covered per second
+    bool boolStartMove = false;
+    ObjectRef TextPositionCristal;  // found by name when the crystal appears
+
+    void onFirstFrame() override;
+    void onFrame(float dt) override;
+
+private:
+    Routine waitForMove();
+    void collect();
 };
 
 }  // namespace hg::game

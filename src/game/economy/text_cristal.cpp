@@ -1,0 +1,126 @@
+#include "game/economy/text_cristal.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "game/flow/stored_progress.hpp"
+#include "game/scene_names.hpp"
+#include "game/world_place.hpp"
+#include "platform/engine.hpp"
+
+namespace hg::game {
+
+namespace {
+
+constexpr const char* kFirstStartKey = "FirstStartGame";
+constexpr NamedCall kShowCount{named::GameManagerCristal, "TextCristal", "OnSowCountCristalAgainEvent"};
+
+// Grants have no ceiling, but a balance that wrapped to a negative count would lock
+// the player out of everything: it stops at the top of the range.
+int saturatedSum(int a, int b) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b, std::numeric_limits<std::int32_t>::min(),
+                                                      std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+void TextCristal::describe(Describe<Self>& d) {
+    d.FIELD(countCristal)
+        .FIELD(text)
+        .FIELD(text2)
+        .FIELD(defoltCountCristal)
+        .FIELD(firstStartGame)
+        .FIELD(addSaleCristal)
+        .FIELD(addShowCristal)
+        .FIELD(addSellCristalChastEvent)
+        .HANDLER(OnSaleCristalEvent)
+        .HANDLER(OnShowCristalEvent)
+        .HANDLER(OnSellCristalChastEvent)
+        .HANDLER(OnSowCountCristalAgainEvent);
+}
+
+void TextCristal::onFirstFrame() {
+    Store& store = engine().store();
+    firstStartGame = 1;
+    OnSowCountCristalAgainEvent();
+    if (store.hasKey(std::string(kCristalKey))) {
+        countCristal = loadInt(store, kCristalKey, countCristal);
+        OnSowCountCristalAgainEvent();
+    }
+    if (store.hasKey(kFirstStartKey)) return;
+    // The first start, or the first after a reset: the grant replaces whatever was kept.
+    countCristal = defoltCountCristal;
+    storeInt(store, kCristalKey, countCristal);
+    OnSowCountCristalAgainEvent();
+    storeInt(store, kFirstStartKey, firstStartGame);
+}
+
+void TextCristal::onFrame(float) { OnSowCountCristalAgainEvent(); }
+
+void TextCristal::OnSaleCristalEvent() { grant(addSaleCristal); }
+
+void TextCristal::OnShowCristalEvent() { grant(addShowCristal); }
+
+void TextCristal::OnSellCristalChastEvent() { grant(addSellCristalChastEvent); }
+
+void TextCristal::OnSowCountCristalAgainEvent() {
+    const std::string shown = std::to_string(countCristal);
+    for (ObjectRef r : {text, text2})
+        if (GameObject* label = scene().get(r); label && label->ui) label->ui->text = shown;
+}
+
+void TextCristal::grant(int amount) {
+    addCristal(engine().store(), amount);
+    OnSowCountCristalAgainEvent();
+}
+
+void TextCristal::addCristal(Store& store, int amount) {
+    countCristal = saturatedSum(countCristal, amount);
+    storeInt(store, kCristalKey, countCristal);
+}
+
+bool TextCristal::spendCristal(Store& store, int cost) {
+    if (countCristal < cost) return false;
+    countCristal -= cost;
+    storeInt(store, kCristalKey, countCristal);
+    return true;
+}
+
+void Cristal::describe(Describe<Self>& d) {
+    d.FIELD(timeWaitForMove).FIELD(speedMoveCristal).FIELD(boolStartMove).FIELD(TextPositionCristal).calls(kShowCount);
+}
+
+void Cristal::onFirstFrame() {
+    boolStartMove = false;
+    const GameObject* counter = scene().find(named::TextCristal);
+    TextPositionCristal = counter ? ObjectRef{counter->handle()} : ObjectRef{};
+    start(waitForMove());
+}
+
+Routine Cristal::waitForMove() {
+    co_await wait(timeWaitForMove);
+    boolStartMove = true;
+}
+
+void Cristal::onFrame(float dt) {
+    const GameObject* counter = scene().get(TextPositionCristal);
+    if (!counter || object().removing()) return;
+    // Read every frame: a counter text that moves is followed.
+    const Vec2 target = worldPlace(engine(), *counter);
+    if (boolStartMove) {
+        const Vec3 p = object().position();
+        const float t = std::clamp(dt * speedMoveCristal, 0.0f, 1.0f);
+        object().setPosition({lerp(p.x, target.x, t), lerp(p.y, target.y, t), 0.0f});
+    }
+    if (static_cast<double>(object().position().y) + 0.5 >= static_cast<double>(target.y)) collect();
+}
+
+void Cristal::collect() {
+    TextCristal::addCristal(engine().store(), 1);
+    call(kShowCount);
+    object().remove();
+}
+
+}  // namespace hg::game
