@@ -1,4 +1,5 @@
-// homeguard: play the game in a window, or drive it headless with `homeguard sim`.
+// homeguard: play the game in a window, drive it headless with `homeguard sim`, or
+// let the bot play careers of it with `homeguard playtest`.
 #include <fstream>
 #include <iostream>
 
@@ -8,12 +9,28 @@
 #include "app/sim.hpp"
 #include "game/game_registry.hpp"
 #include "platform/registry.hpp"
+#include "playtest/playtest.hpp"
 
 int main(int argc, char** argv) {
     using namespace hg::app;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "playtest") {
+        hg::playtest::PlaytestOptions playtest;
+        try {
+            playtest = hg::playtest::parsePlaytest({args.begin() + 1, args.end()}, HOMEGUARD_SCENES_DIR);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "homeguard playtest: " << e.what() << " (see homeguard playtest --help)\n";
+            return 2;
+        }
+        if (playtest.help) {
+            std::cout << hg::playtest::kPlaytestUsage;
+            return 0;
+        }
+        return hg::playtest::runPlaytest(playtest, std::cout, std::cerr);
+    }
     Options options;
     try {
-        options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), HOMEGUARD_SCENES_DIR);
+        options = parseOptions(args, HOMEGUARD_SCENES_DIR);
     } catch (const std::invalid_argument& e) {
         std::cerr << "homeguard: " << e.what() << " (see homeguard --help)\n";
         return 2;

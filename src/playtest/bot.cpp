@@ -1,0 +1,238 @@
+#include "playtest/bot.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "game/economy/buy_weapon.hpp"
+#include "game/economy/score_in_game.hpp"
+#include "game/economy/text_cristal.hpp"
+#include "platform/animation.hpp"
+
+namespace hg::playtest {
+
+const std::vector<Skill>& skills() {
+    // A sloppy player looks up a third of a second late, misses by about half a
+    // zombie, and looks away from the field now and then; weapons come late too.
+    static const std::vector<Skill> all{
+        {.name = "perfect"},
+        {.name = "sloppy", .aimError = 0.3f, .reaction = 0.35, .lapseRate = 0.1, .lapseSeconds = 1.0, .weaponCheck = 1.5},
+        {.name = "frugal", .buys = false},
+    };
+    return all;
+}
+
+const Skill* findSkill(const std::string& name) {
+    for (const Skill& s : skills())
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+namespace {
+
+// Every enemy a player can shoot, with how much sooner than its height says it
+// must fall (world units).
+struct EnemyKind {
+    const char* tag;
+    float urgency;
+};
+constexpr std::array<EnemyKind, 9> kEnemies{{
+    {"FirstZombie", 0.0f},
+    {"FastSecondZombie", 0.0f},
+    {"ArmoredThirdZombie", 0.0f},
+    {"ShotFourthZombie", 3.0f},
+    {"BombFivsZombie", 1.5f},
+    {"BossFirst", 0.0f},
+    {"BossSecond", 0.0f},
+    {"BossThird", 0.0f},
+    {"BombBossFourth", 0.0f},
+}};
+
+// The finger rests three quarters down the screen: below the weapon buttons,
+// above the tower buttons and the home's bar, so holding it never taps a button.
+constexpr float kFingerHeight = 0.78f;
+
+// Where each weapon acts, in world y: the salvos' lane over the field, the
+// towers' row just above the wall, the roller's column up the middle.
+constexpr float kSalvoLow = -3.6f;
+constexpr float kSalvoHigh = 4.0f;
+constexpr float kTowerRowLow = -3.8f;
+constexpr float kTowerRowHigh = -1.4f;
+constexpr float kRollerHalfWidth = 0.9f;
+
+float fill(const Engine& engine, const char* name) {
+    const GameObject* o = engine.scene().find(name);
+    return o && o->ui ? o->ui->fillAmount : 1.0f;
+}
+
+}  // namespace
+
+// The field as the player sees it this frame.
+struct Bot::Seen {
+    struct Enemy {
+        Handle handle;
+        Vec2 at;
+        float urgency;
+    };
+    std::vector<Enemy> enemies;
+    int inSalvoLane = 0;
+    int inRollerColumn = 0;
+    bool inTowerRow = false;
+    bool wallStands = false;
+};
+
+void Bot::play(Engine& engine) {
+    Scene& scene = engine.scene();
+    const double now = engine.gameTime();
+    const float top = engine.screenToWorld({0.0f, 0.0f}).y;
+    const GameObject* gun = scene.find("Killer");
+    const float gunY = gun ? gun->position().y : -5.0f;
+
+    Seen seen;
+    for (Handle h : scene.objects()) {
+        const GameObject* o = scene.get(h);
+        if (!o || !o->activeInHierarchy()) continue;
+        const std::string& tag = o->tag();
+        if (tag == "Barrier") {
+            if (!o->animator || secondsShowing(*o->animator, Show::Break, Clock::Game, now) < 0.0f) seen.wallStands = true;
+            continue;
+        }
+        const auto kind = std::find_if(kEnemies.begin(), kEnemies.end(), [&](const EnemyKind& k) { return tag == k.tag; });
+        if (kind == kEnemies.end()) continue;
+        if (o->animator && secondsShowing(*o->animator, Show::Death, Clock::Game, now) >= 0.0f) continue;
+        const Vec2 at = o->position().xy();
+        if (at.y > top || at.y < gunY) continue;
+        seen.enemies.push_back({h, at, at.y - kind->urgency});
+        if (at.y >= kSalvoLow && at.y <= kSalvoHigh) ++seen.inSalvoLane;
+        if (at.y <= kSalvoHigh && std::abs(at.x) <= kRollerHalfWidth) ++seen.inRollerColumn;
+        if (at.y >= kTowerRowLow && at.y <= kTowerRowHigh) seen.inTowerRow = true;
+    }
+    aim(engine, seen);
+    if (now >= nextWeaponCheck_) {
+        nextWeaponCheck_ = now + skill_.weaponCheck;
+        buyWeapons(engine, seen);
+        sendTowers(engine, seen);
+    }
+}
+
+void Bot::aim(Engine& engine, const Seen& seen) {
+    const double now = engine.gameTime();
+    if (skill_.lapseRate > 0.0 && now >= lapseUntil_) {
+        // A lapse starts with the frame's share of the rate.
+        std::bernoulli_distribution lapse(skill_.lapseRate / 60.0);
+        if (lapse(random_)) lapseUntil_ = now + skill_.lapseSeconds;
+    }
+    if (now < lapseUntil_) {
+        release(engine);
+        return;
+    }
+    if (now >= nextChoice_ || !engine.scene().get(target_)) {
+        nextChoice_ = now + skill_.reaction;
+        target_ = {};
+        float best = std::numeric_limits<float>::max();
+        for (const Seen::Enemy& e : seen.enemies)
+            if (e.urgency < best) best = e.urgency, target_ = e.handle;
+        std::normal_distribution<float> miss(0.0f, skill_.aimError);
+        aimOffset_ = skill_.aimError > 0.0f ? miss(random_) : 0.0f;
+    }
+    if (const GameObject* t = engine.scene().get(target_)) targetX_ = t->position().x + aimOffset_;
+    const Vec2 screen = engine.screenSize();
+    const Vec2 finger{engine.worldToScreen({targetX_, 0.0f, 0.0f}).x, screen.y * kFingerHeight};
+    if (fingerDown_) {
+        engine.touchMove(finger);
+    } else {
+        engine.touchDown(finger);
+        fingerDown_ = true;
+    }
+}
+
+void Bot::release(Engine& engine) {
+    if (!fingerDown_) return;
+    engine.touchUp();
+    fingerDown_ = false;
+}
+
+void Bot::newRun() {
+    weapons_.clear();
+    target_ = {};
+    nextChoice_ = -1.0;
+    nextWeaponCheck_ = 0.0;
+    lapseUntil_ = -1.0;
+    wallBoughtAt_ = -10.0;
+}
+
+bool Bot::buy(Engine& engine, const char* button, int price, int balance, const char* item) {
+    GameObject* b = engine.scene().find(button);
+    if (!b || balance < price) return false;
+    const int score = game::ScoreInGame::scoreInGame;
+    const int crystals = game::TextCristal::countCristal;
+    if (!engine.press(*b)) return false;
+    if (game::ScoreInGame::scoreInGame == score && game::TextCristal::countCristal == crystals) return false;
+    weapons_.push_back({item, price});
+    return true;
+}
+
+void Bot::buyWeapons(Engine& engine, const Seen& seen) {
+    const GameObject* manager = engine.scene().find("GameManagerBuyWeapon");
+    const auto* prices = manager ? manager->get<game::BuyWeapon_>() : nullptr;
+    if (!skill_.buys || !prices) return;
+    const double now = engine.gameTime();
+    // A wall bought stands a second later: until then it counts as standing.
+    const bool wall = seen.wallStands || now - wallBoughtAt_ < 1.5;
+    if (!wall && buy(engine, "ButtonBuyBarrier", prices->costBarrier, game::ScoreInGame::scoreInGame, "wall"))
+        wallBoughtAt_ = now;
+    const auto spare = [&] { return game::ScoreInGame::scoreInGame - (wall ? 0 : prices->costBarrier); };
+    if (seen.inSalvoLane >= 4) buy(engine, "ButtonBuyMissile", prices->costMissile, spare(), "missiles");
+    if (seen.inSalvoLane >= 5) buy(engine, "ButtonBuyPoison", prices->costPoison, spare(), "poison");
+    if (seen.inRollerColumn >= 3 && engine.scene().countTag("Cliner") == 0)
+        buy(engine, "ButtonBuyCliner", prices->costCliner, spare(), "roller");
+    if (fill(engine, "HealthHomeFill") < 1.0f / 3.0f && seen.inSalvoLane >= 4 && engine.scene().countTag("LastChance") == 0)
+        buy(engine, "ButtonBuyLastChance", prices->costLastChance, game::TextCristal::countCristal, "laser");
+}
+
+void Bot::sendTowers(Engine& engine, const Seen& seen) {
+    // The towers are free: even a player who never spends sends them.
+    if (!seen.inTowerRow) return;
+    for (const auto& [button, bar] : {std::pair{"ButtonActivateTowerLeft", "ProgresBarLeftTowerFill"},
+                                      std::pair{"ButtonActivateTowerRigft", "ProgresBarRightTowerFill"}}) {
+        GameObject* b = engine.scene().find(button);
+        if (b && fill(engine, bar) <= 0.0f) engine.press(*b);
+    }
+}
+
+std::vector<Purchase> Bot::shop(Engine& engine) {
+    std::vector<Purchase> bought;
+    if (!skill_.buys) return bought;
+    // The gun and the home carry every run: their rows count at half their price.
+    auto weight = [](const std::string& row) {
+        return row == "DamageBullet" || row == "RechangeBullet" || row == "HealthHome" ? 0.5 : 1.0;
+    };
+    const std::string prefix = "ButtonScore";
+    for (;;) {
+        GameObject* choice = nullptr;
+        std::string row;
+        int price = 0;
+        double best = std::numeric_limits<double>::max();
+        for (Handle h : engine.scene().objects()) {
+            GameObject* o = engine.scene().get(h);
+            if (!o || !o->ui || !o->ui->button || !o->ui->interactable || !o->activeInHierarchy()) continue;
+            if (o->name().rfind(prefix, 0) != 0) continue;
+            const std::string name = o->name().substr(prefix.size());
+            const GameObject* text = engine.scene().find("Price" + name);
+            if (!text || !text->ui || !text->ui->text) continue;
+            char* end = nullptr;
+            const long p = std::strtol(text->ui->text->c_str(), &end, 10);
+            if (end == text->ui->text->c_str() || *end != '\0' || p > game::ScoreInGame::scoreInUp) continue;
+            const double cost = static_cast<double>(p) * weight(name);
+            if (cost < best) best = cost, choice = o, row = name, price = static_cast<int>(p);
+        }
+        if (!choice) return bought;
+        const int banked = game::ScoreInGame::scoreInUp;
+        if (!engine.press(*choice) || game::ScoreInGame::scoreInUp == banked) return bought;
+        bought.push_back({row, price});
+    }
+}
+
+}  // namespace hg::playtest
