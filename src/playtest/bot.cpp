@@ -9,7 +9,6 @@
 #include "game/economy/buy_weapon.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
-#include "platform/animation.hpp"
 
 namespace hg::playtest {
 
@@ -32,24 +31,6 @@ const Skill* findSkill(const std::string& name) {
 
 namespace {
 
-// Every enemy a player can shoot, with how much sooner than its height says it
-// must fall (world units).
-struct EnemyKind {
-    const char* tag;
-    float urgency;
-};
-constexpr std::array<EnemyKind, 9> kEnemies{{
-    {"FirstZombie", 0.0f},
-    {"FastSecondZombie", 0.0f},
-    {"ArmoredThirdZombie", 0.0f},
-    {"ShotFourthZombie", 3.0f},
-    {"BombFivsZombie", 1.5f},
-    {"BossFirst", 0.0f},
-    {"BossSecond", 0.0f},
-    {"BossThird", 0.0f},
-    {"BombBossFourth", 0.0f},
-}};
-
 // The finger rests three quarters down the screen: below the weapon buttons,
 // above the tower buttons and the home's bar, so holding it never taps a button.
 constexpr float kFingerHeight = 0.78f;
@@ -69,45 +50,33 @@ float fill(const Engine& engine, const char* name) {
 
 }  // namespace
 
-// The field as the player sees it this frame.
+// What the weapons and the aim go by this frame.
 struct Bot::Seen {
-    struct Enemy {
-        Handle handle;
-        Vec2 at;
-        float urgency;
-    };
-    std::vector<Enemy> enemies;
+    std::vector<const Sighting*> targets;  // enemies above the gun, not dying
     int inSalvoLane = 0;
     int inRollerColumn = 0;
     bool inTowerRow = false;
     bool wallStands = false;
 };
 
-void Bot::play(Engine& engine) {
+void Bot::play(Engine& engine, const FieldView& view) {
     Scene& scene = engine.scene();
     const double now = engine.gameTime();
-    const float top = engine.screenToWorld({0.0f, 0.0f}).y;
-    const GameObject* gun = scene.find("Killer");
+    const GameObject* gun = scene.get(gun_);
+    if (!gun) {
+        gun = scene.find("Killer");
+        if (gun) gun_ = gun->handle();
+    }
     const float gunY = gun ? gun->position().y : -5.0f;
 
     Seen seen;
-    for (Handle h : scene.objects()) {
-        const GameObject* o = scene.get(h);
-        if (!o || !o->activeInHierarchy()) continue;
-        const std::string& tag = o->tag();
-        if (tag == "Barrier") {
-            if (!o->animator || secondsShowing(*o->animator, Show::Break, Clock::Game, now) < 0.0f) seen.wallStands = true;
-            continue;
-        }
-        const auto kind = std::find_if(kEnemies.begin(), kEnemies.end(), [&](const EnemyKind& k) { return tag == k.tag; });
-        if (kind == kEnemies.end()) continue;
-        if (o->animator && secondsShowing(*o->animator, Show::Death, Clock::Game, now) >= 0.0f) continue;
-        const Vec2 at = o->position().xy();
-        if (at.y > top || at.y < gunY) continue;
-        seen.enemies.push_back({h, at, at.y - kind->urgency});
-        if (at.y >= kSalvoLow && at.y <= kSalvoHigh) ++seen.inSalvoLane;
-        if (at.y <= kSalvoHigh && std::abs(at.x) <= kRollerHalfWidth) ++seen.inRollerColumn;
-        if (at.y >= kTowerRowLow && at.y <= kTowerRowHigh) seen.inTowerRow = true;
+    seen.wallStands = view.wallStands();
+    for (const Sighting& s : view.sightings()) {
+        if (s.sort != Sort::Enemy || s.dying || s.at.y < gunY) continue;
+        seen.targets.push_back(&s);
+        if (s.at.y >= kSalvoLow && s.at.y <= kSalvoHigh) ++seen.inSalvoLane;
+        if (s.at.y <= kSalvoHigh && std::abs(s.at.x) <= kRollerHalfWidth) ++seen.inRollerColumn;
+        if (s.at.y >= kTowerRowLow && s.at.y <= kTowerRowHigh) seen.inTowerRow = true;
     }
     aim(engine, seen);
     if (now >= nextWeaponCheck_) {
@@ -132,8 +101,8 @@ void Bot::aim(Engine& engine, const Seen& seen) {
         nextChoice_ = now + skill_.reaction;
         target_ = {};
         float best = std::numeric_limits<float>::max();
-        for (const Seen::Enemy& e : seen.enemies)
-            if (e.urgency < best) best = e.urgency, target_ = e.handle;
+        for (const Sighting* t : seen.targets)
+            if (t->at.y - t->urgency < best) best = t->at.y - t->urgency, target_ = t->handle;
         std::normal_distribution<float> miss(0.0f, skill_.aimError);
         aimOffset_ = skill_.aimError > 0.0f ? miss(random_) : 0.0f;
     }
@@ -157,6 +126,7 @@ void Bot::release(Engine& engine) {
 void Bot::newRun() {
     weapons_.clear();
     target_ = {};
+    gun_ = {};
     nextChoice_ = -1.0;
     nextWeaponCheck_ = 0.0;
     lapseUntil_ = -1.0;

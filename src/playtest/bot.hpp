@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/engine.hpp"
+#include "playtest/field_view.hpp"
 
 namespace hg::playtest {
 
@@ -53,8 +54,9 @@ class Bot {
 public:
     Bot(const Skill& skill, std::uint64_t seed) : skill_(skill), random_(seed) {}
 
-    // Before a frame of a run: steers, fires and buys as the policy says.
-    void play(Engine& engine);
+    // Before a frame of a run: steers, fires and buys as the policy says, from
+    // what the view saw.
+    void play(Engine& engine, const FieldView& view);
     // The finger leaves the screen (the run is over).
     void release(Engine& engine);
     // In the open shop: buys upgrades while the banked score pays one. Each purchase
@@ -76,6 +78,7 @@ private:
     std::mt19937_64 random_;
     std::vector<Purchase> weapons_;
     Handle target_;
+    Handle gun_;
     double nextChoice_ = -1.0;
     double nextWeaponCheck_ = 0.0;
     double lapseUntil_ = -1.0;

@@ -19,11 +19,6 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 const char* const kKillCountKey = "SaveCountKillsWholGame";
 
-// What can stand at the home when it falls: the enemies and their shots.
-constexpr std::array<const char*, 11> kAttackers{
-    "FirstZombie", "FastSecondZombie", "ArmoredThirdZombie", "ShotFourthZombie", "BombFivsZombie", "BossFirst",
-    "BossSecond",  "BossThird",        "BombBossFourth",     "BulletShotFourthZombie", "BulletBossThird"};
-
 // How far above the home's roof an attacker still counts as at the door (world
 // units): a biter stands on it, a shot or a bomb is a frame away.
 constexpr float kDoorReach = 1.2f;
@@ -176,19 +171,11 @@ void Career::startPlay() {
 
 // Remembers what stands at the home's door before each frame: the frame that
 // destroys the home also removes a bomb or a shot that hit it.
-void Career::lookAtDoor() {
-    const Scene& scene = game_->engine->scene();
-    const GameObject* home = scene.find("Home");
-    if (!home) return;
-    const float roof = home->position().y + (home->body && !home->body->circle ? home->body->size.y / 2 : 0.5f);
+void Career::lookAtDoor(const GameObject& home) {
+    const float roof = home.position().y + (home.body && !home.body->circle ? home.body->size.y / 2 : 0.5f);
     std::map<std::string, int> seen;
-    for (Handle h : scene.objects()) {
-        const GameObject* o = scene.get(h);
-        if (!o || o->position().y > roof + kDoorReach) continue;
-        if (std::find_if(kAttackers.begin(), kAttackers.end(), [&](const char* t) { return o->tag() == t; }) !=
-            kAttackers.end())
-            ++seen[o->tag()];
-    }
+    for (const Sighting& s : view_.sightings())
+        if (s.at.y <= roof + kDoorReach) ++seen[s.tag];
     atDoor_.assign(seen.begin(), seen.end());
 }
 
@@ -213,18 +200,20 @@ RunRecord Career::playRun(bool last) {
     // Past the longest run a career allows, the bot lets go: the home falls to
     // whatever comes, in a few minutes at most.
     const double giveUpFor = 600.0;
-    while (engine.scene().find("Home")) {
+    const Handle home = engine.scene().find("Home")->handle();
+    while (const GameObject* standing = engine.scene().get(home)) {
         if (engine.gameTime() - start > setup_.maxRunSeconds + giveUpFor)
             throw CareerError("run " + std::to_string(r.run) + ": the home still stands after the bot let go");
         if (closeAd()) continue;
+        view_.look(engine);
+        lookAtDoor(*standing);
         givenUp = givenUp || engine.gameTime() - start > setup_.maxRunSeconds;
         if (givenUp) bot_.release(engine);
-        else bot_.play(engine);
-        lookAtDoor();
+        else bot_.play(engine, view_);
         frame();
     }
     r.seconds = engine.gameTime() - start;
-    r.cause = givenUp ? "the bot stopped firing at the time limit" : cause();
+    r.cause = givenUp ? "time limit: the bot stopped firing" : cause();
     bot_.release(engine);
     runUntil([&] { return engine.scene().find("WastedScreen") && !engine.adOnScreen() && !game_->ads.waiting(); }, 30.0,
              "the game-over screen never opened after the home fell");

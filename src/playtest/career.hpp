@@ -66,12 +66,13 @@ private:
     void runUntil(Done done, double seconds, const char* what);
     void press(const char* button);
     std::string cause() const;
-    void lookAtDoor();
+    void lookAtDoor(const GameObject& home);
 
     CareerSetup setup_;
     std::unique_ptr<Game> game_;
     Watch* watch_ = nullptr;
     Bot bot_;
+    FieldView view_;
     int runs_ = 0;
     double gameSeconds_ = 0.0;
     std::vector<bool> levelChanges_ = std::vector<bool>(5, false);

@@ -33,6 +33,9 @@ const char* const kPlaytestUsage =
 
 namespace {
 
+// A career that failed has told why already.
+struct Failed {};
+
 std::string value(const std::vector<std::string>& args, std::size_t& i) {
     if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
     return args[++i];
@@ -93,11 +96,16 @@ std::vector<CareerResult> playApart(const PlaytestOptions& options, std::ostream
         children.push_back(pid);
     }
     bool failed = false;
-    for (pid_t pid : children) {
+    std::string lost;
+    for (std::size_t i = 0; i < children.size(); ++i) {
         int status = 0;
-        failed |= waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        const bool ended = waitpid(children[i], &status, 0) == children[i] && WIFEXITED(status);
+        failed |= !ended || WEXITSTATUS(status) != 0;
+        // A career that stopped on its own has said why; one that was killed has not.
+        if (!ended) lost += (lost.empty() ? "" : ", ") + options.skills[i];
     }
-    if (failed) throw CareerError("a career did not finish (see above)");
+    if (!lost.empty()) throw CareerError("the career of " + lost + " was stopped before its end");
+    if (failed) throw Failed{};
     std::vector<CareerResult> careers;
     for (const std::string& name : options.skills) {
         const std::filesystem::path csv = options.report / (name + ".csv");
@@ -144,6 +152,9 @@ PlaytestOptions parsePlaytest(const std::vector<std::string>& args, const std::f
 
 int runPlaytest(const PlaytestOptions& options, std::ostream& out, std::ostream& err) {
     try {
+        for (const char* scene : {"scene0.json", "scene1.json"})
+            if (!std::filesystem::is_regular_file(options.scenes / scene))
+                throw CareerError("no scene file " + (options.scenes / scene).string());
         std::error_code ec;
         std::filesystem::create_directories(options.report, ec);
         if (ec) throw CareerError("cannot make the report folder " + options.report.string() + ": " + ec.message());
@@ -163,6 +174,8 @@ int runPlaytest(const PlaytestOptions& options, std::ostream& out, std::ostream&
         writeSummary(out, careers);
         out << "report: " << text.string() << ", " << svg.string() << '\n';
         return 0;
+    } catch (const Failed&) {
+        return 2;
     } catch (const std::exception& e) {
         err << "homeguard playtest: " << e.what() << '\n';
         return 2;

@@ -192,7 +192,9 @@ void writeSvg(std::ostream& out, const std::vector<CareerResult>& careers) {
     // Round the length axis up to whole minutes, so the grid lines read as minutes.
     const double minutes = std::ceil(longest / 60.0);
     const double maxSeconds = minutes * 60.0;
+    // Colours and dashes both tell the careers apart, so lines that lie on each other still show.
     const char* const colours[] = {"#2a7ab0", "#d9822b", "#5a9a3a", "#8a4fb0"};
+    const char* const dashes[] = {"none", "8 4", "2 3", "12 3 2 3"};
     const auto x = [&](double run) { return left + (runs > 1 ? (run - 1) / static_cast<double>(runs - 1) : 0.5) * plotWidth; };
     const double height = top + 2 * chartHeight + gap + 50;
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
@@ -228,7 +230,8 @@ void writeSvg(std::ostream& out, const std::vector<CareerResult>& careers) {
             << "\" text-anchor=\"middle\" fill=\"#666666\">run</text>\n";
         for (std::size_t i = 0; i < careers.size(); ++i) {
             const char* colour = colours[i % 4];
-            out << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" points=\"";
+            out << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" stroke-dasharray=\"" << dashes[i % 4]
+                << "\" points=\"";
             for (const RunRecord& r : careers[i].runs) out << x(r.run) << ',' << y(ch.value(r)) << ' ';
             out << "\"/>\n";
             for (const RunRecord& r : careers[i].runs)
