@@ -1,7 +1,9 @@
 #pragma once
-// Every scene-object name and contact tag the game's code uses, spelled once and
-// byte for byte as the scenes spell them. Scene data is the other half of each name:
-// the loader checks every named call against it, so a name that drifts fails at load.
+// Every scene-object name, contact tag and animation name the game's code uses,
+// spelled once and byte for byte as the scenes spell them, one constant a line.
+// Scene data is the other half of each name: the loader checks every named call
+// against it, and a test reads this file and finds each name in the game's scenes,
+// so a name that drifts fails at once instead of matching nothing.
 namespace hg::game {
 
 // Named scene objects, looked up at the moment of a call.
@@ -48,5 +50,26 @@ inline constexpr const char* BombBossFourth = "BombBossFourth";
 inline constexpr const char* BulletShotFourthZombie = "BulletShotFourthZombie";
 inline constexpr const char* BulletBossThird = "BulletBossThird";
 }  // namespace tags
+
+// Animation names the code sets (triggers, flags, played animations); the animator
+// of the object they are set on says in scene data what each shows.
+namespace triggers {
+inline constexpr const char* StartTakeDamage = "StartTakeDamage";
+inline constexpr const char* StartMove = "StartMove";
+inline constexpr const char* StartDeath = "StartDeath";
+inline constexpr const char* AtackTrigger = "AtackTrigger";
+inline constexpr const char* RunTrigger = "RunTrigger";
+inline constexpr const char* DeathTrigger = "DeathTrigger";
+inline constexpr const char* StartJumpTrigger = "StartJumpTrigger";
+inline constexpr const char* StartRunTrigger = "StartRunTrigger";
+inline constexpr const char* StartAtackTrigger = "StartAtackTrigger";
+inline constexpr const char* StartDeathTrigger = "StartDeathTrigger";
+inline constexpr const char* ExplosionTrigger = "ExplosionTrigger";
+inline constexpr const char* ShakeBarrier = "ShakeBarrier";
+inline constexpr const char* BreakBarrier = "BreakBarrier";
+inline constexpr const char* KilerAnimator = "KilerAnimator";
+inline constexpr const char* ShotBulletAnimator = "ShotBulletAnimator";
+inline constexpr const char* animationInvisible = "animationInvisible";
+}  // namespace triggers
 
 }  // namespace hg::game

@@ -1,7 +1,12 @@
 // Every scene of the game loads, and every template of it can be created and run.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/scene.hpp"
 #include "support/test_game.hpp"
@@ -58,6 +63,67 @@ TEST(GameScenes, EveryAnimationTheGameSetsIsDeclaredWhereItIsSet) {
     }
     for (const char* name : {"KilerAnimator", "StartDeath", "StartTakeDamage", "animationInvisible", "ShakeBarrier", "BreakBarrier", "ShakeCamera"})
         EXPECT_TRUE(seen.contains(name)) << "the run never set " << name;
+}
+
+// What the game's two scenes hold: the names of their objects and templates (children
+// too), their tags, and the animation names their animators declare.
+struct SceneNames {
+    std::set<std::string> objects, tags, animations;
+
+    void add(const Scene& scene, const GameObject& o) {
+        objects.insert(o.name());
+        tags.insert(o.tag());
+        if (o.animator)
+            for (const auto& [name, looks] : o.animator->shows) animations.insert(name);
+        for (Handle h : o.children())
+            if (const GameObject* child = scene.get(h)) add(scene, *child);
+    }
+};
+
+SceneNames namesOfTheGameScenes() {
+    SceneNames names;
+    for (int index : {0, 1}) {
+        TestGame game;
+        game.loadScene(index);
+        for (Handle h : game.scene().objects())
+            if (const GameObject* o = game.scene().get(h); o && !o->parent()) names.add(game.scene(), *o);
+        for (const GameObject* t : game.scene().templates()) names.add(game.scene(), *t);
+    }
+    return names;
+}
+
+// The constants of src/game/scene_names.hpp, by namespace: read from the file, so
+// a name added there is checked without a second list to keep.
+std::map<std::string, std::vector<std::string>> namesTheCodeUses() {
+    std::ifstream in(std::string(HOMEGUARD_SCENES_DIR) + "/../src/game/scene_names.hpp");
+    EXPECT_TRUE(in) << "cannot read scene_names.hpp";
+    const std::regex space(R"re(^namespace (\w+) \{)re");
+    const std::regex constant(R"re(^inline constexpr const char\* \w+ = "([^"]*)";)re");
+    std::map<std::string, std::vector<std::string>> names;
+    std::string current;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, space)) current = m[1];
+        else if (std::regex_search(line, m, constant)) names[current].push_back(m[1]);
+    }
+    return names;
+}
+
+// A name the code spells that no scene holds would match nothing, silently: every
+// object name, tag and animation name the code uses is in the scenes.
+TEST(GameScenes, HoldEveryNameTheCodeUses) {
+    const SceneNames scenes = namesOfTheGameScenes();
+    const auto code = namesTheCodeUses();
+    // The bosses' templates join the scene with the boss events; their tags are spelled ahead.
+    const std::set<std::string> bosses = {"BossFirst", "BossSecond", "BossThird", "BombBossFourth"};
+    const std::pair<const char*, const std::set<std::string>*> kinds[] = {
+        {"named", &scenes.objects}, {"tags", &scenes.tags}, {"triggers", &scenes.animations}};
+    for (const auto& [kind, found] : kinds) {
+        ASSERT_TRUE(code.contains(kind)) << "no namespace " << kind << " in scene_names.hpp";
+        for (const std::string& name : code.at(kind))
+            EXPECT_TRUE(found->contains(name) || (std::string(kind) == "tags" && bosses.contains(name)))
+                << kind << "::" << name << " is in no scene";
+    }
 }
 
 // A finger meant for one button of a screen must never land on another: the

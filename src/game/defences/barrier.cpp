@@ -68,7 +68,7 @@ bool Barrier::brokeThrough() {
 }
 
 void Barrier::BlinkingGetDamage() {
-    if (GameObject* animated = scene().get(AnimBreakBarrier)) animated->setAnimBool("ShakeBarrier", true);
+    if (GameObject* animated = scene().get(AnimBreakBarrier)) animated->setAnimBool(triggers::ShakeBarrier, true);
     call(kHitSound);
 }
 
@@ -77,7 +77,7 @@ void Barrier::DestroeBarrier() {
     if (breaking_) return;
     breaking_ = true;
     start(breakAnimation());
-    if (GameObject* animated = scene().get(AnimBreakBarrier)) animated->setAnimBool("BreakBarrier", true);
+    if (GameObject* animated = scene().get(AnimBreakBarrier)) animated->setAnimBool(triggers::BreakBarrier, true);
 }
 
 Routine Barrier::breakAnimation() {

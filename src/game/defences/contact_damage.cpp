@@ -2,16 +2,17 @@
 
 #include <array>
 
+#include "game/scene_names.hpp"
 #include "platform/physics.hpp"
 
 namespace hg::game {
 namespace {
 
 constexpr std::array<BiteCheck<ContactDamage>, 4> kBites{{
-    {"FirstZombie", &ContactDamage::damageFirstZombie, &ContactDamage::_attackDelayFirstZombie},
-    {"BossFirst", &ContactDamage::damageBossFirst, &ContactDamage::_attackDelayBossFirst},
-    {"ArmoredThirdZombie", &ContactDamage::damageArmoredThirdZombie, &ContactDamage::_attackDelayArmoredThirdZombie},
-    {"BossSecond", &ContactDamage::damageBossSecond, &ContactDamage::_attackDelayBossSecond},
+    {tags::FirstZombie, &ContactDamage::damageFirstZombie, &ContactDamage::_attackDelayFirstZombie},
+    {tags::BossFirst, &ContactDamage::damageBossFirst, &ContactDamage::_attackDelayBossFirst},
+    {tags::ArmoredThirdZombie, &ContactDamage::damageArmoredThirdZombie, &ContactDamage::_attackDelayArmoredThirdZombie},
+    {tags::BossSecond, &ContactDamage::damageBossSecond, &ContactDamage::_attackDelayBossSecond},
 }};
 
 // A hit: dealt once, when the contact begins. The fourth boss's bomb has its own hook.
@@ -21,9 +22,9 @@ struct HitCheck {
 };
 
 constexpr std::array<HitCheck, 3> kHits{{
-    {"BulletShotFourthZombie", &ContactDamage::damageBulletShotFourthZombie},
-    {"BulletBossThird", &ContactDamage::damageBulletBossThird},
-    {"BombFivsZombie", &ContactDamage::damageBombFivsZombie},
+    {tags::BulletShotFourthZombie, &ContactDamage::damageBulletShotFourthZombie},
+    {tags::BulletBossThird, &ContactDamage::damageBulletBossThird},
+    {tags::BombFivsZombie, &ContactDamage::damageBombFivsZombie},
 }};
 
 }  // namespace
@@ -40,7 +41,7 @@ void ContactDamage::onContactBegin(const Contact& c) {
             return;
         }
     }
-    if (c.otherTag == "BombBossFourth") bombOfFourthBoss();
+    if (c.otherTag == tags::BombBossFourth) bombOfFourthBoss();
 }
 
 }  // namespace hg::game

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/flow/stored_progress.hpp"
+#include "game/scene_names.hpp"
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
@@ -45,8 +46,8 @@ void SpawnBullets::onPhysicsStep(float dt) {
     FIRE(ApShotKillerEffectEvent);
     if (const GameObject* at = scene().get(SpawnPosition)) scene().instantiate(Bullet, at->position());
     timeShot = timeRechargeBullet;
-    if (GameObject* a = scene().get(KilerAnimator)) a->playAnimation("KilerAnimator");
-    if (GameObject* a = scene().get(ShotBulletAnimator)) a->playAnimation("ShotBulletAnimator");
+    if (GameObject* a = scene().get(KilerAnimator)) a->playAnimation(triggers::KilerAnimator);
+    if (GameObject* a = scene().get(ShotBulletAnimator)) a->playAnimation(triggers::ShotBulletAnimator);
 }
 
 void SpeedBullet::onPhysicsStep(float dt) {
@@ -58,8 +59,8 @@ void SpeedBullet::onPhysicsStep(float dt) {
 
 void SpeedBullet::onContactBegin(const Contact& c) {
     static constexpr std::array<std::string_view, 10> kStoppers{
-        "FirstZombie", "FastSecondZombie", "BossFirst", "ArmoredThirdZombie", "BossSecond",
-        "ShotFourthZombie", "BossThird", "BombFivsZombie", "BombBossFourth", "Cliner"};
+        tags::FirstZombie, tags::FastSecondZombie, tags::BossFirst, tags::ArmoredThirdZombie, tags::BossSecond,
+        tags::ShotFourthZombie, tags::BossThird, tags::BombFivsZombie, tags::BombBossFourth, tags::Cliner};
     // The enemy takes the damage in its own contact handler; the bullet only stops.
     if (std::find(kStoppers.begin(), kStoppers.end(), c.otherTag) != kStoppers.end()) object().remove();
 }

@@ -25,7 +25,7 @@ void BombFivsZombie::BlowUpZombie() {
 }
 
 Routine BombFivsZombie::waitBlowUp() {
-    animate("ExplosionTrigger");
+    animate(triggers::ExplosionTrigger);
     call(kBlastSound);
     call(kShakeCamera);
     co_await wait(timeBlowUp);

@@ -21,7 +21,7 @@ class BombFivsZombie final : public FamilyMember<BombFivsZombie, EnemyProtocol> 
         .score = {named::GameManagerScore, "ScoreInGame", "OnDeathBombFivsZombieEvent"},
         .attackTrigger = nullptr,
         .walkTrigger = nullptr,
-        .deathTrigger = "DeathTrigger",
+        .deathTrigger = triggers::DeathTrigger,
         .barrierBites = false,
         .splitDeath = true};
 

@@ -21,7 +21,7 @@ class FastSecondZombie final : public FamilyMember<FastSecondZombie, EnemyProtoc
         .score = {named::GameManagerScore, "ScoreInGame", "OnDeathFastSecondZombieEvent"},
         .attackTrigger = nullptr,
         .walkTrigger = nullptr,
-        .deathTrigger = "StartDeathTrigger",
+        .deathTrigger = triggers::StartDeathTrigger,
         .barrierTimer = false,
         .barrierBites = false};
 

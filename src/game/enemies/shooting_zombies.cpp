@@ -38,7 +38,7 @@ void ShootingZombie::onPhysicsStep(float dt) {
 }
 
 void ShootingZombie::shoot() {
-    animate("AtackTrigger");
+    animate(triggers::AtackTrigger);
     const Vec3 at = object().position();
     newVectorSpawn = {at.x, at.y + distanceStartBullet};
     call(kShotSound);

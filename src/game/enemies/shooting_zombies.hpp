@@ -62,7 +62,7 @@ protected:
                  .attackTrigger = nullptr,
                  .walkTrigger = nullptr,
                  // Without an animator the death sound marks the middle of the death instead.
-                 .deathTrigger = animatorField ? "DeathTrigger" : nullptr,
+                 .deathTrigger = animatorField ? triggers::DeathTrigger : nullptr,
                  .splitDeath = animatorField == nullptr},
                 stopField};
     }
@@ -87,7 +87,7 @@ class ShotFourthZombie final : public FamilyMember<ShotFourthZombie, ShootingZom
          .score = kScoreShotFourthZombie,
          .attackTrigger = nullptr,
          .walkTrigger = nullptr,
-         .deathTrigger = "DeathTrigger"},
+         .deathTrigger = triggers::DeathTrigger},
         nullptr};
 
     float minY = 0.0f;  // bounds of the stop height, both included

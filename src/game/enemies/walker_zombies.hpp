@@ -17,9 +17,9 @@ class FirstZombie final : public FamilyMember<FirstZombie, EnemyProtocol> {
         .animator = "FirstZombieAnimator",
         .deathReport = "DeathFirstZombieEvent",
         .score = {named::GameManagerScore, "ScoreInGame", "OnDeathFirstZombieEvent"},
-        .attackTrigger = "StartTakeDamage",
-        .walkTrigger = "StartMove",
-        .deathTrigger = "StartDeath"};
+        .attackTrigger = triggers::StartTakeDamage,
+        .walkTrigger = triggers::StartMove,
+        .deathTrigger = triggers::StartDeath};
 
     void SpawnAdditionalZombie();
     static void describe(Describe<FirstZombie>& d);
@@ -40,9 +40,9 @@ class ArmoredThirdZombie final : public FamilyMember<ArmoredThirdZombie, EnemyPr
         .animator = "ArmoredZombieAnimator",
         .deathReport = "DeathArmoredThirdZombieEvent",
         .score = {named::GameManagerScore, "ScoreInGame", "OnDeathArmoredThirdZombieEvent"},
-        .attackTrigger = "AtackTrigger",
-        .walkTrigger = "RunTrigger",
-        .deathTrigger = "DeathTrigger"};
+        .attackTrigger = triggers::AtackTrigger,
+        .walkTrigger = triggers::RunTrigger,
+        .deathTrigger = triggers::DeathTrigger};
 };
 
 }  // namespace hg::game

@@ -4,6 +4,7 @@
 // the seal of a new best score.
 #include <vector>
 
+#include "game/scene_names.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 
@@ -27,9 +28,9 @@ class OpenCloseWasted final : public Behaviour {
     void ActiveteButtinContinue();
 
     // Remove every enemy of one kind from the field.
-    void DestroyAllFirstZombie() { sweep("FirstZombie", DestroyAllObjectFirstZombie); }
-    void DestroyAllFastSecondZombie() { sweep("FastSecondZombie", DestroyAllObjectFastSecondZombie); }
-    void DestroyAllBossFirst() { sweep("BossFirst", DestroyAllObjectBossFirst); }
+    void DestroyAllFirstZombie() { sweep(tags::FirstZombie, DestroyAllObjectFirstZombie); }
+    void DestroyAllFastSecondZombie() { sweep(tags::FastSecondZombie, DestroyAllObjectFastSecondZombie); }
+    void DestroyAllBossFirst() { sweep(tags::BossFirst, DestroyAllObjectBossFirst); }
 
     static void describe(Describe<Self>& d) {
         d.FIELD(Wasted)

@@ -1,6 +1,7 @@
 #include "game/flow/pause.hpp"
 
 #include "game/economy/upgrades.hpp"
+#include "game/scene_names.hpp"
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
@@ -13,7 +14,7 @@ void Pause::onFocusLost() {
     // A run is on while the home stands and game time runs or the shop holds it: the
     // start screen, the pause itself and the game-over screen stay as they are.
     const bool held = engine().timeScale() <= 0.0f && !OpenCloseStoreUp::bollOpenUp;
-    if (held || boolOpenPause || scene().withTag("Home").empty()) return;
+    if (held || boolOpenPause || scene().withTag(tags::Home).empty()) return;
     ActivateButtonOpenPause();
 }
 

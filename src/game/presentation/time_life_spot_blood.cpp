@@ -1,5 +1,6 @@
 #include "game/presentation/time_life_spot_blood.hpp"
 
+#include "game/scene_names.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
 
@@ -17,7 +18,7 @@ void TimeLifeSpotBlood::onFirstFrame() {
 
 Routine TimeLifeSpotBlood::fadeAndRemove() {
     co_await wait(timeLifeSpotBlood);
-    if (GameObject* spot = scene().get(animationInvisible)) spot->playAnimation("animationInvisible");
+    if (GameObject* spot = scene().get(animationInvisible)) spot->playAnimation(triggers::animationInvisible);
     co_await wait(kFadeSeconds);
     object().remove();
 }
