@@ -71,6 +71,19 @@ Module.safeInsets = function () {
   return [parseFloat(style.paddingTop) * ratio || 0, parseFloat(style.paddingBottom) * ratio || 0];
 };
 
+// Every browser on iOS is WebKit, which reports motion as gravity's pull; the others
+// report the push that holds the device up. iPads say they are Macs, but with touch.
+Module.motionPulls = function () {
+  return /iPhone|iPad|iPod/.test(navigator.platform || '') ||
+    (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1);
+};
+
+// How far the page is turned from the device's natural orientation, counter-clockwise.
+Module.screenAngle = function () {
+  if (screen.orientation && typeof screen.orientation.angle === 'number') return screen.orientation.angle;
+  return typeof window.orientation === 'number' ? window.orientation : 0;
+};
+
 // The first touch may ask what only a touch may: the motion sensor (iOS prompts for it),
 // full screen and the portrait lock. SDL unlocks the sound on the same touch.
 window.addEventListener('touchend', function first() {

@@ -342,18 +342,24 @@ int SdlBackend::run(Engine& engine) {
     last_ = wallSeconds();
     if (!EM_ASM_INT(return Module.progressKept ? 1 : 0))
         notice("this browser keeps no progress: it lasts for this visit only");
-    // The browser's device motion, as SDL's sensors give it natively: the push that holds the device up.
-    emscripten_set_devicemotion_callback(
-        this, 0,
-        [](int, const EmscriptenDeviceMotionEvent* m, void* self) {
-            auto* b = static_cast<SdlBackend*>(self);
-            const double g = SDL_STANDARD_GRAVITY;
+    // Browsers disagree on the sign of their motion readings (see device_motion.hpp);
+    // the page says which one this is. A reading without gravity is no tilt.
+    motionConvention_ = EM_ASM_INT(return Module.motionPulls() ? 1 : 0) ? MotionConvention::Pull
+                                                                        : MotionConvention::Push;
+    const auto onMotion = [](int, const EmscriptenDeviceMotionEvent* m, void* self) {
+        if (!(m->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) return EM_FALSE;
+        auto* b = static_cast<SdlBackend*>(self);
+        const Vec3 reading{static_cast<float>(m->accelerationIncludingGravityX),
+                           static_cast<float>(m->accelerationIncludingGravityY),
+                           static_cast<float>(m->accelerationIncludingGravityZ)};
+        const int screenAngle = EM_ASM_INT(return Module.screenAngle());
+        if (const std::optional<Vec3> tilt = tiltFromMotion(reading, b->motionConvention_, screenAngle)) {
             b->motion_ = true;
-            b->engine_->setAcceleration({static_cast<float>(-m->accelerationIncludingGravityX / g),
-                                         static_cast<float>(-m->accelerationIncludingGravityY / g),
-                                         static_cast<float>(-m->accelerationIncludingGravityZ / g)});
-            return EM_FALSE;
-        });
+            b->engine_->setAcceleration(*tilt);
+        }
+        return EM_FALSE;
+    };
+    emscripten_set_devicemotion_callback(this, 0, +onMotion);
     SDL_AddEventWatch(
         [](void* self, SDL_Event* e) {
             auto* b = static_cast<SdlBackend*>(self);

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "platform/backend.hpp"
+#include "platform/device_motion.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 
@@ -86,6 +87,7 @@ private:
     bool suspended_ = false;
     Engine* engine_ = nullptr;  // the engine the page's loop drives
     bool motion_ = false;       // a page's device motion has arrived
+    MotionConvention motionConvention_ = MotionConvention::Push;
     double last_ = 0.0;
     double frameStart_ = 0.0;
     double shotTime_ = 0.0;
