@@ -2,9 +2,12 @@
 // the safe-area insets and the service worker.
 
 // Progress lives in SDL's data folder, which is IndexedDB-backed. It is loaded before
-// main runs. If IndexedDB never answers, the game plays on a folder in memory for
-// this visit only, and nothing is ever written over what IndexedDB may still hold.
+// main runs. If IndexedDB never answers, the game plays on a store in memory for this
+// visit only, and nothing is ever written over what IndexedDB may still hold. That
+// store lives outside the IndexedDB folder: an answer that comes after all would fill
+// that folder with the stored files, and must not land on the store in use.
 Module.progressKept = false;
+Module.arguments = Module.arguments || [];
 Module.preRun = (Module.preRun || []).concat(function () {
   var dir = '/libsdl';
   FS.mkdir(dir);
@@ -16,8 +19,8 @@ Module.preRun = (Module.preRun || []).concat(function () {
     answered = true;
     Module.progressKept = kept;
     if (!kept) {
-      FS.unmount(dir);
-      FS.mount(MEMFS, {}, dir);
+      FS.mkdir('/visit');
+      Module.arguments.push('--store', '/visit/progress.db');
     }
     removeRunDependency('progress');
   }

@@ -1,17 +1,27 @@
 // Drives the browser build in headless Chromium on a phone-sized touch viewport: the
 // page loads and draws, a tap on PLAY and START starts a run, a held finger fires and
-// kills, and a second visit in the same browser profile shows the kills kept.
+// kills, and a second visit in the same browser profile shows the kills kept. Hiding
+// the page pauses the run and copies its progress at once; a browser whose IndexedDB
+// never answers still plays, says that progress is not kept, and writes nothing.
 // The site folder is $HOMEGUARD_WEB_SITE (default: build-web/site of this tree).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { look, press, serve, storedProgress, sweep, visit } from './page.mjs';
+import {
+  differs, frames, look, press, serve, setHidden, storedFiles, storedProgress, sweep, until, visit,
+} from './page.mjs';
 
 let server;
 let origin;
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'homeguard-profile-'));
+const profiles = [];
+function freshProfile() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'homeguard-profile-'));
+  profiles.push(dir);
+  return dir;
+}
+const killKey = 'SaveCountKillsWholGame';
 
 before(async () => {
   ({ server, origin } = await serve());
@@ -19,10 +29,11 @@ before(async () => {
 
 after(() => {
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
 });
 
 test('a run starts by touch, a held finger kills, and the kills are kept for the next visit', async (t) => {
+  const profile = freshProfile();
   const first = await visit(profile, origin);
   try {
     await t.test('the title screen is drawn', async () => {
@@ -36,7 +47,7 @@ test('a run starts by touch, a held finger kills, and the kills are kept for the
     });
     await t.test('a held finger sweeping the field fires and kills', async () => {
       await sweep(first, 'a kill stored in IndexedDB',
-        async () => (await storedProgress(first.page)).includes('SaveCountKillsWholGame'));
+        async () => (await storedProgress(first.page)).includes(killKey));
       const fired = await look(first.page, 'fired');
       assert.ok(fired.red > 0, 'the kill bar shows the kill');
     });
@@ -57,3 +68,87 @@ test('a run starts by touch, a held finger kills, and the kills are kept for the
     await second.context.close();
   }
 });
+
+// The kill count is banked in the store's log first; the files as IndexedDB holds them.
+function progressFiles(files) {
+  const db = Object.keys(files).find((p) => p.endsWith('/progress.db'));
+  return { db: db ? files[db] : '', log: files[`${db}-wal`] || '' };
+}
+
+test('hiding the page pauses the run and copies its progress at once', async () => {
+  const v = await visit(freshProfile(), origin);
+  try {
+    await press(v, 'hide-play');
+    await press(v, 'hide-start');
+    await sweep(v, 'a kill copied to IndexedDB', async () => (await storedProgress(v.page)).includes(killKey));
+    assert.ok(progressFiles(await storedFiles(v.page)).log.length > 0, 'the kill waits in the log, as copied so far');
+    const running = await look(v.page, 'hide-running');
+    await frames(v.page, 60);
+    assert.notEqual((await look(v.page, 'hide-running-later')).field, running.field, 'the run goes on');
+
+    await setHidden(v.page, true);
+    // Only the pause writes the log into the database: the copies made every few seconds keep the log as it is.
+    await until('the checkpointed store copied to IndexedDB', async () => {
+      const kept = progressFiles(await storedFiles(v.page));
+      return kept.log === '' && kept.db.includes(killKey);
+    });
+
+    await setHidden(v.page, false);
+    await frames(v.page, 30);
+    const back = await look(v.page, 'hide-back');
+    await frames(v.page, 60);
+    const later = await look(v.page, 'hide-later');
+    assert.ok(differs(running, back), 'the pause screen is up');
+    assert.equal(later.field, back.field, 'the run stands still under the pause screen');
+    assert.deepEqual(v.errors, []);
+  } finally {
+    await v.context.close();
+  }
+});
+
+// Holds the page's first IndexedDB open (the load of its progress): never answered
+// when `delay` is null, else passed on to the real IndexedDB after `delay` ms.
+function holdFirstOpen(delay) {
+  const open = IDBFactory.prototype.open;
+  let held = false;
+  IDBFactory.prototype.open = function (...args) {
+    if (held) return open.apply(this, args);
+    held = true;
+    const request = {};
+    if (delay !== null) {
+      setTimeout(() => {
+        const real = open.apply(this, args);
+        real.onupgradeneeded = (e) => request.onupgradeneeded && request.onupgradeneeded(e);
+        real.onsuccess = (e) => {
+          request.result = real.result;
+          if (request.onsuccess) request.onsuccess(e);
+        };
+        real.onerror = (e) => request.onerror && request.onerror.call(real, e);
+        window.heldOpenAnswered = true;
+      }, delay);
+    }
+    return request;
+  };
+}
+
+const silences = [
+  { name: 'never answers', delay: null },
+  { name: 'answers after the game has started', delay: 8000 },
+];
+
+for (const { name, delay } of silences) {
+  test(`an IndexedDB that ${name}: the game plays, says progress is not kept, and writes nothing`, async () => {
+    const v = await visit(freshProfile(), origin, { script: holdFirstOpen, arg: delay });
+    try {
+      await press(v, `silent-play-${delay}`);
+      await press(v, `silent-start-${delay}`);
+      if (delay !== null) await until('the held answer', () => v.page.evaluate(() => window.heldOpenAnswered === true));
+      await sweep(v, 'a kill on the bar', async () => (await look(v.page, `silent-kill-${delay}`)).red > 0);
+      assert.ok(v.said.some((m) => m.includes('keeps no progress')), `the player was not told: ${v.said.join(' | ')}`);
+      assert.deepEqual(await storedFiles(v.page), {}, 'nothing is written to IndexedDB');
+      assert.deepEqual(v.errors, []);
+    } finally {
+      await v.context.close();
+    }
+  });
+}

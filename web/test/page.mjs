@@ -48,8 +48,9 @@ function chromiumPath() {
   throw new Error('chromium is not on PATH (apt-get install chromium)');
 }
 
-// One visit: a browser on `profile`, the page loaded up to its main loop.
-export async function visit(profile, origin) {
+// One visit: a browser on `profile`, the page loaded up to its main loop. `init` (a
+// function and its argument) runs in the page before any of the page's own scripts.
+export async function visit(profile, origin, init) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -58,19 +59,23 @@ export async function visit(profile, origin) {
     viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale,
     hasTouch: true, isMobile: true,
   });
+  if (init) await context.addInitScript(init.script, init.arg);
   const page = context.pages()[0] || (await context.newPage());
   const errors = [];
+  const said = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => said.push(m.text()));
   await page.goto(`${origin}/homeguard.html`);
   await page.waitForFunction(() => performance.getEntriesByName('homeguard-main-loop').length > 0, null,
     { timeout: patience });
   const cdp = await context.newCDPSession(page);
-  return { context, page, cdp, errors };
+  return { context, page, cdp, errors, said };
 }
 
 // The screen as the player sees it: how many colours it has, a coarse grid of
 // brightness to tell one screen from another, and how much of the kill bar's fill
-// colour shows in the top fifth.
+// colour shows in the top fifth; `field` tells any change of a pixel in the field
+// where the enemies walk, away from the counters and buttons that animate on their own.
 export async function look(page, name) {
   const png = await page.screenshot({ path: path.join(shots, `${name}.png`) });
   return page.evaluate(async (b64) => {
@@ -86,6 +91,13 @@ export async function look(page, name) {
     const colours = new Set();
     const grid = new Array(64).fill(0);
     let red = 0;
+    let field = 0;
+    for (let y = Math.floor(c.height * 0.15); y < c.height * 0.75; y += 1) {
+      for (let x = 0; x < c.width * 0.8; x += 1) {
+        const i = (y * c.width + x) * 4;
+        field = (Math.imul(field, 31) + ((d[i] << 16) | (d[i + 1] << 8) | d[i + 2])) | 0;
+      }
+    }
     for (let y = 0; y < c.height; y += 2) {
       for (let x = 0; x < c.width; x += 2) {
         const i = (y * c.width + x) * 4;
@@ -94,11 +106,11 @@ export async function look(page, name) {
         if (y < c.height / 5 && Math.abs(d[i] - 232) < 16 && Math.abs(d[i + 1] - 86) < 16 && Math.abs(d[i + 2] - 58) < 16) red += 1;
       }
     }
-    return { colours: colours.size, grid: grid.map((v) => Math.round(v / ((c.width * c.height) / 256))), red };
+    return { colours: colours.size, field, grid: grid.map((v) => Math.round(v / ((c.width * c.height) / 256))), red };
   }, png.toString('base64'));
 }
 
-function differs(a, b) {
+export function differs(a, b) {
   return a.grid.some((v, i) => Math.abs(v - b.grid[i]) > 24);
 }
 
@@ -126,23 +138,55 @@ export async function press(v, name) {
   });
 }
 
-// The progress files as the page has copied them to IndexedDB, as one string.
-export function storedProgress(page) {
+// The progress files as the page has copied them to IndexedDB: { path: contents as
+// one byte a character }.
+export function storedFiles(page) {
   return page.evaluate(() => new Promise((resolve) => {
+    const files = {};
     const open = indexedDB.open('/libsdl');
-    open.onerror = () => resolve('');
+    open.onerror = () => resolve(files);
     open.onsuccess = () => {
       const db = open.result;
       if (!db.objectStoreNames.contains('FILE_DATA')) {
-        resolve('');
+        resolve(files);
         return;
       }
-      const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAll();
-      all.onsuccess = () => resolve(all.result.filter((e) => e.contents)
-        .map((e) => new TextDecoder('latin1').decode(e.contents)).join(''));
-      all.onerror = () => resolve('');
+      const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) {
+          resolve(files);
+          return;
+        }
+        if (c.value.contents) files[c.key] = new TextDecoder('latin1').decode(c.value.contents);
+        c.continue();
+      };
+      cursor.onerror = () => resolve(files);
     };
   }));
+}
+
+// The progress files as the page has copied them to IndexedDB, as one string.
+export async function storedProgress(page) {
+  return Object.values(await storedFiles(page)).join('');
+}
+
+// The browser hides the page (another app, the lock screen) or shows it again. A
+// headless browser never hides its pages itself, so the page is told as a browser tells it.
+export async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// Waits for `count` frames of the browser, however long they take.
+export function frames(page, count) {
+  return page.evaluate((n) => new Promise((resolve) => {
+    const tick = () => (--n > 0 ? requestAnimationFrame(tick) : resolve());
+    requestAnimationFrame(tick);
+  }), count);
 }
 
 // Holds a finger on the lower field and sweeps it from side to side until `done` says so.
