@@ -144,12 +144,11 @@ void renderFrame(benchmark::State& state) {
         Busy busy;
         hg::Engine& engine = busy.engine;
         hg::GameObject* score = engine.scene().find("Score");
-        const hg::sdl::Pointer pointer{{360.0f, 900.0f}, true};
         long frame = 0;
         // A second of play first, as a running game has: the walkers' poses are drawn and kept.
         for (int i = 0; i < 60; ++i) {
             engine.frame(1.0 / 60.0);
-            draw.draw(engine, pointer);
+            draw.draw(engine);
             SDL_RenderPresent(renderer);
         }
         const std::size_t trianglesBefore = draw.trianglesDrawn();
@@ -161,7 +160,7 @@ void renderFrame(benchmark::State& state) {
             state.PauseTiming();
             engine.frame(1.0 / 60.0);
             state.ResumeTiming();
-            draw.draw(engine, pointer);
+            draw.draw(engine);
             SDL_RenderPresent(renderer);
         }
         frameCounters(state, renderer);

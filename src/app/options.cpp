@@ -13,7 +13,7 @@ const char* const kUsage =
     "       homeguard classes\n"
     "       homeguard playtest [--runs N] [--seed S] [--skill NAME] [--report DIR] (see playtest --help)\n"
     "\n"
-    "  (no command)       play in a window; the mouse is the first finger\n"
+    "  (no command)       play in a window; the mouse is a finger\n"
     "  sim                run the game headless from SCRIPT or standard input (see README)\n"
     "  classes            list every behaviour class with its fields, types, handlers and calls\n"
     "  playtest           the bot plays careers of runs headless and writes a report (see README)\n"
@@ -30,7 +30,7 @@ const char* const kUsage =
     "  --help             this text\n"
     "\n"
     "keys in the window:\n"
-    "  mouse              the first finger: hold to fire, drag to aim, click buttons\n"
+    "  mouse              a finger: hold to fire, drag to aim, click buttons\n"
     "  arrow keys         tilt the device (when it has no accelerometer)\n"
     "  F11                full screen on and off\n"
     "  Escape             quit\n";

@@ -340,15 +340,16 @@ void Sim::execute(const std::string& raw) {
         if (s > kMaxRunSeconds) throw ScriptError("seconds must be at most 10000, got " + a[1]);
         frames(static_cast<long long>(std::ceil(s * 60.0 - 1e-9)));
     } else if (c == "touch") {
-        if (a.size() >= 2 && a[1] == "up") {
-            needArgs(a, 2, "touch up");
-            engine_->touchUp();
-        } else if (a.size() == 4 && (a[1] == "down" || a[1] == "move")) {
+        // An optional last word names the finger, so several can be down at once.
+        const auto finger = [&](std::size_t at) -> FingerId { return a.size() > at ? integer(a[at], "the finger id") : 0; };
+        if (a.size() >= 2 && a[1] == "up" && a.size() <= 3) {
+            engine_->touchUp(finger(2));
+        } else if ((a.size() == 4 || a.size() == 5) && (a[1] == "down" || a[1] == "move")) {
             const Vec2 p{bounded(a[2], "X", kMaxTouchPixels), bounded(a[3], "Y", kMaxTouchPixels)};
-            if (a[1] == "down") engine_->touchDown(p);
-            else engine_->touchMove(p);
+            if (a[1] == "down") engine_->touchDown(p, finger(4));
+            else engine_->touchMove(p, finger(4));
         } else {
-            throw ScriptError("usage: touch down X Y | touch move X Y | touch up");
+            throw ScriptError("usage: touch down X Y [ID] | touch move X Y [ID] | touch up [ID]");
         }
     } else if (c == "tap") {
         needArgs(a, 3, "tap X Y");

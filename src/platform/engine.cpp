@@ -198,42 +198,56 @@ GameObject* Engine::buttonAt(Vec2 p) const {
     return top && top->ui->button ? top : nullptr;
 }
 
-void Engine::touchDown(Vec2 p) {
+void Engine::touchDown(Vec2 p, FingerId finger) {
     if (adOnScreen()) {
         adTouch_ = p;
         ads_.touchDown(p, screenSize());
         return;
     }
-    input_.touches = {p};
+    if (Touch* t = touchOf(finger)) {
+        t->position = p;
+        return;
+    }
+    input_.touches.push_back({finger, p});
     GameObject* b = buttonAt(p);
-    pressed_ = b ? b->handle() : Handle{};
+    presses_.push_back({finger, b ? b->handle() : Handle{}});
 }
 
-void Engine::touchMove(Vec2 p) {
+void Engine::touchMove(Vec2 p, FingerId finger) {
     if (adOnScreen()) {
         adTouch_ = p;
         return;
     }
-    if (input_.touches.empty())
-        input_.touches.push_back(p);
+    if (Touch* t = touchOf(finger))
+        t->position = p;
     else
-        input_.touches.front() = p;
+        input_.touches.push_back({finger, p});
 }
 
-void Engine::touchUp() {
+void Engine::touchUp(FingerId finger) {
     if (adOnScreen()) {
         ads_.touchUp(adTouch_, screenSize());
         return;
     }
-    if (!input_.touches.empty() && pressed_.valid()) {
-        const GameObject* b = buttonAt(input_.touches.front());
-        if (b && b->handle() == pressed_) {
-            clickPending_ = true;
-            clickTarget_ = pressed_;
-        }
+    lift(finger);
+}
+
+void Engine::lift(FingerId finger) {
+    const Touch* t = touchOf(finger);
+    if (!t) return;
+    const auto press = std::find_if(presses_.begin(), presses_.end(), [&](const Press& q) { return q.finger == finger; });
+    if (press != presses_.end()) {
+        const GameObject* b = press->button.valid() ? buttonAt(t->position) : nullptr;
+        if (b && b->handle() == press->button) clicks_.push_back(press->button);
+        presses_.erase(press);
     }
-    pressed_ = {};
-    input_.touches.clear();
+    // The rest keep their order, so the oldest finger still down comes first.
+    std::erase_if(input_.touches, [&](const Touch& q) { return q.finger == finger; });
+}
+
+Touch* Engine::touchOf(FingerId finger) {
+    const auto it = std::find_if(input_.touches.begin(), input_.touches.end(), [&](const Touch& t) { return t.finger == finger; });
+    return it == input_.touches.end() ? nullptr : &*it;
 }
 
 bool Engine::press(GameObject& object) {
@@ -244,9 +258,8 @@ bool Engine::press(GameObject& object) {
 }
 
 void Engine::processClicks() {
-    if (!clickPending_) return;
-    clickPending_ = false;
-    if (GameObject* b = scene_->get(clickTarget_)) press(*b);
+    for (const Handle h : std::exchange(clicks_, {}))
+        if (GameObject* b = scene_->get(h)) press(*b);
 }
 
 // ---- Scenes ---------------------------------------------------------------
@@ -285,8 +298,9 @@ void Engine::loadSceneText(const std::string& text, const std::string& source, i
     scene_->routines().rebase(gameTime_);
     gameTime_ = 0.0;
     physicsDebt_ = 0.0;
-    clickPending_ = false;
-    pressed_ = {};
+    clicks_.clear();
+    // Fingers stay down across a load, but what they pressed is gone.
+    for (Press& q : presses_) q.button = {};
     finishLoad(index);
     loader.create();
 }
@@ -297,7 +311,8 @@ void Engine::finishLoad(int index) {
 }
 
 void Engine::focusLost() {
-    touchUp();  // a finger cannot stay down while the player is away
+    // A finger cannot stay down while the player is away.
+    while (!input_.touches.empty()) lift(input_.touches.front().finger);
     scene_->runFocusLost();
 }
 
@@ -323,7 +338,7 @@ void Engine::frame(double unscaledDt) {
 void Engine::adBoundary(double unscaledDt) {
     // Each result is one dispatched call. A waiting ad shows once the finger is up and
     // the tap it lifted from has been answered, so no click is left over for after it.
-    const bool fingerBusy = !input_.touches.empty() || clickPending_;
+    const bool fingerBusy = !input_.touches.empty() || !clicks_.empty();
     ads_.frameBoundary(unscaledDt, fingerBusy, [this](const std::function<void()>& result) { dispatch(result); });
     const bool held = adOnScreen();
     if (held != adHeld_) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/ads.hpp"
 #include "platform/audio.hpp"
@@ -87,12 +88,14 @@ public:
     int sceneIndex() const { return sceneIndex_; }
     std::filesystem::path scenePath(int index) const;
 
-    // Touch, in screen pixels. A press on a button clicks it when the finger lifts over it.
-    // A shown panel (drawn in a colour or a picture) takes the touches inside it: only
-    // buttons above the top-most panel under the finger answer.
-    void touchDown(Vec2 p);
-    void touchMove(Vec2 p);
-    void touchUp();
+    // Touch, in screen pixels, each finger by its id. A press on a button clicks it when
+    // that finger lifts over it. A shown panel (drawn in a colour or a picture) takes the
+    // touches inside it: only buttons above the top-most panel under the finger answer.
+    // A finger put down again while down only moves; a move of a finger that is not down
+    // puts it down without pressing; lifting one that is not down does nothing.
+    void touchDown(Vec2 p, FingerId finger = 0);
+    void touchMove(Vec2 p, FingerId finger = 0);
+    void touchUp(FingerId finger = 0);
     void setAcceleration(Vec3 a) { input_.acceleration = a; }
     // Clicks a button as a finger would; false when the object has no usable button.
     bool press(GameObject& object);
@@ -145,6 +148,8 @@ private:
     void writeTrace(const char* ev, Json fields) const;
     void endDispatch();
     void processClicks();
+    Touch* touchOf(FingerId finger);
+    void lift(FingerId finger);  // the game's side of a finger lifting
     void adBoundary(double unscaledDt);
     void gameFrame(double unscaledDt);
     void finishLoad(int index);
@@ -174,9 +179,12 @@ private:
     bool adHeld_ = false;
     int dispatchDepth_ = 0;
 
-    Handle pressed_;          // the button under the finger when it went down
-    bool clickPending_ = false;
-    Handle clickTarget_;
+    struct Press {
+        FingerId finger;
+        Handle button;  // under the finger when it went down
+    };
+    std::vector<Press> presses_;
+    std::vector<Handle> clicks_;  // buttons released under their finger, clicked at the next frame
     Vec2 adTouch_;  // where the finger is on the ad's panel
 };
 

@@ -1,13 +1,22 @@
 #pragma once
 // Touch and tilt as the game reads them. Touch positions are screen pixels, origin top left.
+#include <cstdint>
 #include <vector>
 
 #include "platform/math.hpp"
 
 namespace hg {
 
+// Tells the fingers apart while they are down; the mouse is one finger of its own.
+using FingerId = std::int64_t;
+
+struct Touch {
+    FingerId finger = 0;
+    Vec2 position;
+};
+
 struct Input {
-    std::vector<Vec2> touches;        // fingers down now; the first is the one that steers
+    std::vector<Touch> touches;  // fingers down now, oldest first
     Vec3 acceleration{0.0f, 0.0f, -1.0f};  // in g, device lying flat face up
 
     int touchCount() const { return static_cast<int>(touches.size()); }

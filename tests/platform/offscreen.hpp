@@ -47,7 +47,7 @@ protected:
     // One frame of the engine, drawn.
     void frame() {
         engine->frame(1.0 / 60.0);
-        draw->draw(*engine, {});
+        draw->draw(*engine);
     }
     std::vector<std::uint8_t> pixels() {
         std::vector<std::uint8_t> out(static_cast<std::size_t>(kW * kH * 4));

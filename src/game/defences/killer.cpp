@@ -21,11 +21,27 @@ constexpr float kReloadTolerance = 1e-4f;
 
 void MoveKiller::onFrame(float) {
     const Input& input = engine().input();
+    if (input.touches.empty()) _steered = false;
     if (activePause || input.touches.empty()) return;
-    // Only the first finger steers, and only sideways; a touch on a button steers too.
-    ScreenPosition = input.touches.front();
+    // The oldest finger still down steers, and only sideways; a touch on a button steers too.
+    const Touch& steering = input.touches.front();
+    if (_steered && steering.finger != _steeringFinger) {
+        _handOverFrom = object().position().x;
+        _handOverLeft = timeHandOver;
+    }
+    _steered = true;
+    _steeringFinger = steering.finger;
+    ScreenPosition = steering.position;
     WorldPosition = engine().screenToWorld(ScreenPosition).xy();
-    object().setPosition({WorldPosition.x, object().position().y, 0.0f});
+    float x = WorldPosition.x;
+    if (_handOverLeft > 0.0f) {
+        // Real time, so the glide ends on the start screen too; it eases out, and
+        // follows the finger if it moves meanwhile.
+        _handOverLeft = std::max(0.0f, _handOverLeft - engine().unscaledDeltaTime());
+        const float left = _handOverLeft / timeHandOver;
+        x += (_handOverFrom - x) * left * left;
+    }
+    object().setPosition({x, object().position().y, 0.0f});
 }
 
 void SpawnBullets::onFirstFrame() {
@@ -41,7 +57,8 @@ void SpawnBullets::onPhysicsStep(float dt) {
         timeShot -= dt;
         if (timeShot > kReloadTolerance) return;
     }
-    // Without a finger the wait stays over, so the next touch fires at the next step.
+    // Any finger down fires. Without one the wait stays over, so the next touch fires at
+    // the next step.
     if (engine().input().touches.empty()) return;
     FIRE(ApShotKillerEffectEvent);
     if (const GameObject* at = scene().get(SpawnPosition)) scene().instantiate(Bullet, at->position());

@@ -1,20 +1,25 @@
 #pragma once
-// The killer, the player's gun at the bottom of the field: it slides under the first
-// finger and, while a finger is down, fires bullets up the field at the reload rate.
+// The killer, the player's gun at the bottom of the field: it slides under the oldest
+// finger still down and, while any finger is down, fires bullets up the field at the
+// reload rate.
 // Steering runs every frame (paused too, unless told to ignore touches); firing runs
 // every physics step, so a paused game never fires. Animations named here are played
 // on the object the field refers to, under the field's own name.
 #include "platform/behaviour.hpp"
+#include "platform/input.hpp"
 #include "platform/registry.hpp"
 
 namespace hg::game {
 
-// On the gun: follows the first touch sideways.
+// On the gun: follows the oldest finger still down sideways. When that finger lifts
+// and another is still down, the gun glides over to it in `timeHandOver` seconds of
+// real time instead of jumping across the field.
 class MoveKiller final : public Behaviour {
     HG_BEHAVIOUR(MoveKiller);
     Vec2 ScreenPosition;  // pixels
     Vec2 WorldPosition;   // world units
     bool activePause = false;
+    float timeHandOver = 0.0f;
 
     void onFirstFrame() override { activePause = false; }
     void onFrame(float dt) override;
@@ -22,8 +27,15 @@ class MoveKiller final : public Behaviour {
     void StartKiller() { activePause = false; }
 
     static void describe(Describe<MoveKiller>& d) {
-        d.FIELD(ScreenPosition).FIELD(WorldPosition).FIELD(activePause).HANDLER(StopKiller).HANDLER(StartKiller);
+        d.FIELD(ScreenPosition).FIELD(WorldPosition).FIELD(activePause).FIELD(timeHandOver)
+            .HANDLER(StopKiller).HANDLER(StartKiller);
     }
+
+private:
+    bool _steered = false;  // a finger steered at the last steering frame
+    FingerId _steeringFinger = 0;
+    float _handOverFrom = 0.0f;  // the gun's x when steering changed hands
+    float _handOverLeft = 0.0f;  // seconds of the glide still to go
 };
 
 // On "Spawner": fires while a finger is down, at most once every `timeRechargeBullet` seconds.

@@ -62,7 +62,7 @@ Renderer::Memory& Renderer::memoryOf(const GameObject& object, double now) {
 
 void Renderer::flush() { trianglesDrawn_ += drawCanvas(renderer_, canvas_, vertices_); }
 
-void Renderer::draw(const Engine& engine, const Pointer& pointer) {
+void Renderer::draw(const Engine& engine) {
     ++frame_;
     const double now = engine.gameTime();
     const GameObject* cam = engine.mainCamera();
@@ -87,7 +87,7 @@ void Renderer::draw(const Engine& engine, const Pointer& pointer) {
     drawWorld(engine, view);
     flush();
     if (cam) drawMargins(engine, cam->camera->margin);
-    drawUi(engine, pointer);
+    drawUi(engine);
 
     std::erase_if(memory_, [&](const auto& m) { return m.second.frame != frame_; });
     // Texts not drawn for a few seconds (old score values) give their textures back.
@@ -335,7 +335,7 @@ void Renderer::flushAtlas() {
     atlasIndices_.clear();
 }
 
-void Renderer::drawUi(const Engine& engine, const Pointer& pointer) {
+void Renderer::drawUi(const Engine& engine) {
     const Scene& scene = engine.scene();
     const double now = engine.unscaledTime();
     const Vec2 screen = engine.screenSize();
@@ -346,7 +346,9 @@ void Renderer::drawUi(const Engine& engine, const Pointer& pointer) {
         if (o && o->ui && !o->isTemplate() && o->activeInHierarchy()) items.push_back(o);
     }
     std::stable_sort(items.begin(), items.end(), [](const GameObject* a, const GameObject* b) { return a->ui->order < b->ui->order; });
-    const GameObject* hovered = pointer.down ? engine.buttonAt(pointer.position) : nullptr;
+    std::vector<const GameObject*> underFingers;
+    for (const Touch& t : engine.input().touches)
+        if (const GameObject* b = engine.buttonAt(t.position)) underFingers.push_back(b);
 
     for (const GameObject* o : items) {
         const UiPart& ui = *o->ui;
@@ -364,7 +366,7 @@ void Renderer::drawUi(const Engine& engine, const Pointer& pointer) {
         h *= p.scale.y;
         x = centre.x - w * 0.5f;
         y = centre.y - h * 0.5f;
-        const bool pressed = ui.button && ui.interactable && hovered == o;
+        const bool pressed = ui.button && ui.interactable && std::find(underFingers.begin(), underFingers.end(), o) != underFingers.end();
         const bool disabled = ui.button && !ui.interactable;
         if (pressed) y += 3.0f * k;
 

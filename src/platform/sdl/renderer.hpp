@@ -34,11 +34,6 @@ class GameObject;
 
 namespace hg::sdl {
 
-struct Pointer {
-    Vec2 position;
-    bool down = false;
-};
-
 struct Toast {
     std::string text;
     double shownAt;  // seconds of wall time
@@ -53,8 +48,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears the target and draws the frame (not presented).
-    void draw(const Engine& engine, const Pointer& pointer);
+    // Clears the target and draws the frame (not presented); a button under a finger
+    // that is down shows pressed.
+    void draw(const Engine& engine);
     void drawToasts(const std::vector<Toast>& toasts, double now, Vec2 screen);
     // The ad service's own full-screen panel, in place of the game while it is on screen.
     void drawAdPanel(const AdPanel& ad, Vec2 screen);
@@ -93,7 +89,7 @@ private:
     void drawGround(const Engine& engine, const Affine& view, Color background);
     void drawWorld(const Engine& engine, const Affine& view);
     void drawMargins(const Engine& engine, Color margin);
-    void drawUi(const Engine& engine, const Pointer& pointer);
+    void drawUi(const Engine& engine);
     void flush();  // the canvas's triangles
     void flushAtlas();
     void drawText(const std::string& text, float sizePx, float x, float y, float w, float h, Color color);

@@ -151,7 +151,7 @@ void SdlBackend::render(const Engine& engine) {
     if (const std::optional<AdPanel> ad = engine.adPanel())
         draw_->drawAdPanel(*ad, screenSize());
     else
-        draw_->draw(engine, pointer_);
+        draw_->draw(engine);
     const double now = wallSeconds();
     std::erase_if(toasts_, [&](const sdl::Toast& t) { return now - t.shownAt > 5.0; });
     draw_->drawToasts(toasts_, now, screenSize());
@@ -179,12 +179,16 @@ Vec2 SdlBackend::toPixels(float windowX, float windowY) const {
     return {windowX * s.x / static_cast<float>(std::max(1, ww)), windowY * s.y / static_cast<float>(std::max(1, wh))};
 }
 
+Vec2 SdlBackend::fingerPixels(const SDL_TouchFingerEvent& f) const {
+    const Vec2 s = screenSize();
+    return {f.x * s.x, f.y * s.y};
+}
+
 void SdlBackend::suspend(Engine& engine) {
     if (suspended_) return;
     suspended_ = true;
     engine.focusLost();
-    mouseDown_ = fingerDown_ = false;
-    pointer_.down = false;
+    mouseDown_ = false;
     audio_->pause(true);
     engine.store().checkpoint();
 #ifdef __EMSCRIPTEN__
@@ -213,42 +217,24 @@ void SdlBackend::handle(const SDL_Event& e, Engine& engine) {
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
             break;
+        // The mouse is one more finger, of an id no touch screen gives.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
-            pointer_ = {toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), true};
-            engine.touchDown(pointer_.position);
+            engine.touchDown(toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), kMouseFinger);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
-            pointer_.position = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            if (mouseDown_) engine.touchMove(pointer_.position);
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            engine.touchMove(toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), kMouseFinger);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
             mouseDown_ = false;
-            pointer_.down = false;
-            engine.touchUp();
+            engine.touchUp(kMouseFinger);
             break;
-        // The first finger down steers; others are ignored until it lifts.
-        case SDL_FINGERDOWN:
-            if (fingerDown_ || mouseDown_) break;
-            fingerDown_ = true;
-            finger_ = e.tfinger.fingerId;
-            pointer_ = {{e.tfinger.x * screenSize().x, e.tfinger.y * screenSize().y}, true};
-            engine.touchDown(pointer_.position);
-            break;
-        case SDL_FINGERMOTION:
-            if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
-            pointer_.position = {e.tfinger.x * screenSize().x, e.tfinger.y * screenSize().y};
-            engine.touchMove(pointer_.position);
-            break;
-        case SDL_FINGERUP:
-            if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
-            fingerDown_ = false;
-            pointer_.down = false;
-            engine.touchUp();
-            break;
+        case SDL_FINGERDOWN: engine.touchDown(fingerPixels(e.tfinger), e.tfinger.fingerId); break;
+        case SDL_FINGERMOTION: engine.touchMove(fingerPixels(e.tfinger), e.tfinger.fingerId); break;
+        case SDL_FINGERUP: engine.touchUp(e.tfinger.fingerId); break;
         case SDL_SENSORUPDATE:
             if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_)) {
                 // SDL reports the push that holds the device up; the game reads gravity's pull, in g.

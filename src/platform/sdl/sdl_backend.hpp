@@ -1,6 +1,7 @@
 #pragma once
 // The SDL backend: a portrait window, the renderer, the audio device, touch,
 // mouse and tilt, and the main loop that drives the engine.
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/backend.hpp"
 #include "platform/device_motion.hpp"
+#include "platform/input.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 
@@ -67,6 +69,8 @@ private:
     void suspend(Engine& engine);
     void resume();
     Vec2 toPixels(float windowX, float windowY) const;
+    Vec2 fingerPixels(const SDL_TouchFingerEvent& f) const;  // SDL gives fingers as 0..1 of the window
+    static constexpr FingerId kMouseFinger = std::numeric_limits<FingerId>::min();
     void tiltFromKeys(Engine& engine);
     bool writeScreenshot();
 
@@ -79,10 +83,7 @@ private:
     SDL_Sensor* accelerometer_ = nullptr;
     std::vector<sdl::Toast> toasts_;
     std::set<std::string> told_;
-    sdl::Pointer pointer_;
     bool mouseDown_ = false;
-    bool fingerDown_ = false;
-    SDL_FingerID finger_ = 0;
     bool running_ = true;
     bool suspended_ = false;
     Engine* engine_ = nullptr;  // the engine the page's loop drives

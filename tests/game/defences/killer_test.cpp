@@ -171,6 +171,86 @@ TEST_F(KillerTest, TheGunFollowsTheFingerSidewaysOnly) {
     EXPECT_LT(game.object("Killer").position().x, -1.0f);
 }
 
+// ---- Several fingers: the oldest still down steers, any finger fires ----
+
+struct FingerStep {
+    char op;  // 'd' down, 'm' move, 'u' up
+    FingerId finger;
+    float x = 0.0f;  // pixels
+};
+
+struct FingersCase {
+    const char* name;
+    std::vector<FingerStep> steps;
+    float steeredX;  // pixels: the finger the gun ends under
+    bool fires;
+};
+
+class Fingers : public KillerTest, public ::testing::WithParamInterface<FingersCase> {};
+
+TEST_P(Fingers, TheOldestFingerStillDownSteersAndAnyFingerFires) {
+    load();
+    for (const FingerStep& s : GetParam().steps) {
+        if (s.op == 'd') game.engine().touchDown({s.x, 1000}, s.finger);
+        if (s.op == 'm') game.engine().touchMove({s.x, 1000}, s.finger);
+        if (s.op == 'u') game.engine().touchUp(s.finger);
+        game.frames(3);
+    }
+    // Long past any hand-over: the gun stands under its finger.
+    game.run(0.5);
+    const int before = shots();
+    game.run(0.5);
+    EXPECT_NEAR(game.object("Killer").position().x, game.engine().screenToWorld({GetParam().steeredX, 1000}).x, 1e-4);
+    EXPECT_EQ(shots() > before, GetParam().fires);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, Fingers,
+    ::testing::Values(
+        FingersCase{"OneFinger", {{'d', 0, 100}}, 100, true},
+        FingersCase{"ASecondFingerDoesNotSteer", {{'d', 0, 100}, {'d', 1, 600}, {'m', 1, 500}}, 100, true},
+        FingersCase{"LiftingTheSteeringFingerHandsOver", {{'d', 0, 100}, {'d', 1, 600}, {'u', 0}}, 600, true},
+        FingersCase{"LiftingTheOtherKeepsTheSteering", {{'d', 0, 100}, {'d', 1, 600}, {'u', 1}}, 100, true},
+        FingersCase{"TheNextOldestTakesOverNotTheNewest",
+                    {{'d', 7, 100}, {'d', 3, 600}, {'d', 5, 360}, {'u', 7}}, 600, true},
+        FingersCase{"AndThenTheOneAfterIt", {{'d', 7, 100}, {'d', 3, 600}, {'d', 5, 360}, {'u', 7}, {'u', 3}}, 360, true},
+        FingersCase{"AFingerBackDownIsTheNewest", {{'d', 0, 100}, {'d', 1, 600}, {'u', 0}, {'d', 0, 200}}, 600, true},
+        FingersCase{"TheNewSteeringFingerIsFollowed", {{'d', 0, 100}, {'d', 1, 600}, {'u', 0}, {'m', 1, 300}}, 300, true},
+        FingersCase{"AllLiftedStopsFiringWhereTheGunStood", {{'d', 0, 100}, {'d', 1, 600}, {'u', 0}, {'u', 1}}, 600, false}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(KillerTest, AHandOverGlidesToTheNextFingerAndFiringGoesOnUnbroken) {
+    load();
+    game.object("Killer").get<MoveKiller>()->timeHandOver = 0.1f;
+    game.engine().touchDown({100, 1000}, 0);
+    game.engine().touchDown({600, 1000}, 1);
+    game.run(1.0);
+    const float from = game.engine().screenToWorld({100, 1000}).x;
+    const float to = game.engine().screenToWorld({600, 1000}).x;
+    std::vector<double> times = shotTimes(30);
+    game.engine().touchUp(0);
+    std::vector<float> xs;
+    for (int f = 0; f < 9; ++f) {
+        const std::vector<double> t = shotTimes(1);
+        times.insert(times.end(), t.begin(), t.end());
+        xs.push_back(game.object("Killer").position().x);
+    }
+    // Under 0.1 s at 60 frames a second the gun is on its way, every frame closer.
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_GT(xs[i], from + 0.01f) << i;
+        EXPECT_LT(xs[i], to - 0.01f) << i;
+        if (i > 0) {
+            EXPECT_GT(xs[i], xs[i - 1]) << i;
+        }
+    }
+    EXPECT_FLOAT_EQ(xs.back(), to);
+    // A shot every ten steps across the lift, as if nothing had happened.
+    const std::vector<double> after = shotTimes(60);
+    times.insert(times.end(), after.begin(), after.end());
+    ASSERT_GE(times.size(), 6u);
+    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 0.2, 0.021) << i;
+}
+
 class StoredRecharge : public KillerTest {
 protected:
     StoredRecharge() : KillerTest({{"SaveRechargeBullet", StoredValue{StoredType::Float, 0, 0.45f}}}) {}
