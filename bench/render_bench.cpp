@@ -152,7 +152,7 @@ void renderFrame(benchmark::State& state) {
             SDL_RenderPresent(renderer);
         }
         const std::size_t trianglesBefore = draw.trianglesDrawn();
-        const std::size_t bakesBefore = draw.spriteBakes();
+        const std::size_t bakesBefore = draw.spriteBakes() + draw.panelBakes();
         for (auto _ : state) {
             // The score changes now and then, as kills come in: its text is made again.
             if (++frame % 10 == 0) score->ui->text = std::to_string(frame * 5);
@@ -166,7 +166,7 @@ void renderFrame(benchmark::State& state) {
         frameCounters(state, renderer);
         const double frames = static_cast<double>(state.iterations());
         state.counters["triangles"] = static_cast<double>(draw.trianglesDrawn() - trianglesBefore) / frames;
-        state.counters["target_switches"] = static_cast<double>(draw.spriteBakes() - bakesBefore) / frames;
+        state.counters["target_switches"] = static_cast<double>(draw.spriteBakes() + draw.panelBakes() - bakesBefore) / frames;
     }
 }
 

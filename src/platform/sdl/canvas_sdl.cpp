@@ -19,4 +19,13 @@ Uint32 nativeFormat(SDL_Renderer* renderer) {
     return SDL_PIXELFORMAT_RGBA8888;
 }
 
+bool blendPremultiplied(SDL_Texture* texture) {
+    const SDL_BlendMode premultiplied =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (SDL_SetTextureBlendMode(texture, premultiplied) == 0) return true;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return false;
+}
+
 }  // namespace hg::sdl

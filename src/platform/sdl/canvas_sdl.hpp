@@ -16,4 +16,9 @@ std::size_t drawCanvas(SDL_Renderer* renderer, Canvas& canvas, std::vector<SDL_V
 // conversion (on the software renderer that is most of a copy's cost).
 Uint32 nativeFormat(SDL_Renderer* renderer);
 
+// Sets `texture` to blend as a drawing made onto a clear target holds its colours:
+// premultiplied by their alpha. False where the renderer cannot blend so (the
+// software renderer); the texture then blends as plain alpha.
+bool blendPremultiplied(SDL_Texture* texture);
+
 }  // namespace hg::sdl

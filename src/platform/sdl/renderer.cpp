@@ -48,6 +48,8 @@ Renderer::Renderer(SDL_Renderer* renderer, const Figures& figures, const std::st
 
 Renderer::~Renderer() {
     if (ground_) SDL_DestroyTexture(ground_);
+    for (auto& [handle, p] : panels_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [px, f] : fonts_) TTF_CloseFont(f);
     if (TTF_WasInit()) TTF_Quit();
@@ -90,6 +92,11 @@ void Renderer::draw(const Engine& engine) {
     drawUi(engine);
 
     std::erase_if(memory_, [&](const auto& m) { return m.second.frame != frame_; });
+    std::erase_if(panels_, [&](auto& p) {
+        if (p.second.frame == frame_) return false;
+        if (p.second.texture) SDL_DestroyTexture(p.second.texture);
+        return true;
+    });
     // Texts not drawn for a few seconds (old score values) give their textures back.
     std::erase_if(texts_, [&](auto& t) {
         if (t.second.used + 300 > frame_) return false;
@@ -402,13 +409,7 @@ void Renderer::drawUi(const Engine& engine) {
                 const bool fullWidth = w >= screen.x * 0.95f;
                 float radius = fullWidth ? 0.0f : ui.button ? std::min(h * 0.3f, 22.0f * k) : std::min(16.0f * k, h * 0.25f);
                 if (ui.image && !fullWidth) radius = std::min({radius, fw * 0.5f, fh * 0.5f});
-                const Vec2 mid{fx + fw * 0.5f, fy + fh * 0.5f};
-                const Vec2 half{fw * 0.5f, fh * 0.5f};
-                if (ui.button && !pressed) canvas_.roundRect({mid.x, mid.y + 5.0f * k}, half, radius, shade(c, 0.6f));
-                canvas_.roundRect(mid, half, radius, c);
-                if (ui.button)
-                    canvas_.roundRect({mid.x, mid.y - fh * 0.22f}, {half.x * 0.94f, fh * 0.22f}, radius * 0.8f,
-                                      withAlpha(shade(c, 1.5f), 0.25f * c.a));
+                drawPanel(*o, {fx, fy, fw, fh, radius, c, ui.button, pressed, k, p.alpha, p.flash, disabled ? 0.85f : 0.0f});
             }
         }
         if (ui.text && !ui.text->empty()) {
@@ -421,6 +422,85 @@ void Renderer::drawUi(const Engine& engine) {
     canvas_.resetEffects();
     canvas_.setTransform({});
     flush();
+}
+
+// The panel's shapes on the canvas, as its effects (alpha, flash, grey) are set.
+void Renderer::tracePanel(const PanelLook& look) {
+    const Vec2 mid{look.x + look.w * 0.5f, look.y + look.h * 0.5f};
+    const Vec2 half{look.w * 0.5f, look.h * 0.5f};
+    const Color c = look.color;
+    if (look.button && !look.pressed) canvas_.roundRect({mid.x, mid.y + 5.0f * look.k}, half, look.radius, shade(c, 0.6f));
+    canvas_.roundRect(mid, half, look.radius, c);
+    if (look.button)
+        canvas_.roundRect({mid.x, mid.y - look.h * 0.22f}, {half.x * 0.94f, look.h * 0.22f}, look.radius * 0.8f,
+                          withAlpha(shade(c, 1.5f), 0.25f * c.a));
+}
+
+void Renderer::drawPanel(const GameObject& object, const PanelLook& look) {
+    Panel& panel = panels_[object.handle()];
+    panel.frame = frame_;
+    // A panel that changes every frame (a bar filling, a button pulsing) is drawn directly;
+    // a new one, or one that held still since the last frame, goes into its texture.
+    const bool drawnAlike = !panel.hasLast || panel.last == look;
+    panel.last = look;
+    panel.hasLast = true;
+    if (drawnAlike && !(panel.hasBaked && panel.baked == look)) panel.hasBaked = bakePanel(panel, look);
+    if (panel.hasBaked && panel.baked == look) {
+        flush();
+        SDL_RenderCopy(renderer_, panel.texture, nullptr, &panel.at);
+        return;
+    }
+    tracePanel(look);
+}
+
+bool Renderer::bakePanel(Panel& panel, const PanelLook& look) {
+    // The shapes reach their soft fringe beyond the rect, and a button's foot 5 reference pixels below it.
+    constexpr int kPad = 2;
+    const int x0 = static_cast<int>(std::floor(look.x)) - kPad;
+    const int y0 = static_cast<int>(std::floor(look.y)) - kPad;
+    const int x1 = static_cast<int>(std::ceil(look.x + look.w)) + kPad;
+    const int y1 = static_cast<int>(std::ceil(look.y + look.h + (look.button ? 5.0f * look.k : 0.0f))) + kPad;
+    const SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
+    if (!panel.texture || at.w != panel.at.w || at.h != panel.at.h) {
+        if (panel.texture) SDL_DestroyTexture(panel.texture);
+        panel.texture = SDL_CreateTexture(renderer_, nativeFormat(renderer_), SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+        if (!panel.texture) return false;
+    }
+    panel.at = at;
+    panel.baked = look;
+    flush();
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, panel.texture) != 0) return false;
+    ++panelBakes_;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    canvas_.setTransform(Affine::translate({static_cast<float>(-x0), static_cast<float>(-y0)}));
+    tracePanel(look);
+    flush();
+    canvas_.setTransform({});
+    if (!blendPremultiplied(panel.texture)) {
+        // Blending only plain alpha: the drawing's colours are divided by their alpha once here.
+        std::vector<Uint32> px(static_cast<std::size_t>(at.w) * static_cast<std::size_t>(at.h));
+        const int pitch = at.w * 4;
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), pitch) == 0) {
+            for (Uint32& v : px) {
+                const Uint32 a = v >> 24;
+                if (a == 0 || a == 255) continue;
+                const auto up = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+                v = (a << 24) | (up((v >> 16) & 0xff) << 16) | (up((v >> 8) & 0xff) << 8) | up(v & 0xff);
+            }
+            const Uint32 format = nativeFormat(renderer_);
+            if (SDL_BYTESPERPIXEL(format) != 4 ||
+                (format != SDL_PIXELFORMAT_ARGB8888 &&
+                SDL_ConvertPixels(at.w, at.h, SDL_PIXELFORMAT_ARGB8888, px.data(), pitch, format, px.data(), pitch) != 0)) {
+                SDL_SetRenderTarget(renderer_, previous);
+                return false;
+            }
+            SDL_UpdateTexture(panel.texture, nullptr, px.data(), pitch);
+        }
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    return true;
 }
 
 TTF_Font* Renderer::font(int px) {

@@ -58,6 +58,8 @@ public:
     std::size_t trianglesDrawn() const { return trianglesDrawn_; }
     // Render-target switches made to bake sprites, since the start.
     std::size_t spriteBakes() const { return sprites_.targetSwitches(); }
+    // UI panels drawn into their textures, since the start.
+    std::size_t panelBakes() const { return panelBakes_; }
 
 private:
     struct Memory {
@@ -78,6 +80,29 @@ private:
             return a.view.a == b.view.a && a.view.b == b.view.b && a.view.o == b.view.o && a.screen == b.screen && a.background == b.background;
         }
     };
+    // What a UI panel (a coloured rect or button, no picture) looks like in a frame.
+    struct PanelLook {
+        float x, y, w, h;  // the rect drawn, fill amount applied, pixels
+        float radius;
+        Color color;
+        bool button;
+        bool pressed;
+        float k;  // pixels per reference pixel
+        float alpha, flash, grey;
+        friend bool operator==(const PanelLook&, const PanelLook&) = default;
+    };
+    // A panel is drawn once into a texture of its own and copied while it looks the
+    // same: a large soft-edged shape costs the software renderer many times its area
+    // to fill, a copy only its area.
+    struct Panel {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect at{};        // where the texture goes on the screen
+        PanelLook baked{};    // what the texture holds
+        PanelLook last{};     // what the last frame showed
+        bool hasBaked = false;
+        bool hasLast = false;
+        std::uint64_t frame = 0;
+    };
     struct Drawable {
         const GameObject* object;
         int layer;
@@ -92,6 +117,9 @@ private:
     void drawUi(const Engine& engine);
     void flush();  // the canvas's triangles
     void flushAtlas();
+    void drawPanel(const GameObject& object, const PanelLook& look);
+    void tracePanel(const PanelLook& look);
+    bool bakePanel(Panel& panel, const PanelLook& look);
     void drawText(const std::string& text, float sizePx, float x, float y, float w, float h, Color color);
     Memory& memoryOf(const GameObject& object, double now);
     TTF_Font* font(int px);
@@ -108,6 +136,8 @@ private:
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Text> texts_;
     std::unordered_map<Handle, Memory> memory_;
+    std::unordered_map<Handle, Panel> panels_;
+    std::size_t panelBakes_ = 0;
     std::vector<Drawable> drawables_;
     std::vector<SDL_Vertex> vertices_;
     std::size_t trianglesDrawn_ = 0;

@@ -42,17 +42,14 @@ bool SpriteCache::addPage() {
             size_ = std::min({size_, info.max_texture_width, info.max_texture_height});
     }
     SDL_Texture* t = SDL_CreateTexture(renderer_, nativeFormat(renderer_), SDL_TEXTUREACCESS_TARGET, size_, size_);
-    const SDL_BlendMode premultiplied =
-        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     // A renderer without render targets draws every figure itself; one without custom
     // blending (the software renderer) blends the premultiplied drawings as they are,
     // which only darkens their soft edges a little.
-    if (!t || (SDL_SetTextureBlendMode(t, premultiplied) != 0 && SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) != 0)) {
-        if (t) SDL_DestroyTexture(t);
+    if (!t) {
         failed_ = pages_.empty();
         return false;
     }
+    blendPremultiplied(t);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // figures scale and turn smoothly
     pages_.push_back({t});
     clearPage(static_cast<int>(pages_.size()) - 1);
