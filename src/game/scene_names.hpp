@@ -26,6 +26,8 @@ inline constexpr const char* ButtonActivateTowerRigft = "ButtonActivateTowerRigf
 inline constexpr const char* ButtonActivateTowerLeft = "ButtonActivateTowerLeft";
 inline constexpr const char* GameManagerCristal = "GameManagerCristal";
 inline constexpr const char* TextCristal = "TextCristal";
+inline constexpr const char* ApStartBossZombieeffect = "ApStartBossZombieeffect";
+inline constexpr const char* ForHelthBarBoss = "ForHelthBarBoss";
 }  // namespace named
 
 // Contact tags: what a touching object is.
@@ -70,6 +72,7 @@ inline constexpr const char* BreakBarrier = "BreakBarrier";
 inline constexpr const char* KilerAnimator = "KilerAnimator";
 inline constexpr const char* ShotBulletAnimator = "ShotBulletAnimator";
 inline constexpr const char* animationInvisible = "animationInvisible";
+inline constexpr const char* StartRanTrigger = "StartRanTrigger";
 }  // namespace triggers
 
 }  // namespace hg::game

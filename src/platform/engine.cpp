@@ -159,6 +159,14 @@ void Engine::uiRect(const GameObject& object, float& x, float& y, float& w, floa
     // The 720 x 1280 reference scales uniformly to fit; anchors follow the real edges
     // of the safe area, and only full-screen panels reach under the notch.
     const float k = std::min(s.x / kReference.x, s.y / kReference.y);
+    if (ui.world) {
+        const Vec2 at = worldToScreen(object.position());
+        w = ui.size.x * k;
+        h = ui.size.y * k;
+        x = at.x + ui.position.x * k - w * 0.5f;
+        y = at.y + ui.position.y * k - h * 0.5f;
+        return;
+    }
     float px = 0.0f, py = 0.0f, pw = s.x, ph = s.y;
     if (!ui.stretch) safeArea(px, py, pw, ph);
     for (const GameObject* p = object.parent(); p; p = p->parent())

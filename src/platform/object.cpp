@@ -1,11 +1,32 @@
 #include "platform/object.hpp"
 
+#include <stdexcept>
+
 #include "platform/engine.hpp"
 #include "platform/scene.hpp"
 
 namespace hg {
 
 GameObject* GameObject::parent() const { return scene_->get(parent_); }
+
+void GameObject::setParent(GameObject* parent) {
+    GameObject* old = this->parent();
+    if (parent == old) return;
+    for (const GameObject* p = parent; p; p = p->parent())
+        if (p == this) throw std::logic_error(name_ + " cannot hang under itself");
+    const Vec3 world = position();
+    const bool was = activeInHierarchy();
+    if (old) std::erase(old->children_, handle_);
+    parent_ = parent ? parent->handle() : Handle{};
+    if (parent) parent->children_.push_back(handle_);
+    local_ = parent ? world - parent->position() : world;
+    const bool now = activeInHierarchy();
+    if (template_ || staged_ || was == now) return;
+    if (now)
+        scene_->onActivated(*this);
+    else
+        scene_->onDeactivated(*this);
+}
 
 Vec3 GameObject::position() const {
     const GameObject* p = parent();
@@ -68,6 +89,8 @@ void GameObject::remove() {
     scene_->routines().stopOwner(handle_);
     for (Handle c : children_)
         if (GameObject* child = scene_->get(c)) child->remove();
+    for (Handle h : removedAlong_)
+        if (GameObject* along = scene_->get(h); along && !along->removing()) along->remove();
 }
 
 Behaviour* GameObject::behaviour(const std::string& className) const {

@@ -41,6 +41,8 @@ public:
 
     GameObject* parent() const;
     const std::vector<Handle>& children() const { return children_; }
+    // Moves the object under `parent` (none: to the root), keeping where it stands in the world.
+    void setParent(GameObject* parent);
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const { return active_ && (!parent_.valid() || parentActive()); }
@@ -52,6 +54,9 @@ public:
     // Removal happens at the end of the frame; until then the object is still found.
     void remove();
     bool removing() const { return removing_; }
+    // `other` is removed along with this object, though it hangs elsewhere (an enemy's
+    // bar on a canvas): what belongs to a removed object never outlives it.
+    void removeAlong(Handle other) { removedAlong_.push_back(other); }
 
     // Behaviours, one per class.
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
@@ -107,6 +112,7 @@ private:
     std::string name_;
     Vec2 scale_{1.0f, 1.0f};
     std::vector<Handle> children_;
+    std::vector<Handle> removedAlong_;
     bool persistent_ = false;
     bool awaitingStart_ = false;  // listed among the objects with behaviours before their first frame
     std::uint64_t order_ = 0;     // when it joined the scene's passes

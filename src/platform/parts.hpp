@@ -77,6 +77,7 @@ struct UiPart {
     Vec2 position{};          // rect centre relative to the anchor, reference pixels
     Vec2 size{100.0f, 100.0f};
     bool stretch = false;     // covers its parent's rect (the whole screen at the root), whatever the aspect
+    bool world = false;       // hangs where its object stands in the world (a bar over an enemy), not from an anchor
     int order = 0;            // higher is drawn on top and hit first
     Color color{1, 1, 1, 0};  // panel or image colour; alpha 0 draws nothing
     std::string picture;      // image picture name

@@ -546,6 +546,7 @@ void SceneLoader::readParts(GameObject& o, const Json& entry, const std::string&
             .read("position", u.position)
             .read("size", u.size)
             .read("stretch", u.stretch)
+            .read("world", u.world)
             .read("order", u.order)
             .color("color", u.color)
             .read("picture", u.picture)

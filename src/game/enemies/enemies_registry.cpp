@@ -1,3 +1,4 @@
+#include "game/enemies/bosses.hpp"
 #include "game/enemies/enemy_bullets.hpp"
 #include "game/enemies/exploding_zombie.hpp"
 #include "game/enemies/jumping_zombie.hpp"
@@ -16,6 +17,10 @@ void registerEnemies(Registry& registry) {
     registry.add<ShotFourthZombieEvents2>();
     registry.add<ShotFourthZombieEvents3>();
     registry.add<BombFivsZombie>();
+    registry.add<BossFirst>();
+    registry.add<BossSecond>();
+    registry.add<BossThird>();
+    registry.add<BombBossFourth>();
     registry.add<SpeedBulleyBossThird>();
     registry.add<SpeedBulleyShotFourthZombie>();
 }

@@ -65,7 +65,11 @@ void EnemyProtocol::onContactContinue(const Contact& c) {
     // Full: it stays full until the barrier is touched, which then takes the bite at once.
     if (c.otherTag != tags::Barrier) return;
     health[0] -= static_cast<float>(DamageBarrier::damsgeBarrier);
-    if (DamageBarrier::damsgeBarrier > 0) DestroyObject();
+    // A bite of nothing is no hit: no sound, no blood, no bar.
+    if (DamageBarrier::damsgeBarrier > 0) {
+        healthChanged();
+        DestroyObject();
+    }
     _attackDelayBarrier = 0.0f;
 }
 
@@ -77,6 +81,7 @@ void EnemyProtocol::leaveDefence(const Contact&) { animate(row_->walkTrigger); }
 
 void EnemyProtocol::takeDamage(int amount) {
     health[0] -= static_cast<float>(amount);
+    healthChanged();
     DestroyObject();
 }
 
@@ -89,8 +94,13 @@ void EnemyProtocol::DestroyObject() {
     dying_ = true;
     boolStopMove = true;
     object().setColliderTrigger(true);
-    SpawnCoin::spawnCoinOnePosition = at.xy();
-    call(kKillCoin);
+    if (row_->bossCoins) {
+        SpawnCoin::spawnCoinPositionBoss = at.xy();
+        call(kBossCoins);
+    } else {
+        SpawnCoin::spawnCoinOnePosition = at.xy();
+        call(kKillCoin);
+    }
     requestReplacement();
     start(AnimatedDeath());
 }
@@ -100,10 +110,10 @@ Routine EnemyProtocol::AnimatedDeath() {
     if (row_->splitDeath) {
         co_await wait(timeAnimatedDeath * 0.5f);
         if (object().removing()) co_return;
-        call(kDeathSound);
+        call(row_->deathSound);
         co_await wait(timeAnimatedDeath * 0.5f);
     } else {
-        call(kDeathSound);
+        call(row_->deathSound);
         co_await wait(timeAnimatedDeath);
     }
     // Hits during the death wait start further routines, and other routines may remove the

@@ -12,6 +12,10 @@
 
 namespace hg::game {
 
+// The zombies' death sound; bosses have their own.
+inline constexpr NamedCall kZombieDeathSound{named::APeffectDamageZombie, "PlayEffectDamageZombie",
+                                             "ApZombieDestroyEffect"};
+
 // What tells one enemy class from another: the names of its own fields and handlers,
 // its stored key, its animation triggers and the score call of its kill. A null name
 // means the class has no such thing.
@@ -29,6 +33,8 @@ struct EnemyRow {
     bool barrierTimer = true;   // it has the barrier timer's fields
     bool barrierBites = true;   // pressed against the barrier, it takes the barrier's bites
     bool splitDeath = false;    // the death sound falls halfway through the death wait
+    NamedCall deathSound = kZombieDeathSound;  // as the death routine starts
+    bool bossCoins = false;     // its death drops the boss batch of coins instead of one
 };
 
 class EnemyProtocol : public Behaviour {
@@ -59,7 +65,7 @@ public:
     // Hit handling, after every damage: sound, blood, and at 0 health or below the death.
     void DestroyObject();
     // The death report: score first, then the kill count.
-    void reportDeath();
+    virtual void reportDeath();
     // A level handler: the level's health comes into force and is stored.
     template <int Level>
     void onLevel() {
@@ -82,6 +88,8 @@ protected:
 
     // Death step 7: classes that keep their numbers up ask for a replacement.
     virtual void requestReplacement() {}
+    // After every subtraction from the health, before the hit handling.
+    virtual void healthChanged() {}
 
     // After the damage checks of a solid contact with the barrier or the home, begun and ended.
     virtual void meetDefence(const Contact& c);
@@ -93,9 +101,8 @@ protected:
 
     // Every enemy's calls: the hit and death sounds, the coin of a kill, and the kill count.
     static constexpr NamedCall kHitSound{named::APeffectDamageZombie, "PlayEffectDamageZombie", "ApZombieHitEffect"};
-    static constexpr NamedCall kDeathSound{named::APeffectDamageZombie, "PlayEffectDamageZombie",
-                                           "ApZombieDestroyEffect"};
     static constexpr NamedCall kKillCoin{named::Spawner, "SpawnCoin", "OnSpawnCoinZombie"};
+    static constexpr NamedCall kBossCoins{named::Spawner, "SpawnCoin", "OnSpawnCoinBoss"};
     static constexpr NamedCall kKillCount{named::GameManagerProgresGame, "ProgresGame", "OnDeathEnemyEvent"};
 
 private:
@@ -130,8 +137,8 @@ void EnemyProtocol::describeRow(Describe<D>& d, const EnemyRow& row, AfterTimers
     d.handler("DestroyObject", &EnemyProtocol::DestroyObject)
         .handler(row.deathReport, &EnemyProtocol::reportDeath)
         .calls(kHitSound)
-        .calls(kDeathSound)
-        .calls(kKillCoin)
+        .calls(row.deathSound)
+        .calls(row.bossCoins ? kBossCoins : kKillCoin)
         .calls(row.score)
         .calls(kKillCount);
 }

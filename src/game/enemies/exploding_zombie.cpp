@@ -1,7 +1,5 @@
 #include "game/enemies/exploding_zombie.hpp"
 
-#include "platform/object.hpp"
-
 namespace hg::game {
 namespace {
 
@@ -12,25 +10,13 @@ constexpr NamedCall kShakeCamera{named::MainCamera, "TestShakeCamera", "ActiveBu
 }  // namespace
 
 void BombFivsZombie::describe(Describe<BombFivsZombie>& d) {
-    describeRow(d, kRow, Nothing{}, [](Describe<BombFivsZombie>& own) { own.FIELD(timeBlowUp); });
+    describeRow(d, kRow, Nothing{}, [](Describe<BombFivsZombie>& own) { own.INHERITED_FIELD(timeBlowUp); });
     d.HANDLER(BlowUpZombie).calls(kBlastSound).calls(kShakeCamera);
 }
 
-void BombFivsZombie::meetDefence(const Contact&) { BlowUpZombie(); }
-
-void BombFivsZombie::BlowUpZombie() {
-    boolStopMove = true;
-    object().setColliderTrigger(true);
-    start(waitBlowUp());
-}
-
-Routine BombFivsZombie::waitBlowUp() {
-    animate(triggers::ExplosionTrigger);
+void BombFivsZombie::blast() {
     call(kBlastSound);
     call(kShakeCamera);
-    co_await wait(timeBlowUp);
-    // Killed during the blast, its death routine may have ended first and reported.
-    if (!object().removing()) object().remove();
 }
 
 }  // namespace hg::game

@@ -5,13 +5,6 @@
 #include "platform/scene.hpp"
 
 namespace hg::game {
-namespace {
-
-// Far below a physics step, far above the rounding of a hundred float steps: 1.0 - 50 x 0.02
-// is not quite 0 in single precision, and must not cost every shot a step.
-constexpr float kCountdownTolerance = 1e-4f;
-
-}  // namespace
 
 void ShootingZombie::onFirstFrame() {
     EnemyProtocol::onFirstFrame();
@@ -19,14 +12,7 @@ void ShootingZombie::onFirstFrame() {
 }
 
 void ShootingZombie::onPhysicsStep(float dt) {
-    if (boolStartShot) {
-        if (timeShot <= kCountdownTolerance) {
-            shoot();
-            timeShot = timeRechargeBullet;
-        } else {
-            timeShot -= dt;
-        }
-    }
+    stepGun(dt, kShotSound);
     GameObject* body = scene().get(rb);
     if (!body) return;
     if (object().position().y >= stopHeight()) {
@@ -35,14 +21,6 @@ void ShootingZombie::onPhysicsStep(float dt) {
         body->setVelocity({});
         boolStartShot = true;
     }
-}
-
-void ShootingZombie::shoot() {
-    animate(triggers::AtackTrigger);
-    const Vec3 at = object().position();
-    newVectorSpawn = {at.x, at.y + distanceStartBullet};
-    call(kShotSound);
-    if (Bullet) scene().instantiate(Bullet, {newVectorSpawn.x, newVectorSpawn.y, 0.0f});
 }
 
 void ShotFourthZombie::onFirstFrame() {

@@ -5,24 +5,67 @@
 // random and has per-level health; the three variants of the third boss event stop
 // at fixed heights and keep their template's health whatever the level.
 #include "game/enemies/enemy_protocol.hpp"
+#include "platform/object.hpp"
+#include "platform/scene.hpp"
 
 namespace hg::game {
 
-// A shooter's row: the enemy's, and the name of its fixed stop height if it has one.
-struct ShooterRow : EnemyRow {
-    const char* stopField;
-};
+// Far below a physics step, far above the rounding of a hundred float steps: 1.0 - 50 x 0.02
+// is not quite 0 in single precision, and must not cost every shot a step.
+inline constexpr float kGunCountdownTolerance = 1e-4f;
 
-// What every shooter has besides the protocol: its gun.
-class ShootingZombie : public EnemyProtocol {
+// The gun of an enemy that stands and shoots (the shooting zombies, the third boss),
+// on top of the enemy class `Base`: once at its station, a countdown fires the
+// bullet of its template from just off its middle, then again every recharge.
+template <class Base>
+class EnemyGun : public Base {
 public:
     TemplateRef Bullet;
     bool boolStartShot = false;
     Vec2 newVectorSpawn;        // where the last bullet was created
     float timeShot = 0.0f;      // countdown to the next shot; the scene value delays the first
     float timeRechargeBullet = 0.0f;
-    float distanceStartBullet = 0.0f;  // added to the zombie's y: where bullets appear
-    float stapPosition = 0.0f;         // the fixed stop height, for those that have one
+    float distanceStartBullet = 0.0f;  // added to the enemy's y: where bullets appear
+
+    template <class D>
+    static void describeGun(Describe<D>& d) {
+        using Self = D;
+        d.INHERITED_FIELD(Bullet)
+            .INHERITED_FIELD(boolStartShot)
+            .INHERITED_FIELD(newVectorSpawn)
+            .INHERITED_FIELD(timeShot)
+            .INHERITED_FIELD(timeRechargeBullet)
+            .INHERITED_FIELD(distanceStartBullet);
+    }
+
+protected:
+    using Base::Base;
+
+    // One physics step of the gun, `shotSound` at each shot.
+    void stepGun(float dt, const NamedCall& shotSound) {
+        if (!boolStartShot) return;
+        if (timeShot > kGunCountdownTolerance) {
+            timeShot -= dt;
+            return;
+        }
+        this->animate(triggers::AtackTrigger);
+        const Vec3 at = this->object().position();
+        newVectorSpawn = {at.x, at.y + distanceStartBullet};
+        this->call(shotSound);
+        if (Bullet) this->scene().instantiate(Bullet, {newVectorSpawn.x, newVectorSpawn.y, 0.0f});
+        timeShot = timeRechargeBullet;
+    }
+};
+
+// A shooter's row: the enemy's, and the name of its fixed stop height if it has one.
+struct ShooterRow : EnemyRow {
+    const char* stopField;
+};
+
+// What every shooting zombie has besides the protocol: its gun and its stop height.
+class ShootingZombie : public EnemyGun<EnemyProtocol> {
+public:
+    float stapPosition = 0.0f;  // the fixed stop height, for those that have one
 
     void onFirstFrame() override;
     // Shooting first, then the walk: strictly below the stop height it stops and shoots for good.
@@ -32,21 +75,15 @@ public:
     template <class D, class Own = Nothing>
     static void describeRow(Describe<D>& d, const ShooterRow& row, Own own = {}) {
         EnemyProtocol::describeRow(d, row, [&](Describe<D>& gun) {
-            using Self = D;
             own(gun);
             if (row.stopField) gun.field(row.stopField, static_cast<float D::*>(&ShootingZombie::stapPosition));
-            gun.INHERITED_FIELD(Bullet)
-                .INHERITED_FIELD(boolStartShot)
-                .INHERITED_FIELD(newVectorSpawn)
-                .INHERITED_FIELD(timeShot)
-                .INHERITED_FIELD(timeRechargeBullet)
-                .INHERITED_FIELD(distanceStartBullet);
+            describeGun(gun);
         });
         d.calls(kShotSound);
     }
 
 protected:
-    explicit ShootingZombie(const ShooterRow& row) : EnemyProtocol(row) {}
+    explicit ShootingZombie(const ShooterRow& row) : EnemyGun(row) {}
     virtual float stopHeight() const { return stapPosition; }
 
     // Every shooter's kill scores as the fourth zombie's; shooters stand where they stopped,
@@ -71,7 +108,6 @@ protected:
 
 private:
     static constexpr NamedCall kShotSound{named::APeffectDamageZombie, "PlayEffectDamageZombie", "APShotZombie"};
-    void shoot();
 };
 
 class ShotFourthZombie final : public FamilyMember<ShotFourthZombie, ShootingZombie> {
