@@ -1,6 +1,6 @@
 #pragma once
-// A small field for the jumping, shooting and exploding zombies and the enemy
-// bullets: everything an enemy talks to, one template of each kind with round
+// A small field for the jumping, shooting and exploding zombies, the bosses and the
+// enemy bullets: everything an enemy talks to, one template of each kind with round
 // numbers, weapons and defences as templates named after their tags (solid weapons
 // are moved bodies like the gun's bullets, area weapons triggers), and a fixture
 // that spawns them and reads what happened.
@@ -24,9 +24,15 @@ inline constexpr const char* kEnemyField = R"({
         "ZombieHitEffect": ["hit"], "ZombieDestroyEffect": ["death"],
         "ZombueBombEffect": "bomb", "ZombieShotEffect": "shot"}},
      "children": [{"name": "HitSource", "audio": {}}, {"name": "DeathSource", "audio": {}}]},
-    {"name": "Spawner", "behaviours": {"SpawnCoin": {"CoinOne": "@Coin"}}},
+    {"name": "ApStartBossZombieeffect", "behaviours": {"APStartBossZombieEffect": {"ApStartBossEffec": "BossSource",
+        "AudioClipStartBossZombieEffect": "boss_start", "AudioClipDestroyBossZombieEffect": "boss_death",
+        "AudioClipShotBossZombieEffect": "boss_shot", "AudioClipExplosionBossZombieEffect": "boss_blast"}},
+     "children": [{"name": "BossSource", "audio": {}}]},
+    {"name": "ForHelthBarBoss", "ui": {"stretch": true}},
+    {"name": "Spawner", "behaviours": {"SpawnCoin": {"CoinOne": "@Coin", "counCoinBoss": 3}}},
     {"name": "GameManagerScore", "behaviours": {"ScoreInGame": {"devideScoreForUp": 1,
-        "coefFastSecondZombie": 15, "coefShotFourthZombie": 20, "coefBombFivsZombie": 25}}},
+        "coefFastSecondZombie": 15, "coefShotFourthZombie": 20, "coefBombFivsZombie": 25,
+        "coefBossFirst": 100, "coefBossSecond": 150, "coefBossThird": 200, "coefBombBossFourth": 300}}},
     {"name": "GameManagerProgresGame", "behaviours": {"ProgresGame": {}}},
     {"name": "Main Camera", "camera": {}, "animator": {},
      "behaviours": {"TestShakeCamera": {"StartShakeCamera": "Shake"}}}
@@ -69,6 +75,33 @@ inline constexpr const char* kEnemyField = R"({
         "healthBombFivsZombie1": 310, "healthBombFivsZombie2": 320, "healthBombFivsZombie3": 330,
         "healthBombFivsZombie4": 340, "AttackDelayPoison": 0.5, "AttackDelayBarrier": 0.2,
         "timeAnimatedDeath": 1.0, "timeBlowUp": 0.5, "SpotBloodObj": "@Blood"}}},
+    {"name": "BossFirst", "tag": "BossFirst",
+     "body": {"kind": "dynamic", "shape": "circle", "radius": 0.5}, "animator": {},
+     "behaviours": {"BossFirst": {"speed": -2, "defolthealthBossFirst": 100,
+        "healthBossFirst1": 410, "healthBossFirst2": 420, "healthBossFirst3": 430, "healthBossFirst4": 440,
+        "AttackDelayPoison": 0.5, "AttackDelayBarrier": 0.2, "HealhtBarComn": "@Bar", "uperBossPosition": 0.8,
+        "timeAnimatedDeath": 1.0, "SpotBloodObj": "@Blood"}}},
+    {"name": "BossSecond", "tag": "BossSecond",
+     "body": {"kind": "dynamic", "shape": "circle", "radius": 0.5}, "animator": {},
+     "behaviours": {"BossSecond": {"speed": -2, "defoltHealthBossSecond": 100,
+        "healthBossSecond1": 510, "healthBossSecond2": 520, "healthBossSecond3": 530, "healthBossSecond4": 540,
+        "AttackDelayPoison": 0.5, "AttackDelayBarrier": 0.2, "HealhtBarComn": "@Bar", "uperBossPosition": 0.8,
+        "timeAnimatedDeath": 1.0, "SpotBloodObj": "@Blood"}}},
+    {"name": "BossThird", "tag": "BossThird",
+     "body": {"kind": "dynamic", "shape": "circle", "radius": 0.5}, "animator": {},
+     "behaviours": {"BossThird": {"speed": -2, "defoltHealthBossThird": 100,
+        "healthBossThird1": 610, "healthBossThird2": 620, "healthBossThird3": 630, "healthBossThird4": 640,
+        "AttackDelayPoison": 0.5, "AttackDelayBarrier": 0.2, "maxDistanceWalk": 2, "Bullet": "@BossBullet",
+        "timeShot": 0.2, "timeRechargeBullet": 0.5, "distanceStartBullet": -0.7,
+        "HealhtBarComn": "@Bar", "uperBossPosition": 0.8, "timeAnimatedDeath": 1.0, "SpotBloodObj": "@Blood"}}},
+    {"name": "BombBossFourth", "tag": "BombBossFourth",
+     "body": {"kind": "dynamic", "shape": "circle", "radius": 0.5}, "animator": {},
+     "behaviours": {"BombBossFourth": {"speed": -2, "defoltHealthBombBossFourth": 100,
+        "healthBombBossFourth1": 710, "healthBombBossFourth2": 720, "healthBombBossFourth3": 730,
+        "healthBombBossFourth4": 740, "AttackDelayPoison": 0.5, "AttackDelayBarrier": 0.2,
+        "HealhtBarComn": "@Bar", "uperBossPosition": 0.8, "timeAnimatedDeath": 1.0, "timeBlowUp": 0.5,
+        "SpotBloodObj": "@Blood"}}},
+    {"name": "Bar", "ui": {"world": true, "image": true}},
     {"name": "EnemyBullet", "tag": "BulletShotFourthZombie",
      "body": {"kind": "moved", "shape": "circle", "radius": 0.1},
      "behaviours": {"SpeedBulleyShotFourthZombie": {"speed": 0, "dir": [0, -1], "outsideField": 12}}},
