@@ -20,12 +20,7 @@ void GameObject::setParent(GameObject* parent) {
     parent_ = parent ? parent->handle() : Handle{};
     if (parent) parent->children_.push_back(handle_);
     local_ = parent ? world - parent->position() : world;
-    const bool now = activeInHierarchy();
-    if (template_ || staged_ || was == now) return;
-    if (now)
-        scene_->onActivated(*this);
-    else
-        scene_->onDeactivated(*this);
+    tellActivation(was);
 }
 
 Vec3 GameObject::position() const {
@@ -72,6 +67,10 @@ void GameObject::setActive(bool on) {
     if (active_ == on) return;
     const bool was = activeInHierarchy();
     active_ = on;
+    tellActivation(was);
+}
+
+void GameObject::tellActivation(bool was) {
     const bool now = activeInHierarchy();
     if (template_ || staged_ || was == now) return;
     if (now)

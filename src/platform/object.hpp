@@ -90,6 +90,8 @@ private:
     void syncBodyTransform();
     void takeBodyTransform();  // after a world step: where the body went
     bool parentActive() const;
+    // The scene hears when the object's activity in the hierarchy has changed from `was`.
+    void tellActivation(bool was);
 
     // What the passes of every step read comes first, so that a step touches few cache lines per object.
     Scene* scene_;

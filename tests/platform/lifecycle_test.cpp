@@ -171,5 +171,43 @@ TEST(Lifecycle, RemovalHappensAtTheEndOfTheFrame) {
     EXPECT_EQ(std::count(probeLog().begin(), probeLog().end(), "a:frame"), 1) << "a removed object gets no more frames";
 }
 
+TEST(Lifecycle, AnObjectMovedUnderAnotherParentKeepsItsWorldPlaceAndFollowsTheNewOne) {
+    World w;
+    w.load(R"({"objects": [{"name": "Holder", "position": [1, 2, 0], "active": false},
+                           {"name": "Old", "position": [5, 5, 0], "children": [
+                             {"name": "Bar", "position": [1, 0, 0], "behaviours": {"Probe": {"label": "bar"}}}]}]})");
+    w.frames(1);
+    GameObject& bar = w.find("Bar");
+    GameObject* holder = w.engine->scene().get(w.engine->scene().objects().front());
+    bar.setParent(holder);
+    EXPECT_EQ(bar.parent(), holder);
+    EXPECT_TRUE(w.find("Old").children().empty());
+    EXPECT_FLOAT_EQ(bar.position().x, 6.0f);
+    EXPECT_FLOAT_EQ(bar.position().y, 5.0f);
+    EXPECT_FALSE(bar.activeInHierarchy()) << "under an inactive holder it sleeps";
+    probeLog().clear();
+    w.frames(1);
+    EXPECT_TRUE(probeLog().empty());
+    holder->setActive(true);
+    holder->setPosition({2, 2, 0});
+    EXPECT_FLOAT_EQ(bar.position().x, 7.0f);
+    EXPECT_THROW(holder->setParent(&bar), std::logic_error) << "no object hangs under itself";
+}
+
+TEST(Lifecycle, WhatIsRemovedAlongGoesWithItsObjectHoweverItGoes) {
+    World w;
+    w.load(R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C"}]})");
+    w.frames(1);
+    GameObject& a = w.find("A");
+    GameObject& b = w.find("B");
+    a.removeAlong(b.handle());
+    b.removeAlong(a.handle());  // tied both ways, removal still ends
+    a.remove();
+    EXPECT_TRUE(b.removing());
+    EXPECT_FALSE(w.find("C").removing());
+    w.frames(1);
+    EXPECT_EQ(w.engine->scene().find("B"), nullptr);
+}
+
 }  // namespace
 }  // namespace hg::test

@@ -60,5 +60,21 @@ TEST(UiLayout, TallPhonesKeepTheUiOutOfTheNotchAndTheHomeIndicator) {
     EXPECT_FLOAT_EQ(bar.y + bar.h, 2340 - 0.025f * 2340 - 0.0f * k);
 }
 
+TEST(UiLayout, AWorldRectHangsWhereItsObjectStandsOnTheField) {
+    World w;
+    w.backend.setScreenSize({540, 960});
+    w.load(R"({"objects": [
+        {"name": "Cam", "camera": {"orthographicSize": 5}},
+        {"name": "Canvas", "ui": {"stretch": true}, "children": [
+          {"name": "Bar", "position": [1, 2, 0], "ui": {"world": true, "position": [0, -10], "size": [100, 20]}}]}]})");
+    const Rect bar = rectOf(w, "Bar");
+    const Vec2 at = w.engine->worldToScreen({1, 2, 0});
+    EXPECT_FLOAT_EQ(bar.x + bar.w / 2, at.x);
+    EXPECT_FLOAT_EQ(bar.y + bar.h / 2, at.y - 10 * 0.75f);
+    EXPECT_FLOAT_EQ(bar.w, 75.0f);
+    w.find("Bar").setPosition({-1, 0, 0});
+    EXPECT_FLOAT_EQ(rectOf(w, "Bar").x + bar.w / 2, w.engine->worldToScreen({-1, 0, 0}).x);
+}
+
 }  // namespace
 }  // namespace hg::test
