@@ -393,7 +393,9 @@ void Sim::execute(const std::string& raw) {
         }
         LiveNames names(scene());
         if (c == "get") {
-            print({{"value", f->encode(b, names)}});
+            Json value;
+            f->encode(b, value, names);
+            print({{"value", value}});
         } else {
             const Json v = parseValue(a[4]);
             try {
@@ -417,7 +419,9 @@ void Sim::execute(const std::string& raw) {
                 throw ScriptError(info.name + "." + a[2] + ": " + e.what());
             }
         }
-        print({{"value", s->encode(names)}});
+        Json value;
+        s->encode(value, names);
+        print({{"value", value}});
     } else if (c == "enable") {
         needArgs(a, 4, "enable OBJ CLASS BOOL");
         if (a[3] != "true" && a[3] != "false") throw ScriptError("expected true or false, got " + quotedName(a[3]));

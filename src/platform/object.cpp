@@ -1,5 +1,6 @@
 #include "platform/object.hpp"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/engine.hpp"

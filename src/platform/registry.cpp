@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 namespace hg {
@@ -44,6 +45,99 @@ float floatFromJson(const Json& j) {
     if (!(std::abs(d) <= std::numeric_limits<float>::max()))
         throw FieldError("expected a number within float range, got " + describeJson(j));
     return static_cast<float>(d);
+}
+
+std::string Codec<int>::type() { return "integer"; }
+void Codec<int>::decode(int& v, const Json& j, Resolver&) { v = intFromJson(j); }
+void Codec<int>::encode(int v, Json& out, const Resolver&) { out = v; }
+
+std::string Codec<float>::type() { return "number"; }
+void Codec<float>::decode(float& v, const Json& j, Resolver&) { v = floatFromJson(j); }
+void Codec<float>::encode(float v, Json& out, const Resolver&) { out = v; }
+
+std::string Codec<bool>::type() { return "true or false"; }
+void Codec<bool>::decode(bool& v, const Json& j, Resolver&) {
+    if (!j.is_boolean()) throw FieldError("expected true or false, got " + describeJson(j));
+    v = j.get<bool>();
+}
+void Codec<bool>::encode(bool v, Json& out, const Resolver&) { out = v; }
+
+std::string Codec<std::string>::type() { return "string"; }
+void Codec<std::string>::decode(std::string& v, const Json& j, Resolver&) {
+    if (!j.is_string()) throw FieldError("expected string, got " + describeJson(j));
+    v = j.get<std::string>();
+}
+void Codec<std::string>::encode(const std::string& v, Json& out, const Resolver&) { out = v; }
+
+std::string Codec<Vec2>::type() { return "[x, y]"; }
+void Codec<Vec2>::decode(Vec2& v, const Json& j, Resolver&) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+        throw FieldError("expected [x, y], got " + describeJson(j));
+    v = {floatFromJson(j[0]), floatFromJson(j[1])};
+}
+void Codec<Vec2>::encode(Vec2 v, Json& out, const Resolver&) { out = Json::array({v.x, v.y}); }
+
+std::string Codec<Vec3>::type() { return "[x, y, z]"; }
+void Codec<Vec3>::decode(Vec3& v, const Json& j, Resolver&) {
+    if (!j.is_array() || (j.size() != 2 && j.size() != 3))
+        throw FieldError("expected [x, y, z], got " + describeJson(j));
+    for (const auto& c : j)
+        if (!c.is_number()) throw FieldError("expected [x, y, z], got " + describeJson(j));
+    v = {floatFromJson(j[0]), floatFromJson(j[1]), j.size() == 3 ? floatFromJson(j[2]) : 0.0f};
+}
+void Codec<Vec3>::encode(Vec3 v, Json& out, const Resolver&) { out = Json::array({v.x, v.y, v.z}); }
+
+std::string Codec<ObjectRef>::type() { return "object name"; }
+void Codec<ObjectRef>::decode(ObjectRef& v, const Json& j, Resolver& r) {
+    if (j.is_null()) {
+        v = {};
+        return;
+    }
+    if (!j.is_string()) throw FieldError("expected an object name, got " + describeJson(j));
+    v.handle = r.object(j.get<std::string>());
+}
+void Codec<ObjectRef>::encode(ObjectRef v, Json& out, const Resolver& r) { out = r.nameOf(v.handle); }
+
+std::string Codec<TemplateRef>::type() { return "template \"@Name\""; }
+void Codec<TemplateRef>::decode(TemplateRef& v, const Json& j, Resolver& r) {
+    if (j.is_null()) {
+        v = {};
+        return;
+    }
+    if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0)
+        throw FieldError("expected a template \"@Name\", got " + describeJson(j));
+    v.handle = r.templ(j.get<std::string>().substr(1));
+}
+void Codec<TemplateRef>::encode(TemplateRef v, Json& out, const Resolver& r) { out = r.nameOf(v.handle); }
+
+std::string Codec<Event>::type() { return "list of {object, class, handler}"; }
+void Codec<Event>::decode(Event& v, const Json& j, Resolver& r) {
+    if (!j.is_array()) throw FieldError("expected a list of {object, class, handler}, got " + describeJson(j));
+    decodeList(
+        j, [&](std::size_t) { v.bindings.clear(); },
+        [&](std::size_t, const Json& e) { v.bindings.push_back(r.binding(e)); });
+}
+void Codec<Event>::encode(const Event& v, Json& out, const Resolver& r) {
+    out = Json::array();
+    for (const auto& b : v.bindings) out.push_back(r.bindingJson(b));
+}
+
+void decodeList(const Json& j, const std::function<void(std::size_t)>& resize,
+                const std::function<void(std::size_t, const Json&)>& element) {
+    if (!j.is_array()) throw FieldError("expected a list, got " + describeJson(j));
+    resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        try {
+            element(i, j[i]);
+        } catch (const FieldError& e) {
+            throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+        }
+    }
+}
+
+void encodeList(Json& out, std::size_t n, const std::function<void(std::size_t, Json&)>& element) {
+    out = Json::array();
+    for (std::size_t i = 0; i < n; ++i) element(i, out.emplace_back());
 }
 
 namespace {

@@ -7,13 +7,16 @@
 //
 // The macros stringize the member, so the name in scene data can never drift from
 // the C++ name. FIELD works for instance fields and for class-wide (static) values.
+//
+// Only the JSON library's declarations are needed here: every codec's work on JSON
+// is done in registry.cpp, so a behaviour's file never compiles the library.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -72,138 +75,94 @@ struct Codec;
 std::int32_t intFromJson(const Json& j);
 float floatFromJson(const Json& j);
 
+// A codec reads a field's JSON (throwing FieldError) and writes it back; encode
+// writes into `out`, so that no code here needs the whole JSON type.
 template <>
 struct Codec<int> {
-    static std::string type() { return "integer"; }
-    static void decode(int& v, const Json& j, Resolver&) { v = intFromJson(j); }
-    static Json encode(int v, const Resolver&) { return v; }
+    static std::string type();
+    static void decode(int& v, const Json& j, Resolver& r);
+    static void encode(int v, Json& out, const Resolver& r);
 };
 
 template <>
 struct Codec<float> {
-    static std::string type() { return "number"; }
-    static void decode(float& v, const Json& j, Resolver&) { v = floatFromJson(j); }
-    static Json encode(float v, const Resolver&) { return v; }
+    static std::string type();
+    static void decode(float& v, const Json& j, Resolver& r);
+    static void encode(float v, Json& out, const Resolver& r);
 };
 
 template <>
 struct Codec<bool> {
-    static std::string type() { return "true or false"; }
-    static void decode(bool& v, const Json& j, Resolver&) {
-        if (!j.is_boolean()) throw FieldError("expected true or false, got " + describeJson(j));
-        v = j.get<bool>();
-    }
-    static Json encode(bool v, const Resolver&) { return v; }
+    static std::string type();
+    static void decode(bool& v, const Json& j, Resolver& r);
+    static void encode(bool v, Json& out, const Resolver& r);
 };
 
 template <>
 struct Codec<std::string> {
-    static std::string type() { return "string"; }
-    static void decode(std::string& v, const Json& j, Resolver&) {
-        if (!j.is_string()) throw FieldError("expected string, got " + describeJson(j));
-        v = j.get<std::string>();
-    }
-    static Json encode(const std::string& v, const Resolver&) { return v; }
+    static std::string type();
+    static void decode(std::string& v, const Json& j, Resolver& r);
+    static void encode(const std::string& v, Json& out, const Resolver& r);
 };
 
 template <>
 struct Codec<Vec2> {
-    static std::string type() { return "[x, y]"; }
-    static void decode(Vec2& v, const Json& j, Resolver&) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-            throw FieldError("expected [x, y], got " + describeJson(j));
-        v = {floatFromJson(j[0]), floatFromJson(j[1])};
-    }
-    static Json encode(Vec2 v, const Resolver&) { return Json::array({v.x, v.y}); }
+    static std::string type();
+    static void decode(Vec2& v, const Json& j, Resolver& r);
+    static void encode(Vec2 v, Json& out, const Resolver& r);
 };
 
 template <>
 struct Codec<Vec3> {
-    static std::string type() { return "[x, y, z]"; }
-    static void decode(Vec3& v, const Json& j, Resolver&) {
-        if (!j.is_array() || (j.size() != 2 && j.size() != 3))
-            throw FieldError("expected [x, y, z], got " + describeJson(j));
-        for (const auto& c : j)
-            if (!c.is_number()) throw FieldError("expected [x, y, z], got " + describeJson(j));
-        v = {floatFromJson(j[0]), floatFromJson(j[1]), j.size() == 3 ? floatFromJson(j[2]) : 0.0f};
-    }
-    static Json encode(Vec3 v, const Resolver&) { return Json::array({v.x, v.y, v.z}); }
+    static std::string type();
+    static void decode(Vec3& v, const Json& j, Resolver& r);  // [x, y] or [x, y, z]
+    static void encode(Vec3 v, Json& out, const Resolver& r);
 };
 
 template <>
 struct Codec<ObjectRef> {
-    static std::string type() { return "object name"; }
-    static void decode(ObjectRef& v, const Json& j, Resolver& r) {
-        if (j.is_null()) {
-            v = {};
-            return;
-        }
-        if (!j.is_string()) throw FieldError("expected an object name, got " + describeJson(j));
-        v.handle = r.object(j.get<std::string>());
-    }
-    static Json encode(ObjectRef v, const Resolver& r) { return r.nameOf(v.handle); }
+    static std::string type();
+    static void decode(ObjectRef& v, const Json& j, Resolver& r);  // null: no object
+    static void encode(ObjectRef v, Json& out, const Resolver& r);
     template <class F>
     static void remap(ObjectRef& v, const F& f) { v.handle = f(v.handle); }
 };
 
 template <>
 struct Codec<TemplateRef> {
-    static std::string type() { return "template \"@Name\""; }
-    static void decode(TemplateRef& v, const Json& j, Resolver& r) {
-        if (j.is_null()) {
-            v = {};
-            return;
-        }
-        if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0)
-            throw FieldError("expected a template \"@Name\", got " + describeJson(j));
-        v.handle = r.templ(j.get<std::string>().substr(1));
-    }
-    static Json encode(TemplateRef v, const Resolver& r) { return r.nameOf(v.handle); }
+    static std::string type();
+    static void decode(TemplateRef& v, const Json& j, Resolver& r);  // null: no template
+    static void encode(TemplateRef v, Json& out, const Resolver& r);
 };
 
 template <>
 struct Codec<Event> {
-    static std::string type() { return "list of {object, class, handler}"; }
-    static void decode(Event& v, const Json& j, Resolver& r) {
-        if (!j.is_array()) throw FieldError("expected a list of {object, class, handler}, got " + describeJson(j));
-        v.bindings.clear();
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            try {
-                v.bindings.push_back(r.binding(j[i]));
-            } catch (const FieldError& e) {
-                throw FieldError("[" + std::to_string(i) + "]: " + e.what());
-            }
-        }
-    }
-    static Json encode(const Event& v, const Resolver& r) {
-        Json out = Json::array();
-        for (const auto& b : v.bindings) out.push_back(r.bindingJson(b));
-        return out;
-    }
+    static std::string type();
+    static void decode(Event& v, const Json& j, Resolver& r);
+    static void encode(const Event& v, Json& out, const Resolver& r);
     template <class F>
     static void remap(Event& v, const F& f) {
         for (auto& b : v.bindings) b.target = f(b.target);
     }
 };
 
+// A JSON list, element by element: `resize` learns its length, then `element` reads
+// each one; an element's error is prefixed with its index.
+void decodeList(const Json& j, const std::function<void(std::size_t)>& resize,
+                const std::function<void(std::size_t, const Json&)>& element);
+// Makes `out` a list of `n` elements, each written by `element`.
+void encodeList(Json& out, std::size_t n, const std::function<void(std::size_t, Json&)>& element);
+
 template <class T>
 struct Codec<std::vector<T>> {
     static std::string type() { return "list of " + Codec<T>::type(); }
     static void decode(std::vector<T>& v, const Json& j, Resolver& r) {
-        if (!j.is_array()) throw FieldError("expected a list, got " + describeJson(j));
-        v.assign(j.size(), T{});
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            try {
-                Codec<T>::decode(v[i], j[i], r);
-            } catch (const FieldError& e) {
-                throw FieldError("[" + std::to_string(i) + "]: " + e.what());
-            }
-        }
+        decodeList(
+            j, [&](std::size_t n) { v.assign(n, T{}); },
+            [&](std::size_t i, const Json& e) { Codec<T>::decode(v[i], e, r); });
     }
-    static Json encode(const std::vector<T>& v, const Resolver& r) {
-        Json out = Json::array();
-        for (const auto& e : v) out.push_back(Codec<T>::encode(e, r));
-        return out;
+    static void encode(const std::vector<T>& v, Json& out, const Resolver& r) {
+        encodeList(out, v.size(), [&](std::size_t i, Json& e) { Codec<T>::encode(v[i], e, r); });
     }
     template <class F>
     static void remap(std::vector<T>& v, const F& f) {
@@ -218,7 +177,7 @@ struct FieldInfo {
     std::string name;
     std::string type;  // what scene data gives it, for people: "number", "object name", ...
     std::function<void(Behaviour&, const Json&, Resolver&)> decode;
-    std::function<Json(const Behaviour&, const Resolver&)> encode;
+    std::function<void(const Behaviour&, Json&, const Resolver&)> encode;
     std::function<void(Behaviour&, const RemapFn&)> remap;  // empty for fields without references
 };
 
@@ -226,7 +185,7 @@ struct StaticInfo {
     std::string name;
     std::string type;
     std::function<void(const Json&, Resolver&)> decode;
-    std::function<Json(const Resolver&)> encode;
+    std::function<void(Json&, const Resolver&)> encode;
     std::function<void()> restore;  // back to the value it held when first registered
 };
 
@@ -299,7 +258,7 @@ public:
         s.name = name;
         s.type = Codec<V>::type();
         s.decode = [value](const Json& j, Resolver& r) { Codec<V>::decode(*value, j, r); };
-        s.encode = [value](const Resolver& r) { return Codec<V>::encode(*value, r); };
+        s.encode = [value](Json& out, const Resolver& r) { Codec<V>::encode(*value, out, r); };
         s.restore = [value, start = startValueOf(value)] { *value = *start; };
         add(info_.statics, std::move(s));
         return *this;
@@ -324,8 +283,8 @@ private:
         f.name = std::move(name);
         f.type = Codec<V>::type();
         f.decode = [at](Behaviour& b, const Json& j, Resolver& r) { Codec<V>::decode(at(static_cast<T&>(b)), j, r); };
-        f.encode = [at](const Behaviour& b, const Resolver& r) {
-            return Codec<V>::encode(at(static_cast<const T&>(b)), r);
+        f.encode = [at](const Behaviour& b, Json& out, const Resolver& r) {
+            Codec<V>::encode(at(static_cast<const T&>(b)), out, r);
         };
         if constexpr (requires(V& v, const RemapFn& fn) { Codec<V>::remap(v, fn); }) {
             f.remap = [at](Behaviour& b, const RemapFn& fn) { Codec<V>::remap(at(static_cast<T&>(b)), fn); };

@@ -666,7 +666,9 @@ void SceneLoader::applyStatics(Names& names) {
             for (const auto& st : info->statics) known.push_back(st.name);
             fail(staticFiles_[i], "statics." + cls, "class " + cls + " has no class-wide value " + quoted(field) + suggestion(field, known));
         }
-        saved_.push_back({s, s->encode(names)});
+        Json before;
+        s->encode(before, names);
+        saved_.push_back({s, std::move(before)});
         try {
             s->decode(value, names);
         } catch (const FieldError& e) {

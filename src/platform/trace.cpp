@@ -1,5 +1,7 @@
 #include "platform/trace.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace hg {
 
 void Trace::write(const char* ev, Json fields) {

@@ -1,12 +1,14 @@
 #pragma once
 // A headless game for tests: the full game registry (plus `Recorder`), a memory
 // store, the recording backend and a trace kept in memory, driven by fixed 1/60 s
-// frames. Deterministic for a seed.
+// frames. Deterministic for a seed. Tests read the trace's JSON, so the whole JSON
+// library comes with it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
