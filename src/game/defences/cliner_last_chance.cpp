@@ -26,14 +26,15 @@ Vec3 startOf(const Scene& scene, ObjectRef point, const GameObject& fallback) {
 
 }  // namespace
 
-Routine SpawnCliner::clinerAfterDelay() {
-    co_await wait(1.0);
-    SpawnCliner_();
+Routine RisingWeaponSpawner::afterDelay() {
+    if (row_->effectAtPurchase) fire(effect, row_->effect);
+    co_await wait(delay);
+    spawn();
 }
 
-void SpawnCliner::SpawnCliner_() {
-    FIRE(ApClinerEffectEvent);
-    scene().instantiate(Cliner, startOf(scene(), SpawnClinerPosition, object()));
+void RisingWeaponSpawner::spawn() {
+    if (!row_->effectAtPurchase) fire(effect, row_->effect);
+    scene().instantiate(shell, startOf(scene(), point, object()));
 }
 
 void SpeedCliner::onFirstFrame() {
@@ -49,16 +50,6 @@ void SpeedCliner::onPhysicsStep(float dt) {
     if (length <= 0.0f || !std::isfinite(length)) return;
     if (GameObject* body = scene().get(Rb))
         body->addForce({a.x / length * forceValue, a.y / length * forceValue});
-}
-
-Routine SpawnLastChanse::sweepAfterDelay() {
-    FIRE(ApLaserEffectEvent);
-    co_await wait(timeDelaySpawnLastChance);
-    SpawnChanse();
-}
-
-void SpawnLastChanse::SpawnChanse() {
-    scene().instantiate(LastChanse, startOf(scene(), SpawnLastChance, object()));
 }
 
 void SpeedLastChance::onPhysicsStep(float dt) { travel(object(), speed, dir, distance, dt); }
