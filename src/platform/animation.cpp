@@ -13,7 +13,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-void apply(Show show, float since, Vec2 size, Look& l, Pose& p) {
+void apply(const AnimatorPart& a, Show show, float since, Vec2 size, Look& l, Pose& p) {
     switch (show) {
         case Show::Walk: break;
         case Show::Attack:
@@ -69,6 +69,7 @@ void apply(Show show, float since, Vec2 size, Look& l, Pose& p) {
         case Show::Pulse:
             if (since < 0.3f) p.scale = p.scale * (1.0f + 0.12f * std::sin(kPi * since / 0.3f));
             break;
+        case Show::Tint: p.tint = a.tint; break;
     }
 }
 
@@ -101,7 +102,7 @@ const std::vector<std::pair<std::string, Show>>& showNames() {
     static const std::vector<std::pair<std::string, Show>> names = {
         {"walk", Show::Walk},   {"attack", Show::Attack}, {"death", Show::Death}, {"jump", Show::Jump}, {"explode", Show::Explode},
         {"shot", Show::Shot},   {"shake", Show::Shake},   {"crack", Show::Crack}, {"break", Show::Break}, {"fade", Show::Fade},
-        {"flash", Show::Flash}, {"pop", Show::Pop},       {"pulse", Show::Pulse},
+        {"flash", Show::Flash}, {"pop", Show::Pop},       {"pulse", Show::Pulse}, {"tint", Show::Tint},
     };
     return names;
 }
@@ -113,7 +114,7 @@ std::optional<Show> showNamed(const std::string& name) {
 }
 
 void animate(const AnimatorPart& animator, Clock clock, double now, Vec2 size, Look& look, Pose& pose) {
-    eachShowing(animator, clock, now, [&](Show s, float since) { apply(s, since, size, look, pose); });
+    eachShowing(animator, clock, now, [&](Show s, float since) { apply(animator, s, since, size, look, pose); });
 }
 
 float secondsShowing(const AnimatorPart& animator, Show show, Clock clock, double now) {

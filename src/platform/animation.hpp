@@ -31,6 +31,7 @@ enum class Show {
     Flash,    // flashes white
     Pop,      // pops in: grows, overshoots and settles
     Pulse,    // a short swell
+    Tint,     // every colour multiplied by the animator's tint while it is on
 };
 
 // The names scene data uses, in the order of the enum.
@@ -72,6 +73,7 @@ struct Pose {
     float alpha = 1.0f;
     float flash = 0.0f;
     float grey = 0.0f;
+    Color tint{1, 1, 1, 1};  // multiplies every colour drawn
 };
 
 // Applies what the animator shows at `now` (seconds on `clock`) to a figure of

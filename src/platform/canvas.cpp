@@ -47,6 +47,7 @@ void Canvas::clear() {
 }
 
 Canvas::Rgba Canvas::convert(Color c) const {
+    c = {c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a};
     if (grey_ > 0.0f) {
         const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
         c = mix(c, {l, l, l, c.a}, grey_);

@@ -47,11 +47,17 @@ public:
 
     void setTransform(const Affine& t) { transform_ = t; }
     const Affine& transform() const { return transform_; }
-    // Applied to every colour drawn until changed: fade, flash to white, greyed out.
+    // Applied to every colour drawn until changed: fade, flash to white, greyed out, tinted.
     void setAlpha(float a) { alpha_ = a; }
     void setFlash(float white) { flash_ = white; }
     void setGrey(float grey) { grey_ = grey; }
-    void resetEffects() { alpha_ = 1.0f; flash_ = 0.0f; grey_ = 0.0f; }
+    void setTint(Color multiply) { tint_ = multiply; }
+    void resetEffects() {
+        alpha_ = 1.0f;
+        flash_ = 0.0f;
+        grey_ = 0.0f;
+        tint_ = {1, 1, 1, 1};
+    }
 
     // A star-shaped outline (every point seen from its centre), filled.
     void polygon(const std::vector<Vec2>& points, Color color);
@@ -79,6 +85,7 @@ private:
     float alpha_ = 1.0f;
     float flash_ = 0.0f;
     float grey_ = 0.0f;
+    Color tint_{1, 1, 1, 1};
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Vec2> scratch_;

@@ -46,6 +46,7 @@ struct SpritePart {
 // scene data, says what each name shows (animation.hpp), and the renderer draws it.
 struct AnimatorPart {
     std::map<std::string, std::vector<Show>> shows;
+    Color tint{1, 1, 1, 1};  // what the "tint" look multiplies colours by
     std::map<std::string, bool> flags;
     std::map<std::string, AnimTime> flagSetAt;  // a flag set again restarts its look
     std::string lastTrigger;

@@ -509,7 +509,7 @@ void SceneLoader::readParts(GameObject& o, const Json& entry, const std::string&
     }
     if (entry.contains("animator")) {
         AnimatorPart a;
-        PartReader(entry["animator"], where + ".animator", none).shows("shows", a.shows).done();
+        PartReader(entry["animator"], where + ".animator", none).shows("shows", a.shows).color("tint", a.tint).done();
         o.animator = a;
     }
     if (entry.contains("audio")) {

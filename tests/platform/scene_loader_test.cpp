@@ -112,7 +112,7 @@ const Broken kBroken[] = {
     {"bad_colour", R"({"objects": [{"name": "A", "sprite": {"color": "red"}}]})",
      R"(objects["A"].sprite.color: expected a colour)"},
     {"unknown_look", R"({"objects": [{"name": "A", "animator": {"shows": {"Bite": "atack"}}}]})",
-     R"(objects["A"].animator.shows: Bite: expected one of walk, attack, death, jump, explode, shot, shake, crack, break, fade, flash, pop, pulse, got "atack" (did you mean "attack"?))"},
+     R"(objects["A"].animator.shows: Bite: expected one of walk, attack, death, jump, explode, shot, shake, crack, break, fade, flash, pop, pulse, tint, got "atack" (did you mean "attack"?))"},
     {"look_in_list", R"({"objects": [{"name": "A", "animator": {"shows": {"Hit": ["shake", 3]}}}]})",
      R"(objects["A"].animator.shows: Hit: expected one of walk,)"},
     {"shows_not_object", R"({"objects": [{"name": "A", "animator": {"shows": ["death"]}}]})",

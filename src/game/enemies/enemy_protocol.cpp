@@ -10,6 +10,10 @@
 
 namespace hg::game {
 
+namespace {
+constexpr const char* kPoisonedLook = "Poisoned";
+}  // namespace
+
 void EnemyProtocol::onFirstFrame() {
     // Without a key the template's health stands.
     if (row_->healthKey) health[0] = loadFloat(engine().store(), row_->healthKey, defaultHealth);
@@ -36,14 +40,20 @@ void EnemyProtocol::onFrame(float dt) {
 }
 
 void EnemyProtocol::onTriggerBegin(const Contact& c) {
-    if (c.otherTag == tags::Poison) boolPoison = true;
+    if (c.otherTag == tags::Poison) poisoned(true);
     if (c.otherTag == tags::Missile) takeDamage(DamageMissile::damsgeMissile);
     if (c.otherTag == tags::LastChance) takeDamage(DamageLastChance::damageLastChance);
 }
 
 void EnemyProtocol::onTriggerEnd(const Contact& c) {
     // Leaving keeps the countdown where it was.
-    if (c.otherTag == tags::Poison) boolPoison = false;
+    if (c.otherTag == tags::Poison) poisoned(false);
+}
+
+void EnemyProtocol::poisoned(bool inside) {
+    boolPoison = inside;
+    // The enemy's own look says it is inside: its animator tints it.
+    object().setAnimBool(kPoisonedLook, inside);
 }
 
 void EnemyProtocol::onContactBegin(const Contact& c) {

@@ -106,6 +106,8 @@ protected:
     static constexpr NamedCall kKillCount{named::GameManagerProgresGame, "ProgresGame", "OnDeathEnemyEvent"};
 
 private:
+    // In or out of a poison pool: the poisoned state and its look.
+    void poisoned(bool inside);
     void takeDamage(int amount);
     void setTrigger(const char* trigger);
     void applyLevel(float levelHealth);

@@ -186,6 +186,24 @@ void missile(Canvas& c, Color color, const Look& l) {
     c.circle({0.0f, 0.1f}, 0.04f, {0.3f, 0.6f, 0.9f, 1});
 }
 
+// A missile's strike zone: the missile drops onto the point in its first moments,
+// nose down over a growing mark, and then bursts. The zone's damage lands at once,
+// so the fall is kept short enough that the burst still reads as the hit.
+constexpr float kStrikeFall = 0.2f;
+
+void missileStrike(Canvas& c, Color color, const Look& l) {
+    if (l.age >= kStrikeFall) {
+        blast(c, color, l.age - kStrikeFall, l.seed);
+        return;
+    }
+    const float k = l.age / kStrikeFall;
+    const float height = 1.4f * (1.0f - k * k);  // falling faster as it comes down
+    c.ellipse({0, 0}, {0.12f + 0.2f * k, 0.1f + 0.16f * k}, {0.1f, 0.08f, 0.06f, 0.25f + 0.3f * k});
+    c.line({0.0f, height + 0.1f}, {0.0f, height + 0.7f}, 0.06f, {0.8f, 0.8f, 0.8f, 0.35f});
+    Scoped fall(c, Affine::translate({0.0f, height}).then(Affine::rotate(180.0f)).then(Affine::scale({0.34f, 0.34f})));
+    missile(c, color, l);
+}
+
 void bottle(Canvas& c, Color color, const Look& l) {
     Scoped spin(c, Affine::rotate(l.time * 400.0f + l.seed * 360.0f));
     const Color glass{0.85f, 0.95f, 0.9f, 0.55f};
@@ -231,6 +249,7 @@ void addEffectFigures(Figures& f) {
     f.add("poison", poison);
     f.add("blade", blade);
     f.add("missile", missile);
+    f.add("missile_strike", missileStrike);
     f.add("bottle", bottle);
     f.add("gift", gift, {.shadow = true, .growsIn = true});
 }

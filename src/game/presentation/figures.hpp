@@ -4,7 +4,7 @@
 //
 // World figures: zombie, armored, fast, bomber, shooter, boss, home, barrier, gun,
 // tower, cliner, bullet, enemy_bullet, boss_bullet, coin, crystal, blood, explosion, laser, poison, blade,
-// missile, bottle, gift, rect, circle, roundrect.
+// missile, missile_strike, bottle, gift, rect, circle, roundrect.
 // UI pictures: every world figure, and sound_on, sound_off, pause, play, close,
 // restart, clock, heart, star, lock, shop, video, check, arrow.
 #include "platform/figure.hpp"

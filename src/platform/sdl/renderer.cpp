@@ -276,7 +276,8 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
             const float a = clamp01(s.color.a * pl.pose.alpha);
             const float dark = a * (1.0f - 0.4f * pl.pose.grey);  // premultiplied: colour fades with alpha
             const auto byte = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); };
-            const SDL_Color tint{byte(dark), byte(dark), byte(dark), byte(a)};
+            const Color& t = pl.pose.tint;
+            const SDL_Color tint{byte(dark * t.r), byte(dark * t.g), byte(dark * t.b), byte(a)};
             if (copiesSprites_) {
                 // Drawn as a plain copy: the software renderer blits a rect far faster than it fills two triangles.
                 const float w = r->w * pl.pose.scale.x;
@@ -314,6 +315,7 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
         canvas_.setAlpha(s.color.a * pl.pose.alpha);
         canvas_.setFlash(pl.pose.flash);
         canvas_.setGrey(pl.pose.grey);
+        canvas_.setTint(pl.pose.tint);
         const Color body = withAlpha(s.color, 1.0f);
         if (pl.figure)
             pl.figure->draw(canvas_, body, pl.look);
@@ -382,6 +384,7 @@ void Renderer::drawUi(const Engine& engine) {
         canvas_.setAlpha(p.alpha);
         canvas_.setFlash(p.flash);
         canvas_.setGrey(disabled ? 0.85f : 0.0f);
+        canvas_.setTint(p.tint);
         const Figure* picture = ui.picture.empty() ? nullptr : figures_.find(ui.picture);
         if (picture) {
             Color tint = ui.color.a > 0.0f ? ui.color : Color{1, 1, 1, 1};

@@ -137,6 +137,26 @@ TEST_F(WalkerTest, PoisonTicksAtOnceThenEveryDelayAndStopsOutside) {
     EXPECT_FLOAT_EQ(zombie(z).health[0], last);
 }
 
+// The look follows the poisoned state: on as the pool is entered, off once it is left.
+TEST_F(WalkerTest, ThePoisonedLookIsOnOnlyWhileInsideAPool) {
+    const Handle z = spawn("@FirstZombie");
+    game.frames(1);
+    auto looks = [&] {
+        const auto& flags = live(z)->animator->flags;
+        const auto it = flags.find("Poisoned");
+        return it != flags.end() && it->second;
+    };
+    EXPECT_FALSE(looks());
+    const Handle pool = spawn("@Poison");
+    game.frames(2);
+    EXPECT_TRUE(zombie(z).boolPoison);
+    EXPECT_TRUE(looks());
+    live(pool)->remove();
+    game.frames(2);
+    EXPECT_FALSE(zombie(z).boolPoison);
+    EXPECT_FALSE(looks());
+}
+
 struct BarrierCase {
     const char* name;
     const char* obstacle;
