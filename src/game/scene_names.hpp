@@ -73,6 +73,7 @@ inline constexpr const char* KilerAnimator = "KilerAnimator";
 inline constexpr const char* ShotBulletAnimator = "ShotBulletAnimator";
 inline constexpr const char* animationInvisible = "animationInvisible";
 inline constexpr const char* StartRanTrigger = "StartRanTrigger";
+inline constexpr const char* Poisoned = "Poisoned";
 }  // namespace triggers
 
 }  // namespace hg::game

@@ -10,10 +10,6 @@
 
 namespace hg::game {
 
-namespace {
-constexpr const char* kPoisonedLook = "Poisoned";
-}  // namespace
-
 void EnemyProtocol::onFirstFrame() {
     // Without a key the template's health stands.
     if (row_->healthKey) health[0] = loadFloat(engine().store(), row_->healthKey, defaultHealth);
@@ -53,7 +49,7 @@ void EnemyProtocol::onTriggerEnd(const Contact& c) {
 void EnemyProtocol::poisoned(bool inside) {
     boolPoison = inside;
     // The enemy's own look says it is inside: its animator tints it.
-    object().setAnimBool(kPoisonedLook, inside);
+    object().setAnimBool(triggers::Poisoned, inside);
 }
 
 void EnemyProtocol::onContactBegin(const Contact& c) {
