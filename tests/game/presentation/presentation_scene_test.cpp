@@ -6,6 +6,11 @@
 #include <sstream>
 #include <string>
 
+#include "game/enemies/enemy_protocol.hpp"
+#include "game/scene_names.hpp"
+#include "platform/object.hpp"
+#include "platform/parts.hpp"
+#include "platform/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {
@@ -137,6 +142,27 @@ TEST(GameScenePresentation, TheStartMusicCarriesOverAndFadesOnceTheRunBegins) {
     ASSERT_TRUE(game.engine().press(game.object("ButtonStartGame")));
     game.run(10.0);
     EXPECT_EQ(game.scene().find("MusicScene0"), nullptr);
+}
+
+// Every enemy the scene can bring in shows that it stands in poison: its animator
+// turns the poisoned state into a tint.
+TEST(GameScenePresentation, EveryEnemyTemplateIsTintedWhilePoisoned) {
+    test::TestGame game;
+    game.loadScene(1);
+    int enemies = 0;
+    for (const GameObject* t : game.scene().templates()) {
+        bool enemy = false;
+        for (const auto& b : t->behaviours()) enemy = enemy || dynamic_cast<const EnemyProtocol*>(b.get());
+        if (!enemy) continue;
+        ++enemies;
+        SCOPED_TRACE(t->name());
+        ASSERT_TRUE(t->animator);
+        const auto look = t->animator->shows.find(triggers::Poisoned);
+        ASSERT_NE(look, t->animator->shows.end());
+        EXPECT_EQ(look->second, std::vector<Show>{Show::Tint});
+        EXPECT_NE(t->animator->tint, (Color{1, 1, 1, 1}));
+    }
+    EXPECT_GE(enemies, 12) << "the walkers, the formation's three rows and the four bosses";
 }
 
 }  // namespace
