@@ -15,7 +15,7 @@ struct Kind {
 };
 // A shooter stands and shoots, and nothing but the gun removes it: it counts three
 // units lower than it stands. An exploding zombie takes a chunk of the wall: one
-// and a half.
+// and a half. The fourth boss's blast on a worn wall ends the run at once: five.
 constexpr std::array<Kind, 12> kKinds{{
     {"FirstZombie", Sort::Enemy, 0.0f},
     {"FastSecondZombie", Sort::Enemy, 0.0f},
@@ -25,7 +25,7 @@ constexpr std::array<Kind, 12> kKinds{{
     {"BossFirst", Sort::Enemy, 0.0f},
     {"BossSecond", Sort::Enemy, 0.0f},
     {"BossThird", Sort::Enemy, 0.0f},
-    {"BombBossFourth", Sort::Enemy, 0.0f},
+    {"BombBossFourth", Sort::Enemy, 5.0f},
     {"BulletShotFourthZombie", Sort::Shot, 0.0f},
     {"BulletBossThird", Sort::Shot, 0.0f},
     {"Barrier", Sort::Wall, 0.0f},
