@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
 
 #include "game/economy/buy_weapon.hpp"
 #include "game/economy/score_in_game.hpp"
@@ -175,9 +176,14 @@ void Bot::sendTowers(Engine& engine, const Seen& seen) {
 std::vector<Purchase> Bot::shop(Engine& engine) {
     std::vector<Purchase> bought;
     if (!skill_.buys) return bought;
-    // The gun and the home carry every run: their rows count at half their price.
+    // What carries every run counts at a fraction of its price: the gun a quarter,
+    // the home, the wall and the missiles half.
     auto weight = [](const std::string& row) {
-        return row == "DamageBullet" || row == "RechangeBullet" || row == "HealthHome" ? 0.5 : 1.0;
+        static const std::map<std::string, double> weights{
+            {"DamageBullet", 0.25}, {"RechangeBullet", 0.25}, {"HealthHome", 0.5},
+            {"HealthBarrier", 0.5}, {"CountMissile", 0.5},    {"DamageMissile", 0.5}};
+        const auto it = weights.find(row);
+        return it == weights.end() ? 1.0 : it->second;
     };
     const std::string prefix = "ButtonScore";
     for (;;) {

@@ -6,7 +6,6 @@
 #include <map>
 
 #include "game/economy/score_in_game.hpp"
-#include "game/economy/score_in_wasted.hpp"
 #include "game/flow/progres_game.hpp"
 #include "game/flow/script_gaming_events.hpp"
 #include "game/game_registry.hpp"
@@ -188,6 +187,22 @@ std::string Career::cause() const {
     return text;
 }
 
+std::string Career::shown(const char* text) const {
+    const GameObject* o = game_->engine->scene().find(text);
+    return o && o->ui && o->ui->text ? *o->ui->text : std::string();
+}
+
+int Career::number(const char* text) const {
+    const std::string t = shown(text);
+    std::size_t used = 0;
+    try {
+        const int n = std::stoi(t, &used);
+        if (used == t.size()) return n;
+    } catch (const std::exception&) {
+    }
+    throw CareerError("run " + std::to_string(runs_) + ": \"" + text + "\" shows \"" + t + "\", not a number");
+}
+
 RunRecord Career::playRun(bool last) {
     Engine& engine = *game_->engine;
     RunRecord r;
@@ -215,8 +230,15 @@ RunRecord Career::playRun(bool last) {
     r.seconds = engine.gameTime() - start;
     r.cause = givenUp ? "time limit: the bot stopped firing" : cause();
     bot_.release(engine);
-    runUntil([&] { return engine.scene().find("WastedScreen") && !engine.adOnScreen() && !game_->ads.waiting(); }, 30.0,
-             "the game-over screen never opened after the home fell");
+    // The run's score and the best as the game-over screen shows them once its count-up is over.
+    runUntil(
+        [&] {
+            return engine.scene().find("WastedScreen") && !engine.adOnScreen() && !game_->ads.waiting() &&
+                   !shown("TextHighScore").empty();
+        },
+        30.0, "the game-over screen never showed the score and the best after the home fell");
+    r.score = number("TextScore");
+    r.best = number("TextHighScore");
 
     r.weapons = bot_.weapons();
     if (setup_.skill.buys) {
@@ -233,11 +255,8 @@ RunRecord Career::playRun(bool last) {
     r.level = 1 + static_cast<int>(std::count(levelChanges_.begin(), levelChanges_.end(), true));
     r.kills = watch_->kills;
     r.penalty = watch_->penalty;
-    r.score = game::ScoreInGame::scoreInWasted;
     r.killCount = static_cast<int>(std::lround(game::ProgresGame::countKillsWholGame));
     r.banked = game::ScoreInGame::scoreInUp;
-    if (const GameObject* o = engine.scene().find("GameManagerScore"))
-        if (const auto* wasted = o->get<game::ScoreInWasted>()) r.best = wasted->highScoreInWasted;
     if (!last) press("ButtonContinue");
     return r;
 }

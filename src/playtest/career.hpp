@@ -23,8 +23,8 @@ struct RunRecord {
     int run = 0;
     double seconds = 0.0;     // game seconds from the start of play to the home's fall
     int kills = 0;            // enemies killed while the run's scene was up
-    int score = 0;            // the run's earned score
-    int best = 0;             // the best score after the run
+    int score = 0;            // the run's earned score, as the game-over screen shows it
+    int best = 0;             // the best score, as the game-over screen shows it
     int level = 1;            // 1, and one more for each level change the career has seen
     std::vector<int> events;  // the boss events this run started
     int penalty = 0;          // kills taken back at game over for bosses left alive
@@ -40,7 +40,7 @@ struct CareerSetup {
     std::uint64_t seed = 1;
     std::filesystem::path scenes;
     std::filesystem::path store;  // written over: a career starts as a new player
-    double maxRunSeconds = 1800.0;  // then the bot stops firing and lets the run end
+    double maxRunSeconds = 900.0;  // then the bot stops firing and lets the run end
 };
 
 class Career {
@@ -66,6 +66,9 @@ private:
     void runUntil(Done done, double seconds, const char* what);
     void press(const char* button);
     std::string cause() const;
+    // The text a UI object shows, "" when it shows none; and that text as a number.
+    std::string shown(const char* text) const;
+    int number(const char* text) const;
     void lookAtDoor(const GameObject& home);
 
     CareerSetup setup_;

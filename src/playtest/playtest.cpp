@@ -28,7 +28,7 @@ const char* const kPlaytestUsage =
     "  --report DIR       where the report goes (default playtest-report): report.txt,\n"
     "                     curve.svg, and per skill SKILL.csv and the career's store SKILL.db\n"
     "  --scenes DIR       folder of scene files (default: the game's scenes)\n"
-    "  --max-run SECONDS  a run that lasts this long ends: the bot stops firing (default 1800)\n"
+    "  --max-run SECONDS  a run that lasts this long ends: the bot stops firing (default 900)\n"
     "  --help             this text\n";
 
 namespace {

@@ -15,7 +15,7 @@ struct PlaytestOptions {
     std::vector<std::string> skills;  // in report order; all three by default
     std::filesystem::path report = "playtest-report";
     std::filesystem::path scenes;
-    double maxRunSeconds = 1800.0;
+    double maxRunSeconds = 900.0;  // a quarter of an hour: a run that long has been won
     bool help = false;
 };
 

@@ -1,6 +1,7 @@
 #include "playtest/report.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <istream>
 #include <numeric>
@@ -201,26 +202,29 @@ void writeSvg(std::ostream& out, const std::vector<CareerResult>& careers) {
         << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
         << "<text x=\"" << left << "\" y=\"24\" font-size=\"16\">Run length and level over the career</text>\n";
+    // A chart's grid lines stand at whole units of `unit` (a minute, a level) from `low` to `high`.
     struct Chart {
         const char* title;
         double y0;
-        double max;
-        int ticks;
+        double low;
+        double high;
+        double unit;
         double (*value)(const RunRecord&);
     };
     const Chart charts[] = {
-        {"run length (minutes)", top, maxSeconds, static_cast<int>(minutes), [](const RunRecord& r) { return r.seconds; }},
-        {"level", top + chartHeight + gap, 4, 4, [](const RunRecord& r) { return static_cast<double>(r.level); }},
+        {"run length (minutes)", top, 0, maxSeconds, 60, [](const RunRecord& r) { return r.seconds; }},
+        {"level", top + chartHeight + gap, 1, 4, 1, [](const RunRecord& r) { return static_cast<double>(r.level); }},
     };
     for (const Chart& ch : charts) {
-        const auto y = [&](double v) { return ch.y0 + chartHeight - v / ch.max * chartHeight; };
+        const auto y = [&](double v) { return ch.y0 + chartHeight - (v - ch.low) / (ch.high - ch.low) * chartHeight; };
         out << "<text x=\"" << left << "\" y=\"" << ch.y0 - 8 << "\" font-weight=\"bold\">" << ch.title << "</text>\n";
-        const int step = std::max(1, ch.ticks / 10);
-        for (int t = 0; t <= ch.ticks; t += step) {
-            const double v = ch.max * t / ch.ticks;
+        const int ticks = static_cast<int>(std::lround((ch.high - ch.low) / ch.unit));
+        const int step = std::max(1, ticks / 10);
+        for (int t = 0; t <= ticks; t += step) {
+            const double v = ch.low + ch.unit * t;
             out << "<line x1=\"" << left << "\" x2=\"" << left + plotWidth << "\" y1=\"" << y(v) << "\" y2=\"" << y(v)
-                << "\" stroke=\"#dddddd\"/>\n<text x=\"" << left - 8 << "\" y=\"" << y(v) + 4 << "\" text-anchor=\"end\">" << t
-                << "</text>\n";
+                << "\" stroke=\"#dddddd\"/>\n<text x=\"" << left - 8 << "\" y=\"" << y(v) + 4 << "\" text-anchor=\"end\">"
+                << std::lround(v / ch.unit) << "</text>\n";
         }
         const int runStep = std::max<int>(1, static_cast<int>(runs) / 10);
         for (int run = 1; run <= static_cast<int>(runs); run += runStep)

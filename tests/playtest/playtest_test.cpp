@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <numeric>
 #include <sstream>
 #include <string>
 
@@ -103,12 +102,9 @@ TEST_F(PlaytestCareer, UpgradesLengthenTheRunsThatFollow) {
     const std::vector<RunRecord> frugal = career(dir_, "frugal");
     ASSERT_FALSE(upgrader.front().upgrades.empty()) << "the first run paid for no upgrade";
     EXPECT_TRUE(std::all_of(frugal.begin(), frugal.end(), [](const RunRecord& r) { return r.upgrades.empty() && r.weapons.empty(); }));
-    const auto after = [](const std::vector<RunRecord>& runs) {
-        return std::accumulate(runs.begin() + 1, runs.end(), 0.0, [](double s, const RunRecord& r) { return s + r.seconds; });
-    };
-    // Both players aim alike; only what the upgrader bought tells the runs after the first apart.
-    EXPECT_GT(after(upgrader), 1.5 * after(frugal));
-    EXPECT_GT(upgrader.back().seconds, upgrader[1].seconds);
+    // Both players aim alike; only what the upgrader bought tells their runs apart.
+    for (std::size_t i = 1; i < upgrader.size(); ++i)
+        EXPECT_GT(upgrader[i].seconds, 1.5 * frugal[i].seconds) << "run " << i + 1;
 }
 
 TEST_F(PlaytestCareer, PrintsEachRunAsItGoesAndWritesTheReport) {
