@@ -272,7 +272,7 @@ TEST(BossEvents, EachStepSwitchesItsSpawnersInTheListedOrder) {
 // penalty, and the next game scene starts from the stage the penalised count gives,
 // with the top-up running again.
 TEST(DirectorInTheGameScene, ARunLostDuringAnEventRestartsFromThePenalisedStage) {
-    test::TestGame game({{"SaveCountKillsWholGame", f32(59)}});
+    test::TestGame game({{"SaveCountKillsWholGame", f32(119)}});  // a kill short of the scene's second threshold
     game.loadScene(1);
     game.frames(2);
     game.call("GameManagerProgresGame", "ProgresGame", "OnDeathEnemyEvent");
@@ -281,7 +281,8 @@ TEST(DirectorInTheGameScene, ARunLostDuringAnEventRestartsFromThePenalisedStage)
     ScriptGamingEvents::boolDeathBossSecond = false;  // what the event's boss does at its set-up
 
     game.call("GameManagerWasted", "OpenCloseWasted", "OnDestroyHomeEvent");
-    const float penalised = 60.0f - static_cast<float>(ScriptGamingEvents::minusScoreBossSecondStatic);
+    const float penalised = static_cast<float>(ScriptGamingEvents::_2_EventSpawnFormationBossSecondStatic -
+                                               ScriptGamingEvents::minusScoreBossSecondStatic);
     EXPECT_EQ(game.store().getFloat("SaveCountKillsWholGame"), penalised);
     ASSERT_GT(penalised, static_cast<float>(ScriptGamingEvents::_1_EventSpawnBossFirstStatic));
     ASSERT_LT(penalised, static_cast<float>(ScriptGamingEvents::_2_EventSpawnFormationBossSecondStatic));

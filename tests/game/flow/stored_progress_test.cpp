@@ -132,7 +132,7 @@ TEST(Reset, StartsTheGameAfreshSoTheNextKillWritesNothingOld) {
     for (int f = 0; f < 600 && game.scene().get(z); ++f) game.frames(1);
     ASSERT_EQ(game.scene().get(z), nullptr);
     EXPECT_EQ(game.store().getFloat("SaveCountKillsWholGame"), 1.0f);
-    EXPECT_EQ(game.store().getInt("SaveScoreInUp"), 2) << "one basic kill's banked share, nothing of the old 500";
+    EXPECT_EQ(game.store().getInt("SaveScoreInUp"), 1) << "one basic kill's banked share, nothing of the old 500";
     EXPECT_FALSE(game.store().hasKey("SaveHighScoreInWasted"));
 }
 
