@@ -85,12 +85,10 @@ void Upgrade::buyWithScore() {
 void Upgrade::buyWithCristal() {
     if (!canRaise()) return;
     // Short of crystals, the crystal panel is the answer: it offers more.
-    if (TextCristal::countCristal < costCristal) {
+    if (!TextCristal::spendCristal(engine().store(), costCristal)) {
         FIRE(OpenSeleCristalEvent);
         return;
     }
-    TextCristal::countCristal -= costCristal;
-    storeInt(engine().store(), kCristalKey, TextCristal::countCristal);
     raise();
     costCristal = nextCristalPrice(costCristal);
     showPrices();
@@ -116,6 +114,11 @@ void Upgrade::showPrices() {
 
 void OpenCloseStoreUp::onFirstFrame() {
     if (GameObject* panel = scene().get(StoreUp)) panel->setActive(false);
+}
+
+void OpenCloseStoreUp::onFrame(float) {
+    if (!bollOpenUp) return;
+    if (GameObject* t = scene().get(TextCristalUp); t && t->ui) t->ui->text = std::to_string(TextCristal::countCristal);
 }
 
 void OpenCloseStoreUp::ActivateButtonGoToUp() {

@@ -181,13 +181,15 @@ class OpenCloseStoreUp final : public Behaviour {
 
     static inline bool bollOpenUp = false;
     ObjectRef StoreUp;
+    ObjectRef TextCristalUp;  // the crystal balance, shown on the panel while it is open
 
     void onFirstFrame() override;
+    void onFrame(float dt) override;
     void ActivateButtonGoToUp();
     void ActivateButtonCloseStoreUp();
 
     static void describe(Describe<Self>& d) {
-        d.FIELD(StoreUp).field("bollOpenUp", &bollOpenUp).HANDLER(ActivateButtonGoToUp).HANDLER(ActivateButtonCloseStoreUp);
+        d.FIELD(StoreUp).field("bollOpenUp", &bollOpenUp).FIELD(TextCristalUp).HANDLER(ActivateButtonGoToUp).HANDLER(ActivateButtonCloseStoreUp);
     }
 };
 

@@ -11,8 +11,10 @@
 #include "game/defences/weapon_salvos.hpp"
 #include "game/defences/lost_run_field.hpp"
 #include "game/economy/score_in_game.hpp"
+#include "game/economy/text_cristal.hpp"
 #include "game/economy/upgrades.hpp"
 #include "game/flow/damage_values.hpp"
+#include "game/flow/stored_progress.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
 #include "support/test_game.hpp"
@@ -132,6 +134,38 @@ TEST_F(StoreUpTest, ATapOnAPriceBuysAndTheBalanceAndPriceShowAtOnce) {
     EXPECT_EQ(text("ValueDamageBullet"), std::to_string(DamageBullet::damageBullet));
 }
 
+TEST_F(StoreUpTest, ATapOnACristalPriceBuysAndBothCristalCountersShowAtOnce) {
+    TextCristal::countCristal = 12;
+    press("ButtonPause");
+    press("ButtonPauseGoToUp");
+    EXPECT_EQ(text("TextCristalUp"), "12");
+    const int before = DamageBullet::damageBullet;
+    press("ButtonCristalDamageBullet");
+    EXPECT_EQ(TextCristal::countCristal, 7);
+    EXPECT_EQ(game->store().getInt(std::string(kCristalKey)), 7);
+    EXPECT_EQ(text("TextCristalUp"), "7");
+    EXPECT_EQ(text("TextCristal"), "7") << "the field's counter, under the shop";
+    EXPECT_EQ(text("PriceCristalDamageBullet"), "6");
+    EXPECT_GT(DamageBullet::damageBullet, before);
+    EXPECT_EQ(text("ValueDamageBullet"), std::to_string(DamageBullet::damageBullet));
+}
+
+// Short of crystals nothing is spent or raised, and the button says so by its grey.
+TEST_F(StoreUpTest, ACristalPriceOneShortBuysNothingAndItsButtonIsGrey) {
+    TextCristal::countCristal = 4;
+    press("ButtonPause");
+    press("ButtonPauseGoToUp");
+    const int before = DamageBullet::damageBullet;
+    press("ButtonCristalDamageBullet");
+    EXPECT_EQ(TextCristal::countCristal, 4);
+    EXPECT_EQ(DamageBullet::damageBullet, before);
+    EXPECT_FALSE(game->store().hasKey("SaveCostCristalScoreUpDamageBullet"));
+    EXPECT_EQ(text("PriceCristalDamageBullet"), "5");
+    const Color grey{0.3f, 0.3f, 0.3f, 1.0f};
+    EXPECT_EQ(test::anyObject(engine().scene(), "ButtonCristalDamageBullet")->ui->color, grey);
+    EXPECT_NE(test::anyObject(engine().scene(), "ButtonCristalHealthBarrier")->ui->color, grey) << "4 crystals pay for it";
+}
+
 // Nothing has loaded the value yet in this process (no barrier has stood, no pool
 // has spread): what is bought is added to the template's own value, not to nothing.
 struct BoughtBeforeLoaded {
@@ -242,6 +276,16 @@ TEST_F(StoreUpTest, EveryRowFitsThePortraitScreenWithFingerSizedButtons) {
     }
     const Rect button = rect("ButtonScoreDamageBullet");
     EXPECT_GE(button.h, 0.045f * screen.h) << "about 7 mm on a phone";
+    // The sound switch stands over every screen: no price button lies under it.
+    const Rect sound = rect("ButtonSound");
+    for (Handle h : engine().scene().objects()) {
+        GameObject* o = engine().scene().get(h);
+        if (!o || !o->activeInHierarchy() || !(o->name().starts_with("ButtonScore") || o->name().starts_with("ButtonCristal")))
+            continue;
+        const Rect r = rect(o->name());
+        EXPECT_TRUE(r.x + r.w <= sound.x || sound.x + sound.w <= r.x || r.y + r.h <= sound.y || sound.y + sound.h <= r.y)
+            << o->name() << " under the sound switch";
+    }
 }
 
 }  // namespace
