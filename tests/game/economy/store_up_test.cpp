@@ -120,35 +120,45 @@ INSTANTIATE_TEST_SUITE_P(StoreUp, FocusLostInTheShop,
                                                          "WastedScreen", false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(StoreUpTest, ATapOnAPriceBuysAndTheBalanceAndPriceShowAtOnce) {
-    ScoreInGame::scoreInUp = 120;
+// A tap on either price buys, and the balances and the price show it at once.
+struct Tap {
+    const char* name;
+    int* balance;
+    const char* button;
+    const char* price;
+    std::vector<const char*> balanceTexts;  // the shop's own first
+    const char* key;                        // where the balance is stored
+    int before, after;
+    const char* nextPrice;
+};
+
+class TapOnAPrice : public StoreUpTest, public ::testing::WithParamInterface<Tap> {};
+
+TEST_P(TapOnAPrice, BuysAndTheBalanceAndPriceShowAtOnce) {
+    const Tap& c = GetParam();
+    *c.balance = c.before;
     press("ButtonPause");
     press("ButtonPauseGoToUp");
-    EXPECT_EQ(text("TextUpScore"), "120") << "the balance as it is when the shop opens";
+    EXPECT_EQ(text(c.balanceTexts.front()), std::to_string(c.before)) << "the balance as it is when the shop opens";
     const int before = DamageBullet::damageBullet;
-    press("ButtonScoreDamageBullet");
-    EXPECT_EQ(ScoreInGame::scoreInUp, 70);
-    EXPECT_EQ(text("TextUpScore"), "70");
-    EXPECT_EQ(text("PriceDamageBullet"), "100");
+    press(c.button);
+    EXPECT_EQ(*c.balance, c.after);
+    EXPECT_EQ(game->store().getInt(c.key), c.after);
+    for (const char* shown : c.balanceTexts) EXPECT_EQ(text(shown), std::to_string(c.after)) << shown;
+    EXPECT_EQ(text(c.price), c.nextPrice);
     EXPECT_GT(DamageBullet::damageBullet, before);
     EXPECT_EQ(text("ValueDamageBullet"), std::to_string(DamageBullet::damageBullet));
 }
 
-TEST_F(StoreUpTest, ATapOnACristalPriceBuysAndBothCristalCountersShowAtOnce) {
-    TextCristal::countCristal = 12;
-    press("ButtonPause");
-    press("ButtonPauseGoToUp");
-    EXPECT_EQ(text("TextCristalUp"), "12");
-    const int before = DamageBullet::damageBullet;
-    press("ButtonCristalDamageBullet");
-    EXPECT_EQ(TextCristal::countCristal, 7);
-    EXPECT_EQ(game->store().getInt(std::string(kCristalKey)), 7);
-    EXPECT_EQ(text("TextCristalUp"), "7");
-    EXPECT_EQ(text("TextCristal"), "7") << "the field's counter, under the shop";
-    EXPECT_EQ(text("PriceCristalDamageBullet"), "6");
-    EXPECT_GT(DamageBullet::damageBullet, before);
-    EXPECT_EQ(text("ValueDamageBullet"), std::to_string(DamageBullet::damageBullet));
-}
+INSTANTIATE_TEST_SUITE_P(
+    StoreUp, TapOnAPrice,
+    ::testing::Values(Tap{"Score", &ScoreInGame::scoreInUp, "ButtonScoreDamageBullet", "PriceDamageBullet",
+                          {"TextUpScore"}, "SaveScoreInUp", 120, 70, "100"},
+                      // The field's counter, under the shop, shows the spend too.
+                      Tap{"Cristals", &TextCristal::countCristal, "ButtonCristalDamageBullet",
+                          "PriceCristalDamageBullet", {"TextCristalUp", "TextCristal"}, kCristalKey.data(), 12, 7,
+                          "6"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Short of crystals nothing is spent or raised, and the button says so by its grey.
 TEST_F(StoreUpTest, ACristalPriceOneShortBuysNothingAndItsButtonIsGrey) {
