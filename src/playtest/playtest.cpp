@@ -33,9 +33,6 @@ const char* const kPlaytestUsage =
 
 namespace {
 
-// A career that failed has told why already.
-struct Failed {};
-
 std::string value(const std::vector<std::string>& args, std::size_t& i) {
     if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
     return args[++i];
@@ -74,38 +71,57 @@ std::vector<RunRecord> playCareer(const PlaytestOptions& options, const Skill& s
 }
 
 // Each career in a child process of its own, all at once; the report is read back
-// from their CSV files.
-std::vector<CareerResult> playApart(const PlaytestOptions& options, std::ostream& out, std::ostream& err) {
+// from their CSV files. A career that fails says why through a pipe, and the same
+// reason from every career (a broken scene file) is told once.
+std::vector<CareerResult> playApart(const PlaytestOptions& options, std::ostream& out) {
     out.flush();
-    err.flush();
-    std::vector<pid_t> children;
+    struct Child {
+        pid_t pid;
+        int why;  // read end of the pipe the child's message comes through
+    };
+    std::vector<Child> children;
     for (const std::string& name : options.skills) {
+        int fds[2];
+        if (pipe(fds) != 0) throw CareerError("cannot start a process for the " + name + " career");
         const pid_t pid = fork();
         if (pid < 0) throw CareerError("cannot start a process for the " + name + " career");
         if (pid == 0) {
+            close(fds[0]);
             int status = 0;
             try {
                 playCareer(options, *findSkill(name), out);
             } catch (const std::exception& e) {
-                err << "homeguard playtest: " << name << ": " << e.what() << std::endl;
+                const std::string why = e.what();
                 status = 2;
+                // Should the pipe fail, the parent still sees the status and says the career failed.
+                if (write(fds[1], why.data(), why.size()) < 0) status = 3;
             }
             out.flush();
             _exit(status);
         }
-        children.push_back(pid);
+        close(fds[1]);
+        children.push_back({pid, fds[0]});
     }
-    bool failed = false;
-    std::string lost;
+    std::vector<std::string> reasons;
     for (std::size_t i = 0; i < children.size(); ++i) {
+        std::string why;
+        char buffer[512];
+        for (ssize_t n; (n = read(children[i].why, buffer, sizeof buffer)) > 0;) why.append(buffer, static_cast<std::size_t>(n));
+        close(children[i].why);
         int status = 0;
-        const bool ended = waitpid(children[i], &status, 0) == children[i] && WIFEXITED(status);
-        failed |= !ended || WEXITSTATUS(status) != 0;
-        // A career that stopped on its own has said why; one that was killed has not.
-        if (!ended) lost += (lost.empty() ? "" : ", ") + options.skills[i];
+        const bool ended = waitpid(children[i].pid, &status, 0) == children[i].pid && WIFEXITED(status);
+        if (!ended) why = "stopped before its end";
+        else if (WEXITSTATUS(status) != 0 && why.empty()) why = "failed without saying why";
+        if (!why.empty()) reasons.push_back(options.skills[i] + ": " + why);
     }
-    if (!lost.empty()) throw CareerError("the career of " + lost + " was stopped before its end");
-    if (failed) throw Failed{};
+    if (!reasons.empty()) {
+        const auto reason = [](const std::string& r) { return r.substr(r.find(": ") + 2); };
+        const bool same = std::all_of(reasons.begin(), reasons.end(), [&](const std::string& r) { return reason(r) == reason(reasons[0]); });
+        if (same && reasons.size() == options.skills.size()) throw CareerError(reason(reasons[0]));
+        std::string all;
+        for (const std::string& r : reasons) all += (all.empty() ? "" : "; ") + r;
+        throw CareerError(all);
+    }
     std::vector<CareerResult> careers;
     for (const std::string& name : options.skills) {
         const std::filesystem::path csv = options.report / (name + ".csv");
@@ -162,7 +178,7 @@ int runPlaytest(const PlaytestOptions& options, std::ostream& out, std::ostream&
         if (options.skills.size() == 1)
             careers.push_back({options.skills[0], playCareer(options, *findSkill(options.skills[0]), out)});
         else
-            careers = playApart(options, out, err);
+            careers = playApart(options, out);
         const std::filesystem::path text = options.report / "report.txt";
         const std::filesystem::path svg = options.report / "curve.svg";
         std::ofstream textFile(text);
@@ -174,8 +190,6 @@ int runPlaytest(const PlaytestOptions& options, std::ostream& out, std::ostream&
         writeSummary(out, careers);
         out << "report: " << text.string() << ", " << svg.string() << '\n';
         return 0;
-    } catch (const Failed&) {
-        return 2;
     } catch (const std::exception& e) {
         err << "homeguard playtest: " << e.what() << '\n';
         return 2;

@@ -150,6 +150,31 @@ TEST_P(PlaytestFlags, ABadFlagGetsOneMessageAndPlaysNothing) {
     fs::remove_all(dir);
 }
 
+TEST(PlaytestScenes, ABrokenSceneFileIsToldOnceForEveryCareer) {
+    const fs::path dir = fs::temp_directory_path() / ("homeguard-playtest-scenes-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(HOMEGUARD_SCENES_DIR, dir / "scenes", fs::copy_options::recursive);
+    const fs::path flow = dir / "scenes" / "scene1" / "flow.json";
+    std::string text = slurp(flow);
+    const std::string bar = "\"endKills\": ";
+    const std::size_t at = text.find(bar);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + bar.size(), text.find('}', at) - at - bar.size(), "1.5");
+    std::ofstream(flow) << text;
+
+    int raw = 0;
+    hg::test::commandOutput(std::string(HOMEGUARD_BIN) + " playtest --runs 1 --scenes " + (dir / "scenes").string() + " --report " +
+                                (dir / "report").string() + " 2>" + (dir / "err").string(),
+                            raw);
+    const std::string err = slurp(dir / "err");
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("flow.json: objects[\"KillBar\"].ProgresBarKills.endKills: expected integer, got 1.5"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "report" / "report.txt"));
+    fs::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Playtest, PlaytestFlags,
     ::testing::Values(BadFlag{"--runs 0", "--runs needs a whole number from 1 to 1000, got \"0\""},
