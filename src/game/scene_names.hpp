@@ -74,6 +74,7 @@ inline constexpr const char* ShotBulletAnimator = "ShotBulletAnimator";
 inline constexpr const char* animationInvisible = "animationInvisible";
 inline constexpr const char* StartRanTrigger = "StartRanTrigger";
 inline constexpr const char* Poisoned = "Poisoned";
+inline constexpr const char* BannerIn = "BannerIn";
 }  // namespace triggers
 
 }  // namespace hg::game

@@ -216,6 +216,15 @@ struct NamedCall {
     friend bool operator==(const NamedCall& a, const NamedCall& b);
 };
 
+// A behaviour a class relies on finding, at run time, on the object one of its
+// reference fields names: the loader checks that the field names an object and that
+// the object carries the class (and, when one is named, its handler).
+struct FieldNeed {
+    const char* field;
+    const char* cls;
+    const char* handler;  // null: the behaviour alone is needed
+};
+
 struct ClassInfo {
     std::string name;
     std::function<std::unique_ptr<Behaviour>()> make;
@@ -224,6 +233,7 @@ struct ClassInfo {
     std::vector<StaticInfo> statics;
     std::vector<HandlerInfo> handlers;
     std::vector<NamedCall> calls;  // every call the class makes on a named object
+    std::vector<FieldNeed> needs;  // behaviours it uses on the objects its fields name
     std::uint16_t hooks = kAllHooks;  // the hooks the class overrides
 
     const FieldInfo* field(const std::string& n) const;
@@ -272,6 +282,13 @@ public:
     // A call the class makes on a named scene object.
     Describe& calls(const NamedCall& c) {
         if (!info_.declares(c)) info_.calls.push_back(c);
+        return *this;
+    }
+
+    // A behaviour the class uses on the object its reference field `field` names.
+    Describe& needs(const char* field, const char* cls, const char* handler = nullptr) {
+        if (!info_.field(field)) throw std::logic_error(info_.name + ": needs on '" + field + "', which is not a field");
+        info_.needs.push_back({field, cls, handler});
         return *this;
     }
 

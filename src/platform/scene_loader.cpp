@@ -223,6 +223,19 @@ public:
                            b.handler);
         return b;
     }
+    // A behaviour needed on the object a reference field names.
+    void need(const Json& named, const FieldNeed& n) {
+        if (!named.is_string()) throw FieldError("names no object; it must name one carrying " + std::string(n.cls));
+        const std::string name = named.get<std::string>();
+        const Handle target = object(name);
+        if (n.handler) {
+            const HandlerInfo* handler = nullptr;
+            handlerOn(name, target, n.cls, n.handler, handler);
+            return;
+        }
+        const GameObject* o = scene_.get(target);
+        if (o && !o->behaviour(n.cls)) throw FieldError("object " + quoted(name) + " has no " + n.cls);
+    }
     // A class's call on a named object: checked as a wired event to the same handler would be.
     void call(const NamedCall& c) {
         const std::string name = c.object;
@@ -642,8 +655,9 @@ void SceneLoader::decodeFields(Names& names) {
 // Every call a class makes on a named object finds the object (in the scene or among the
 // persistent ones that stay), the class there and its handler.
 void SceneLoader::checkCalls(Names& names) const {
-    for (const Staged& s : staged_)
-        for (const NamedCall& c : s.behaviour->classInfo().calls) {
+    for (const Staged& s : staged_) {
+        const ClassInfo& info = s.behaviour->classInfo();
+        for (const NamedCall& c : info.calls) {
             try {
                 names.call(c);
             } catch (const FieldError& e) {
@@ -651,6 +665,15 @@ void SceneLoader::checkCalls(Names& names) const {
                                           e.what());
             }
         }
+        // Every object a field names carries what the class will use there.
+        for (const FieldNeed& n : info.needs) {
+            try {
+                names.need(info.field(n.field)->encode(*s.behaviour, names), n);
+            } catch (const FieldError& e) {
+                fail(s.file, s.where + "." + n.field, e.what());
+            }
+        }
+    }
 }
 
 void SceneLoader::applyStatics(Names& names) {

@@ -98,6 +98,12 @@ void ScriptGamingEvents::describe(Describe<ScriptGamingEvents>& d) {
         .HANDLER(OnStart_2_Event)
         .HANDLER(OnStart_3_Event)
         .HANDLER(OnStart_4_Event);
+    // A scene that lacks a stage's spawner or an event's formation would lose a kind
+    // or an event unseen: it does not load.
+    for (const char* spawner : kStage4) d.needs("GameObjectSpawner", spawner);
+    for (const char* formation : {EventFirstSpawnBossFirst::kClassName, EventSecondArmoredZombie::kClassName,
+                                  EventThirdSawnBossThird::kClassName, EventFourSpanBombBossFour::kClassName})
+        d.needs("GameManagerSpawnerEvents", formation, "StartSpawn");
 }
 
 void ScriptGamingEvents::onCreate() {
@@ -163,8 +169,7 @@ Routine ScriptGamingEvents::waitStage(const HeldEvent* e) {
     boolSpawnFirstZombieAditional = false;
 }
 
-// A spawner or formation the scene does not carry is left out: the scene decides
-// which kinds it fields.
+// The loader has found every spawner and formation on the objects the fields name.
 void ScriptGamingEvents::enable(Spawners spawners, bool on) {
     GameObject* holder = scene().get(GameObjectSpawner);
     if (!holder) return;

@@ -2,7 +2,8 @@
 // The game's figures, drawn in code: every sprite shape and UI picture the scenes
 // name. A new enemy, tower or gift is a drawing here, one `add` row, and scene data.
 //
-// World figures: zombie, armored, fast, bomber, shooter, boss, home, barrier, gun,
+// World figures: zombie, armored, fast, bomber, shooter, boss_first, boss_second,
+// boss_third, boss_bomb, home, barrier, gun,
 // tower, cliner, bullet, enemy_bullet, boss_bullet, coin, crystal, blood, explosion, laser, poison, blade,
 // missile, missile_strike, bottle, gift, rect, circle, roundrect.
 // UI pictures: every world figure, and sound_on, sound_off, pause, play, close,

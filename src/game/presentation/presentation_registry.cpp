@@ -1,5 +1,6 @@
 #include "game/game_registry.hpp"
 #include "game/presentation/blink.hpp"
+#include "game/presentation/boss_event_banner.hpp"
 #include "game/presentation/cross_fade_sount_scene0.hpp"
 #include "game/presentation/developer_shortcuts.hpp"
 #include "game/presentation/play_effect_damage_zombie.hpp"
@@ -37,6 +38,7 @@ void registerPresentation(Registry& registry) {
     registry.add<NewBehaviourScript3>();
     registry.add<PlayEffectDamageZombie>();
     registry.add<TimeLifeSpotBlood>();
+    registry.add<BossEventBanner>();
 }
 
 }  // namespace hg::game

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -143,6 +144,56 @@ TEST(StageRestore, PastThreshold4NoEventFiresAgain) {
     EXPECT_EQ(d.running(), kStage4);
     EXPECT_FALSE(ScriptGamingEvents::boolStartEventFirstBoss || ScriptGamingEvents::boolStartEventSecondBoss ||
                  ScriptGamingEvents::boolStartEventThirdBoss || ScriptGamingEvents::boolStartEventFouthBoss);
+}
+
+// ---- The scene must carry what the director switches and calls ----
+
+struct MissingCase {
+    const char* name;
+    const char* without;  // a behaviour left out of the scene
+    const char* field;    // the director's field the message names
+};
+
+class DirectorNeeds : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(DirectorNeeds, ASceneWithoutASpawnerOrAFormationFailsToLoadNamingIt) {
+    const MissingCase c = GetParam();
+    std::string scene = directorScene();
+    const std::regex entry("\"" + std::string(c.without) + "\": \\{[^{}]*\\}(, *)?");
+    scene = std::regex_replace(scene, entry, "");
+    scene = std::regex_replace(scene, std::regex(",\\s*\\}"), "}");
+    ASSERT_EQ(scene.find(std::string("\"") + c.without + "\""), std::string::npos);
+    test::TestGame game;
+    try {
+        game.loadText(scene);
+        FAIL() << "loaded without " << c.without;
+    } catch (const LoadError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(c.field), std::string::npos) << what;
+        EXPECT_NE(what.find(c.without), std::string::npos) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Missing, DirectorNeeds,
+    ::testing::Values(MissingCase{"FirstSpawner", kSpawnFirstZombie, "GameObjectSpawner"},
+                      MissingCase{"BossSpawner", kSpawnBossThird, "GameObjectSpawner"},
+                      MissingCase{"LastSpawner", kSpawnBombBossFourth, "GameObjectSpawner"},
+                      MissingCase{"FirstFormation", "EventFirstSpawnBossFirst", "GameManagerSpawnerEvents"},
+                      MissingCase{"LastFormation", "EventFourSpanBombBossFour", "GameManagerSpawnerEvents"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(DirectorNeeds, AnUnsetSpawnerReferenceFailsToLoad) {
+    std::string scene = directorScene();
+    const std::string set = "\"GameObjectSpawner\": \"Spawner\"";
+    scene.replace(scene.find(set), set.size(), "\"GameObjectSpawner\": null");
+    test::TestGame game;
+    try {
+        game.loadText(scene);
+        FAIL() << "loaded with no spawners";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("GameObjectSpawner: names no object"), std::string::npos) << e.what();
+    }
 }
 
 // ---- What the creation step publishes and resets ----
