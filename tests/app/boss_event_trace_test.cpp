@@ -1,6 +1,7 @@
 // The trace of the first boss event, as `homeguard sim --trace` writes it for the
 // golden script tests/sim/first_boss.sim: what happens, in which order, and when.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,9 @@ using Json = nlohmann::json;
 class FirstBossTrace : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const auto trace = std::filesystem::path(::testing::TempDir()) / "first_boss_trace.jsonl";
+        // One file per process: ctest runs each test of the suite in a process of its own, side by side.
+        const auto trace = std::filesystem::path(::testing::TempDir()) /
+                           ("first_boss_trace-" + std::to_string(::getpid()) + ".jsonl");
         int status = 0;
         hg::test::commandOutput(std::string(HOMEGUARD_BIN) + " sim --scenes " + HOMEGUARD_SCENES_DIR + " --trace " +
                                     trace.string() + " " + HOMEGUARD_TEST_DATA + "/../sim/first_boss.sim",
@@ -26,6 +29,7 @@ protected:
         ASSERT_EQ(status, 0);
         std::ifstream in(trace);
         for (std::string line; std::getline(in, line);) events_.push_back(Json::parse(line));
+        std::filesystem::remove(trace);
         // The two loads of the game scene after the first split the trace into its games.
         for (std::size_t i = 0; i < events_.size(); ++i)
             if (events_[i]["ev"] == "scene") scenes_.push_back(i);
