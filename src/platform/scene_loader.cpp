@@ -668,7 +668,9 @@ void SceneLoader::checkCalls(Names& names) const {
         // Every object a field names carries what the class will use there.
         for (const FieldNeed& n : info.needs) {
             try {
-                names.need(info.field(n.field)->encode(*s.behaviour, names), n);
+                Json named;
+                info.field(n.field)->encode(*s.behaviour, named, names);
+                names.need(named, n);
             } catch (const FieldError& e) {
                 fail(s.file, s.where + "." + n.field, e.what());
             }
