@@ -1,5 +1,6 @@
 // The trace of the first boss event, as `homeguard sim --trace` writes it for the
 // golden script tests/sim/first_boss.sim: what happens, in which order, and when.
+// The scene's threshold 1 is 30 kills and its first penalty 25.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -64,7 +65,7 @@ protected:
 
 TEST_F(FirstBossTrace, TheKillOnTheThresholdStartsTheEventItsBannerAndItsBoss) {
     const auto at = inOrder(scenes_[0], {
-        {{"ev", "store"}, {"key", "SaveCountKillsWholGame"}, {"value", 25.0}},
+        {{"ev", "store"}, {"key", "SaveCountKillsWholGame"}, {"value", 30.0}},
         {{"ev", "fire"}, {"event", "Start_1_Event"}},
         {{"ev", "call"}, {"class", "ScriptGamingEvents"}, {"handler", "OnStart_1_Evenr"}},
         {{"ev", "call"}, {"class", "EventFirstSpawnBossFirst"}, {"handler", "StartSpawn"}},
@@ -79,7 +80,9 @@ TEST_F(FirstBossTrace, TheKillOnTheThresholdStartsTheEventItsBannerAndItsBoss) {
 }
 
 TEST_F(FirstBossTrace, TheBossFallsInAShowerOfCoinsAndCountsOnceWithItsBar) {
-    const std::size_t boss = *next(scenes_[0], {{"ev", "create"}, {"name", "BossFirst"}});
+    const auto made = next(scenes_[0], {{"ev", "create"}, {"name", "BossFirst"}});
+    ASSERT_TRUE(made.has_value());
+    const std::size_t boss = *made;
     const int id = events_[boss]["id"];
     const auto at = inOrder(boss, {
         {{"ev", "create"}, {"name", "HealthBarBoss"}},
@@ -100,7 +103,9 @@ TEST_F(FirstBossTrace, TheBossFallsInAShowerOfCoinsAndCountsOnceWithItsBar) {
 }
 
 TEST_F(FirstBossTrace, TheStageOpensTheEventsWaitLater) {
-    const std::size_t event = *next(scenes_[0], {{"ev", "fire"}, {"event", "Start_1_Event"}});
+    const auto fired = next(scenes_[0], {{"ev", "fire"}, {"event", "Start_1_Event"}});
+    ASSERT_TRUE(fired.has_value());
+    const std::size_t event = *fired;
     const auto at = inOrder(event, {
         {{"ev", "enable"}, {"class", "SpawnFastSecondZombie"}, {"value", true}},
         {{"ev", "enable"}, {"class", "SpawnBossFirst"}, {"value", true}},
@@ -110,10 +115,12 @@ TEST_F(FirstBossTrace, TheStageOpensTheEventsWaitLater) {
 }
 
 TEST_F(FirstBossTrace, ABossLeftStandingCostsItsPenaltyAndTheNextGameStartsOnStageZero) {
-    const std::size_t boss = *next(scenes_[1], {{"ev", "create"}, {"name", "BossFirst"}});
+    const auto made = next(scenes_[1], {{"ev", "create"}, {"name", "BossFirst"}});
+    ASSERT_TRUE(made.has_value());
+    const std::size_t boss = *made;
     const auto at = inOrder(boss, {
         {{"ev", "call"}, {"class", "OpenCloseWasted"}, {"handler", "OnDestroyHomeEvent"}},
-        {{"ev", "store"}, {"key", "SaveCountKillsWholGame"}, {"value", 10.0}},
+        {{"ev", "store"}, {"key", "SaveCountKillsWholGame"}, {"value", 5.0}},
     }, scenes_[2]);
     ASSERT_EQ(at.size(), 2u);
     EXPECT_EQ(t(at[0]), t(at[1])) << "the penalty is taken as the home falls";
