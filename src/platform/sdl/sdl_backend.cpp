@@ -37,8 +37,7 @@ std::filesystem::path findAsset(const std::string& assetsDir, const char* name) 
             candidates.emplace_back(fs::path(base) / up / name);
         SDL_free(base);
     }
-    // A build anywhere still finds the source tree it was built from.
-    candidates.emplace_back(fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" / name);
+    candidates.emplace_back(fs::path(HOMEGUARD_SOURCE_ASSETS) / name);
     for (const fs::path& p : candidates) {
         std::error_code ec;
         if (fs::is_regular_file(p, ec)) return p;

@@ -441,8 +441,10 @@ const Clip* SoundBank::find(const std::string& name) const {
 const Clip* SoundBank::findReady(const std::string& name) const {
     if (const auto it = making_.find(name); it != making_.end()) {
         if (it->second.clip.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
-        clips_[name] = it->second.clip.get();
+        // `name` may be the key erased here: it is not read after the erase.
+        const Clip& made = clips_[name] = it->second.clip.get();
         making_.erase(it);
+        return &made;
     }
     const auto it = clips_.find(name);
     return it == clips_.end() ? nullptr : &it->second;
