@@ -151,6 +151,26 @@ TEST_F(Bosses, OfTwoEventBossesOfOneKindTheFirstDeathSetsKilledAndTheSecondChang
     EXPECT_FLOAT_EQ(kills(), 2.0f);
 }
 
+TEST_F(Bosses, EventFoursSecondBossesLeaveTheSecondKilledFlagAloneAndOnlyTheFourthStandsForIt) {
+    ScriptGamingEvents::boolStartEventFouthBoss = true;  // event 4 is on, event 2 long over
+    const Handle bomb = spawn("BombBossFourth", {0, 6.4f, 0});
+    const Handle left = spawn("BossSecond", {-0.7f, 5, 0});
+    const Handle right = spawn("BossSecond", {0.7f, 5, 0});
+    game.frames(1);
+    EXPECT_FALSE(ScriptGamingEvents::boolDeathBombBossFour);
+    EXPECT_TRUE(ScriptGamingEvents::boolDeathBossSecond);
+    kill(left);
+    kill(right);
+    game.run(1.2);
+    EXPECT_TRUE(ScriptGamingEvents::boolDeathBossSecond);
+    EXPECT_FALSE(ScriptGamingEvents::boolStartEventSecondBoss);
+    EXPECT_FALSE(ScriptGamingEvents::boolDeathBombBossFour) << "the fourth boss still stands";
+    kill(bomb);
+    game.run(1.2);
+    EXPECT_TRUE(ScriptGamingEvents::boolDeathBombBossFour);
+    EXPECT_FLOAT_EQ(kills(), 3.0f);
+}
+
 // ---- The health bar ----
 
 TEST_F(Bosses, TheFirstHitMakesTheBarOnTheCanvasShowingHealthOverTheFullValue) {
@@ -350,6 +370,41 @@ TEST_P(FourthBossBlast, BlowsUpOnTheDefenceUncountedAndLeavesTheFlagsAsTheyWere)
 
 INSTANTIATE_TEST_SUITE_P(Defences, FourthBossBlast, ::testing::Values("Barrier", "Home"),
                          [](const auto& c) { return std::string(c.param); });
+
+struct BlastDeathCase {
+    const char* name;
+    float timeBlowUp;
+    float timeAnimatedDeath;
+    bool reported;  // the death routine ended first
+};
+
+class FourthBossKilledDuringItsBlast : public Bosses, public ::testing::WithParamInterface<BlastDeathCase> {};
+
+TEST_P(FourthBossKilledDuringItsBlast, WhicheverWaitEndsFirstRemovesItAndOnlyTheDeathReports) {
+    const BlastDeathCase c = GetParam();
+    ScriptGamingEvents::boolStartEventFouthBoss = true;
+    spawn("Barrier", {0, 0, 0});
+    const Handle b = spawn("BombBossFourth", {0, 0.9f, 0});
+    as<BombBossFourth>(b).timeBlowUp = c.timeBlowUp;
+    as<BombBossFourth>(b).timeAnimatedDeath = c.timeAnimatedDeath;
+    game.run(0.2);
+    ASSERT_EQ(soundTimes("boss_blast").size(), 1u);
+    kill(b);
+    game.run(0.1);
+    ASSERT_NE(live(b), nullptr);
+    EXPECT_EQ(game.scene().countTag("Coin"), 3u);
+    game.run(1.5);
+    EXPECT_EQ(live(b), nullptr);
+    EXPECT_EQ(bar(), nullptr);
+    EXPECT_FLOAT_EQ(kills(), c.reported ? 1.0f : 0.0f);
+    EXPECT_EQ(banked(), c.reported ? 300 : 0);
+    EXPECT_EQ(ScriptGamingEvents::boolDeathBombBossFour, c.reported) << "only a reported death says it is dead";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, FourthBossKilledDuringItsBlast,
+                         ::testing::Values(BlastDeathCase{"BlastEndsFirst", 0.4f, 1.0f, false},
+                                           BlastDeathCase{"DeathEndsFirst", 1.0f, 0.3f, true}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace hg::game
