@@ -23,6 +23,7 @@
 #include "platform/memory_store.hpp"
 #include "platform/sdl/canvas_sdl.hpp"
 #include "platform/sdl/renderer.hpp"
+#include "platform/sdl/png_writer.hpp"
 
 namespace {
 
@@ -152,7 +153,7 @@ void renderFrame(benchmark::State& state) {
             SDL_RenderPresent(renderer);
         }
         const std::size_t trianglesBefore = draw.trianglesDrawn();
-        const std::size_t bakesBefore = draw.spriteBakes() + draw.panelBakes();
+        const std::size_t bakesBefore = draw.spriteBakes() + draw.keptBakes();
         for (auto _ : state) {
             // The score changes now and then, as kills come in: its text is made again.
             if (++frame % 10 == 0) score->ui->text = std::to_string(frame * 5);
@@ -163,10 +164,11 @@ void renderFrame(benchmark::State& state) {
             draw.draw(engine);
             SDL_RenderPresent(renderer);
         }
+        { std::vector<std::uint8_t> px(kW*kH*4); SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), kW*4); std::string e; hg::sdl::writePng(std::string("/tmp/perf_rb_") + std::to_string(state.range(0)) + ".png", kW, kH, px.data(), e); }
         frameCounters(state, renderer);
         const double frames = static_cast<double>(state.iterations());
         state.counters["triangles"] = static_cast<double>(draw.trianglesDrawn() - trianglesBefore) / frames;
-        state.counters["target_switches"] = static_cast<double>(draw.spriteBakes() + draw.panelBakes() - bakesBefore) / frames;
+        state.counters["target_switches"] = static_cast<double>(draw.spriteBakes() + draw.keptBakes() - bakesBefore) / frames;
     }
 }
 

@@ -40,6 +40,8 @@ std::optional<Show> showNamed(const std::string& name);
 
 // The seconds one attack pose takes, so figures, poses and cached drawings agree.
 constexpr float kAttackCycle = 0.45f;
+// The seconds a shot shows on a figure (its recoil, its flash); later it shows nothing.
+constexpr float kShotShows = 0.15f;
 
 // A moment on both clocks.
 struct AnimTime {
@@ -63,6 +65,7 @@ struct Look {
     bool damaged = false;  // shows wear
     float broken = -1.0f;  // seconds since it broke, or < 0
     float age = 0.0f;      // seconds since it was first drawn
+    friend bool operator==(const Look&, const Look&) = default;
 };
 
 // How the whole figure is placed beyond its transform.

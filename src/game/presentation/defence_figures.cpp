@@ -8,19 +8,17 @@ namespace {
 
 using namespace figure;
 
+// Where a house's chimney stands, `w` being the house's half width.
+Vec2 chimneyOf(float w) { return {w * 0.5f, 0.33f}; }
+
 // One house, `w` half wide (uniform units), centred on x = 0.
-void house(Canvas& c, Color wall, Color roof, float w, bool chimney, const Look& l) {
+void house(Canvas& c, Color wall, Color roof, float w, bool chimney) {
     const Color brick{0.55f, 0.3f, 0.25f, 1};
     if (chimney) {
-        // Behind the roof, with smoke drifting up.
-        const Vec2 chim{w * 0.5f, 0.33f};
+        // Behind the roof.
+        const Vec2 chim = chimneyOf(w);
         c.rect(chim, {0.05f, 0.1f}, brick);
         c.rect({chim.x, chim.y + 0.1f}, {0.065f, 0.02f}, shade(brick, 0.7f));
-        for (int i = 0; i < 3; ++i) {
-            const float t = fract(l.time * 0.35f + static_cast<float>(i) / 3.0f);
-            c.circle({chim.x + std::sin(t * 5.0f + static_cast<float>(i)) * 0.03f + t * 0.08f, chim.y + 0.14f + t * 0.3f},
-                     0.03f + t * 0.05f, {0.8f, 0.8f, 0.82f, 0.45f * (1.0f - t)});
-        }
     }
     // Walls with board lines.
     const float wallTop = 0.12f;
@@ -62,17 +60,39 @@ void house(Canvas& c, Color wall, Color roof, float w, bool chimney, const Look&
 }
 
 // The home: one house in a box of house proportions, a row of them along a wide one.
-void home(Canvas& c, Color wall, const Look& l) {
+// `each(i, houses, halfWidth)` draws house i, placed.
+template <class Each>
+void forEachHouse(Canvas& c, const Look& l, Each each) {
     Scoped u(c, uniform(l));
     const float w = l.aspect * 0.5f;
     const int houses = std::max(1, static_cast<int>(std::lround(l.aspect / 1.8f)));
     const float span = 2.0f * w / static_cast<float>(houses);
-    const Color roofs[3] = {{0.68f, 0.24f, 0.2f, 1}, {0.32f, 0.38f, 0.5f, 1}, {0.5f, 0.32f, 0.2f, 1}};
     for (int i = 0; i < houses; ++i) {
         Scoped at(c, Affine::translate({-w + span * (static_cast<float>(i) + 0.5f), 0.0f}));
-        const float tone = houses == 1 ? 1.0f : 0.92f + 0.16f * hash(0.37f, i);
-        house(c, shade(wall, tone), roofs[(i + houses / 2) % 3], span * 0.5f - (houses == 1 ? 0.0f : 0.04f), i % 2 == 0, l);
+        each(i, houses, span * 0.5f - (houses == 1 ? 0.0f : 0.04f));
     }
+}
+
+void home(Canvas& c, Color wall, const Look& l) {
+    const Color roofs[3] = {{0.68f, 0.24f, 0.2f, 1}, {0.32f, 0.38f, 0.5f, 1}, {0.5f, 0.32f, 0.2f, 1}};
+    forEachHouse(c, l, [&](int i, int houses, float w) {
+        const float tone = houses == 1 ? 1.0f : 0.92f + 0.16f * hash(0.37f, i);
+        house(c, shade(wall, tone), roofs[(i + houses / 2) % 3], w, i % 2 == 0);
+    });
+}
+
+// The home's moving part: smoke drifting up from every chimney. It rises clear of the
+// roofs, so it can be drawn over the houses.
+void homeSmoke(Canvas& c, Color, const Look& l) {
+    forEachHouse(c, l, [&](int i, int, float w) {
+        if (i % 2 != 0) return;
+        const Vec2 chim = chimneyOf(w);
+        for (int k = 0; k < 3; ++k) {
+            const float t = fract(l.time * 0.35f + static_cast<float>(k) / 3.0f);
+            c.circle({chim.x + std::sin(t * 5.0f + static_cast<float>(k)) * 0.03f + t * 0.08f, chim.y + 0.14f + t * 0.3f},
+                     0.03f + t * 0.05f, {0.8f, 0.8f, 0.82f, 0.45f * (1.0f - t)});
+        }
+    });
 }
 
 void barrier(Canvas& c, Color wood, const Look& l) {
@@ -185,9 +205,11 @@ void cliner(Canvas& c, Color body, const Look& l) {
 }  // namespace
 
 void addDefenceFigures(Figures& f) {
-    f.add("home", home);
-    f.add("barrier", barrier, {.fillsRect = true});
-    f.add("gun", gun, {.shadow = true});
+    // Held: drawn once a look. The barrier's stakes stand half its height above its box;
+    // the gun's muzzle flash reaches a fifth of its size beyond it.
+    f.add("home", home, {.held = true, .moving = homeSmoke});
+    f.add("barrier", barrier, {.fillsRect = true, .held = true, .reach = 0.6f});
+    f.add("gun", gun, {.shadow = true, .held = true, .reach = 0.25f});
     f.add("tower", tower, {.shadow = true});
     f.add("cliner", cliner, {.shadow = true});
 }

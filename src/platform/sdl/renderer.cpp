@@ -48,8 +48,10 @@ Renderer::Renderer(SDL_Renderer* renderer, const Figures& figures, const std::st
 
 Renderer::~Renderer() {
     if (ground_) SDL_DestroyTexture(ground_);
-    for (auto& [handle, p] : panels_)
-        if (p.texture) SDL_DestroyTexture(p.texture);
+    for (auto& [handle, kept] : panels_)
+        if (kept.texture) SDL_DestroyTexture(kept.texture);
+    for (auto& [handle, kept] : held_)
+        if (kept.texture) SDL_DestroyTexture(kept.texture);
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [px, f] : fonts_) TTF_CloseFont(f);
     if (TTF_WasInit()) TTF_Quit();
@@ -92,11 +94,8 @@ void Renderer::draw(const Engine& engine) {
     drawUi(engine);
 
     std::erase_if(memory_, [&](const auto& m) { return m.second.frame != frame_; });
-    std::erase_if(panels_, [&](auto& p) {
-        if (p.second.frame == frame_) return false;
-        if (p.second.texture) SDL_DestroyTexture(p.second.texture);
-        return true;
-    });
+    dropUndrawn(panels_);
+    dropUndrawn(held_);
     // Texts not drawn for a few seconds (old score values) give their textures back.
     std::erase_if(texts_, [&](auto& t) {
         if (t.second.used + 300 > frame_) return false;
@@ -317,7 +316,9 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
         canvas_.setGrey(pl.pose.grey);
         canvas_.setTint(pl.pose.tint);
         const Color body = withAlpha(s.color, 1.0f);
-        if (pl.figure)
+        if (pl.figure && pl.figure->traits.held && pl.look.burst < 0.0f)
+            drawHeld(o, *pl.figure, body, canvas_.transform(), pl.look, s.color.a * pl.pose.alpha, pl.pose.flash, pl.pose.grey);
+        else if (pl.figure)
             pl.figure->draw(canvas_, body, pl.look);
         else
             canvas_.rect({0, 0}, {0.5f, 0.5f}, body);
@@ -412,7 +413,14 @@ void Renderer::drawUi(const Engine& engine) {
                 const bool fullWidth = w >= screen.x * 0.95f;
                 float radius = fullWidth ? 0.0f : ui.button ? std::min(h * 0.3f, 22.0f * k) : std::min(16.0f * k, h * 0.25f);
                 if (ui.image && !fullWidth) radius = std::min({radius, fw * 0.5f, fh * 0.5f});
-                drawPanel(*o, {fx, fy, fw, fh, radius, c, ui.button, pressed, k, p.alpha, p.flash, disabled ? 0.85f : 0.0f});
+                const PanelLook look{fx, fy, fw, fh, radius, c, ui.button, pressed, k, p.alpha, p.flash, disabled ? 0.85f : 0.0f};
+                // The shapes reach their soft fringe beyond the rect, and a button's foot 5 reference pixels below it.
+                constexpr int kFringe = 2;
+                const int x0 = static_cast<int>(std::floor(fx)) - kFringe;
+                const int y0 = static_cast<int>(std::floor(fy)) - kFringe;
+                const SDL_Rect at{x0, y0, static_cast<int>(std::ceil(fx + fw)) + kFringe - x0,
+                                  static_cast<int>(std::ceil(fy + fh + (ui.button ? 5.0f * k : 0.0f))) + kFringe - y0};
+                drawKept(panels_[o->handle()], look, at, [&](Vec2 shift) { tracePanel(look, shift); });
             }
         }
         if (ui.text && !ui.text->empty()) {
@@ -428,7 +436,8 @@ void Renderer::drawUi(const Engine& engine) {
 }
 
 // The panel's shapes on the canvas, as its effects (alpha, flash, grey) are set.
-void Renderer::tracePanel(const PanelLook& look) {
+void Renderer::tracePanel(const PanelLook& look, Vec2 shift) {
+    canvas_.setTransform(Affine::translate(Vec2{} - shift));
     const Vec2 mid{look.x + look.w * 0.5f, look.y + look.h * 0.5f};
     const Vec2 half{look.w * 0.5f, look.h * 0.5f};
     const Color c = look.color;
@@ -437,73 +446,115 @@ void Renderer::tracePanel(const PanelLook& look) {
     if (look.button)
         canvas_.roundRect({mid.x, mid.y - look.h * 0.22f}, {half.x * 0.94f, look.h * 0.22f}, look.radius * 0.8f,
                           withAlpha(shade(c, 1.5f), 0.25f * c.a));
+    canvas_.setTransform({});
 }
 
-void Renderer::drawPanel(const GameObject& object, const PanelLook& look) {
-    Panel& panel = panels_[object.handle()];
-    panel.frame = frame_;
-    // A panel that changes every frame (a bar filling, a button pulsing) is drawn directly;
-    // a new one, or one that held still since the last frame, goes into its texture.
-    const bool drawnAlike = !panel.hasLast || panel.last == look;
-    panel.last = look;
-    panel.hasLast = true;
-    if (drawnAlike && !(panel.hasBaked && panel.baked == look)) panel.hasBaked = bakePanel(panel, look);
-    if (panel.hasBaked && panel.baked == look) {
+void Renderer::drawHeld(const GameObject& object, const Figure& figure, Color color, Affine box, const Look& look, float alpha,
+                        float flash, float grey) {
+    Look still = look;
+    if (still.shake <= 0.0f) still.time = 0.0f;
+    still.walk = 0.0f;
+    still.age = 0.0f;
+    if (still.shot >= kShotShows) still.shot = -1.0f;
+    const Vec2 whole{std::floor(box.o.x), std::floor(box.o.y)};
+    const HeldLook key{&figure, color, box.a, box.b, box.o - whole, still, alpha, flash, grey};
+    // The box reaching as far as the drawing does, and the soft fringe beyond.
+    const float reachPx = figure.traits.reach * std::min(box.a.length(), box.b.length());
+    const float ex = 0.5f + reachPx / std::max(1.0f, box.a.length());
+    const float ey = 0.5f + reachPx / std::max(1.0f, box.b.length());
+    float x0 = box.o.x, x1 = box.o.x, y0 = box.o.y, y1 = box.o.y;
+    for (const Vec2 k : {Vec2{-ex, -ey}, Vec2{ex, -ey}, Vec2{ex, ey}, Vec2{-ex, ey}}) {
+        const Vec2 p = box.apply(k);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    constexpr int kFringe = 2;
+    const int ax = static_cast<int>(std::floor(x0)) - kFringe;
+    const int ay = static_cast<int>(std::floor(y0)) - kFringe;
+    const SDL_Rect at{ax, ay, static_cast<int>(std::ceil(x1)) + kFringe - ax, static_cast<int>(std::ceil(y1)) + kFringe - ay};
+    drawKept(held_[object.handle()], key, at, [&](Vec2 shift) {
+        canvas_.setTransform({box.a, box.b, box.o - shift});
+        figure.draw(canvas_, color, still);
+    });
+    if (figure.traits.moving) {
+        canvas_.setTransform(box);
+        figure.traits.moving(canvas_, color, look);
+    }
+}
+
+template <class Key, class Trace>
+void Renderer::drawKept(Kept<Key>& kept, const Key& key, const SDL_Rect& at, Trace trace) {
+    kept.frame = frame_;
+    // A new one, or one that held still since the last frame, goes into its texture.
+    const bool drawnAlike = !kept.hasLast || kept.last == key;
+    kept.last = key;
+    kept.hasLast = true;
+    if (drawnAlike && !(kept.hasBaked && kept.baked == key) && !keepingFailed_) {
+        kept.hasBaked = bake(kept.texture, at, trace);
+        kept.at = at;
+        kept.baked = key;
+    }
+    if (kept.hasBaked && kept.baked == key) {
         flush();
-        SDL_RenderCopy(renderer_, panel.texture, nullptr, &panel.at);
+        SDL_RenderCopy(renderer_, kept.texture, nullptr, &kept.at);
         return;
     }
-    tracePanel(look);
+    trace(Vec2{});
 }
 
-bool Renderer::bakePanel(Panel& panel, const PanelLook& look) {
-    // The shapes reach their soft fringe beyond the rect, and a button's foot 5 reference pixels below it.
-    constexpr int kPad = 2;
-    const int x0 = static_cast<int>(std::floor(look.x)) - kPad;
-    const int y0 = static_cast<int>(std::floor(look.y)) - kPad;
-    const int x1 = static_cast<int>(std::ceil(look.x + look.w)) + kPad;
-    const int y1 = static_cast<int>(std::ceil(look.y + look.h + (look.button ? 5.0f * look.k : 0.0f))) + kPad;
-    const SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
-    if (!panel.texture || at.w != panel.at.w || at.h != panel.at.h) {
-        if (panel.texture) SDL_DestroyTexture(panel.texture);
-        panel.texture = SDL_CreateTexture(renderer_, nativeFormat(renderer_), SDL_TEXTUREACCESS_TARGET, at.w, at.h);
-        if (!panel.texture) return false;
+template <class Trace>
+bool Renderer::bake(SDL_Texture*& texture, const SDL_Rect& at, Trace trace) {
+    int tw = 0;
+    int th = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (!texture || tw != at.w || th != at.h) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer_, nativeFormat(renderer_), SDL_TEXTUREACCESS_TARGET, at.w, at.h);
     }
-    panel.at = at;
-    panel.baked = look;
     flush();
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, panel.texture) != 0) return false;
-    ++panelBakes_;
+    if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
+        keepingFailed_ = true;
+        return false;
+    }
+    ++keptBakes_;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    canvas_.setTransform(Affine::translate({static_cast<float>(-x0), static_cast<float>(-y0)}));
-    tracePanel(look);
+    trace(Vec2{static_cast<float>(at.x), static_cast<float>(at.y)});
     flush();
-    canvas_.setTransform({});
-    if (!blendPremultiplied(panel.texture)) {
+    bool ready = true;
+    if (!blendPremultiplied(texture)) {
         // Blending only plain alpha: the drawing's colours are divided by their alpha once here.
         std::vector<Uint32> px(static_cast<std::size_t>(at.w) * static_cast<std::size_t>(at.h));
         const int pitch = at.w * 4;
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), pitch) == 0) {
+        const Uint32 format = nativeFormat(renderer_);
+        ready = SDL_BYTESPERPIXEL(format) == 4 &&
+                SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), pitch) == 0;
+        if (ready) {
             for (Uint32& v : px) {
                 const Uint32 a = v >> 24;
                 if (a == 0 || a == 255) continue;
                 const auto up = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
                 v = (a << 24) | (up((v >> 16) & 0xff) << 16) | (up((v >> 8) & 0xff) << 8) | up(v & 0xff);
             }
-            const Uint32 format = nativeFormat(renderer_);
-            if (SDL_BYTESPERPIXEL(format) != 4 ||
-                (format != SDL_PIXELFORMAT_ARGB8888 &&
-                SDL_ConvertPixels(at.w, at.h, SDL_PIXELFORMAT_ARGB8888, px.data(), pitch, format, px.data(), pitch) != 0)) {
-                SDL_SetRenderTarget(renderer_, previous);
-                return false;
-            }
-            SDL_UpdateTexture(panel.texture, nullptr, px.data(), pitch);
+            ready = (format == SDL_PIXELFORMAT_ARGB8888 ||
+                     SDL_ConvertPixels(at.w, at.h, SDL_PIXELFORMAT_ARGB8888, px.data(), pitch, format, px.data(), pitch) == 0) &&
+                    SDL_UpdateTexture(texture, nullptr, px.data(), pitch) == 0;
         }
     }
     SDL_SetRenderTarget(renderer_, previous);
-    return true;
+    return ready;
+}
+
+template <class Key>
+void Renderer::dropUndrawn(std::unordered_map<Handle, Kept<Key>>& kept) {
+    std::erase_if(kept, [&](auto& k) {
+        if (k.second.frame == frame_) return false;
+        if (k.second.texture) SDL_DestroyTexture(k.second.texture);
+        return true;
+    });
 }
 
 TTF_Font* Renderer::font(int px) {

@@ -58,8 +58,8 @@ public:
     std::size_t trianglesDrawn() const { return trianglesDrawn_; }
     // Render-target switches made to bake sprites, since the start.
     std::size_t spriteBakes() const { return sprites_.targetSwitches(); }
-    // UI panels drawn into their textures, since the start.
-    std::size_t panelBakes() const { return panelBakes_; }
+    // UI panels and held figures drawn into their textures, since the start.
+    std::size_t keptBakes() const { return keptBakes_; }
 
 private:
     struct Memory {
@@ -91,14 +91,26 @@ private:
         float alpha, flash, grey;
         friend bool operator==(const PanelLook&, const PanelLook&) = default;
     };
-    // A panel is drawn once into a texture of its own and copied while it looks the
-    // same: a large soft-edged shape costs the software renderer many times its area
-    // to fill, a copy only its area.
-    struct Panel {
+    // What a held figure looks like in a frame: its box on the screen and its look.
+    struct HeldLook {
+        const Figure* figure;
+        Color color;
+        Vec2 a, b;       // the box's sides on the screen, pixels
+        Vec2 fraction;   // of the box's centre, below a whole pixel
+        Look look;       // with what the drawing does not read set aside
+        float alpha, flash, grey;
+        friend bool operator==(const HeldLook&, const HeldLook&) = default;
+    };
+    // A UI panel or a held figure, drawn once into a texture of its own and copied while
+    // it looks the same: a large soft-edged shape costs the software renderer many times
+    // its area to fill, a copy only its area. One that changes every frame (a bar
+    // filling, the gun turning) is drawn directly.
+    template <class Key>
+    struct Kept {
         SDL_Texture* texture = nullptr;
-        SDL_Rect at{};        // where the texture goes on the screen
-        PanelLook baked{};    // what the texture holds
-        PanelLook last{};     // what the last frame showed
+        SDL_Rect at{};  // where the texture goes on the screen
+        Key baked{};    // what the texture holds
+        Key last{};     // what the last frame showed
         bool hasBaked = false;
         bool hasLast = false;
         std::uint64_t frame = 0;
@@ -117,9 +129,16 @@ private:
     void drawUi(const Engine& engine);
     void flush();  // the canvas's triangles
     void flushAtlas();
-    void drawPanel(const GameObject& object, const PanelLook& look);
-    void tracePanel(const PanelLook& look);
-    bool bakePanel(Panel& panel, const PanelLook& look);
+    void tracePanel(const PanelLook& look, Vec2 shift);
+    void drawHeld(const GameObject& object, const Figure& figure, Color color, Affine box, const Look& look, float alpha,
+                  float flash, float grey);
+    // Draws what `trace` puts on the canvas (moved by minus its argument), from the texture kept for it when it can.
+    template <class Key, class Trace>
+    void drawKept(Kept<Key>& kept, const Key& key, const SDL_Rect& at, Trace trace);
+    template <class Trace>
+    bool bake(SDL_Texture*& texture, const SDL_Rect& at, Trace trace);
+    template <class Key>
+    void dropUndrawn(std::unordered_map<Handle, Kept<Key>>& kept);
     void drawText(const std::string& text, float sizePx, float x, float y, float w, float h, Color color);
     Memory& memoryOf(const GameObject& object, double now);
     TTF_Font* font(int px);
@@ -136,8 +155,10 @@ private:
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Text> texts_;
     std::unordered_map<Handle, Memory> memory_;
-    std::unordered_map<Handle, Panel> panels_;
-    std::size_t panelBakes_ = 0;
+    std::unordered_map<Handle, Kept<PanelLook>> panels_;
+    std::unordered_map<Handle, Kept<HeldLook>> held_;
+    std::size_t keptBakes_ = 0;
+    bool keepingFailed_ = false;  // the renderer cannot draw into textures
     std::vector<Drawable> drawables_;
     std::vector<SDL_Vertex> vertices_;
     std::size_t trianglesDrawn_ = 0;

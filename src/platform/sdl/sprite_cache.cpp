@@ -153,7 +153,7 @@ const SpriteCache::Region* SpriteCache::get(const std::string& shape, const Figu
     q.moving = look.moving >= 0.5f ? 1.0f : 0.0f;
     const int attack = look.attack >= 0.0f ? bucket(look.attack, kAttackCycle, kAttackSteps) : -1;
     if (attack >= 0) q.attack = (static_cast<float>(attack) + 0.5f) * kAttackCycle / kAttackSteps;
-    const int shot = look.shot >= 0.0f && look.shot < 0.15f ? static_cast<int>(look.shot / 0.025f) : -1;
+    const int shot = look.shot >= 0.0f && look.shot < kShotShows ? static_cast<int>(look.shot / 0.025f) : -1;
     if (shot >= 0) q.shot = (static_cast<float>(shot) + 0.5f) * 0.025f;
     // An attack holds the figure's idle motion: every attack pose times every idle step
     // would be more drawings than a crowd's atlas holds.
