@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the whole test suite: installs missing Debian packages, builds, runs ctest,
 # then builds the browser version (libraries from the cache when present) and drives
-# it in headless Chromium. HOMEGUARD_SKIP_WEB=1 leaves the browser part out.
+# it in headless Chromium, and runs the golden sim scripts under node against the
+# native build. HOMEGUARD_SKIP_WEB=1 leaves the browser part out.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -10,5 +11,5 @@ jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure -j"$jobs"
 if [ -z "${HOMEGUARD_SKIP_WEB:-}" ]; then
   HOMEGUARD_JOBS=$jobs ./web.sh
-  (cd web/test && npm ci --no-audit --no-fund --loglevel=error && node --test browser.test.mjs)
+  (cd web/test && npm ci --no-audit --no-fund --loglevel=error && node --test browser.test.mjs sim.test.mjs)
 fi

@@ -26,3 +26,19 @@ endforeach()
 # differently and only reports them here. It also warns that it finds the coroutine
 # traits under std::experimental, which is all libc++ 13 has.
 target_compile_options(homeguard_warnings INTERFACE -Wno-error -Wno-deprecated-experimental-coroutine)
+
+# `homeguard sim` under node, built from the same code as the page: its golden scripts
+# must give the native build's output and trace byte for byte (web/test/sim.test.mjs).
+# It reads and writes the machine's own files, as the native program does, and compiles
+# its wasm at once: this emscripten would fetch() it asynchronously, which node's fetch
+# cannot do from a file.
+add_executable(homeguard_node ${APP_SOURCES})
+get_target_property(app_libraries homeguard LINK_LIBRARIES)
+target_link_libraries(homeguard_node PRIVATE ${app_libraries})
+target_compile_definitions(homeguard_node PRIVATE HOMEGUARD_SCENES_DIR="${CMAKE_SOURCE_DIR}/scenes")
+set_target_properties(homeguard_node PROPERTIES OUTPUT_NAME homeguard SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node)
+target_link_options(homeguard_node PRIVATE
+  -fexceptions -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sWASM_ASYNC_COMPILATION=0
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.txt")
