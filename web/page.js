@@ -67,6 +67,21 @@ Module.postRun = (Module.postRun || []).concat(function () {
   window.addEventListener('pagehide', Module.saveFiles);
 });
 
+// The game draws at most two canvas pixels per CSS pixel. A phone's 393-pixel-wide
+// page is then 786 pixels across, more than the 720 the game is laid out for, and a
+// frame fills under half the pixels of a 3x screen: a software GPU draws it twice as
+// fast (measured in headless Chromium), a weak phone GPU saves the same. SDL sizes
+// the canvas from this ratio, and the insets below use it too.
+(function () {
+  var real = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+    Object.getOwnPropertyDescriptor(Object.getPrototypeOf(window), 'devicePixelRatio');
+  if (!real || !real.get || !real.configurable) return;
+  Object.defineProperty(window, 'devicePixelRatio', {
+    configurable: true,
+    get: function () { return Math.min(2, real.get.call(window)); },
+  });
+})();
+
 // The page's safe-area insets in canvas pixels: top, then bottom.
 Module.safeInsets = function () {
   var style = getComputedStyle(document.getElementById('insets'));

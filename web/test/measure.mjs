@@ -1,11 +1,19 @@
 // Measures the browser build on headless Chromium's software GPU: the download sizes
 // (gzipped, as a server would send them), the time from load to the main loop, and the
-// frame intervals of a steady run with a finger held down. Prints one JSON object.
+// frame intervals of a steady run with a finger held down, with the time each frame
+// spends in the page's own code (the game's step; the rest is the browser drawing).
+// The run is a busy one: the page starts on progress made by the native build's
+// `homeguard sim` ($HOMEGUARD_NATIVE, default build/homeguard) with every stage's
+// kill threshold passed ($HOMEGUARD_MEASURE_KILLS, default 1000; 0 starts fresh), so
+// every kind of enemy comes. Prints one JSON object; the run's last screen is
+// measure-end.png in the shots folder.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { press, serve, site, sweep, visit } from './page.mjs';
+import { fileURLToPath } from 'node:url';
+import { look, press, serve, site, sweep, visit } from './page.mjs';
 
 const seconds = Number(process.env.HOMEGUARD_MEASURE_SECONDS || 20);
 const sizes = {};
@@ -16,28 +24,76 @@ for (const f of ['homeguard.wasm', 'homeguard.data', 'homeguard.js', 'homeguard.
 
 const { server, origin } = await serve();
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'homeguard-measure-'));
-const v = await visit(profile, origin);
+const kills = Number(process.env.HOMEGUARD_MEASURE_KILLS ?? 1000);
+const native = process.env.HOMEGUARD_NATIVE
+  || path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../build/homeguard');
+
+// A progress file with `count` kills, as the native game writes it.
+function progressWithKills(count) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'homeguard-busy-'));
+  try {
+    const file = path.join(dir, 'progress.db');
+    execFileSync(native, ['sim', '--store', file], { input: `store set-float SaveCountKillsWholGame ${count}\n` });
+    return [...fs.readFileSync(file)];
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Runs in the page before its own scripts. Times every frame callback the page asks
+// for (the game's step); the measurement's own frame counter asks the browser directly.
+// With `bytes`, puts them where the page's IndexedDB folder keeps the progress file, in
+// the layout the page's file system stores: the page's own load opens the database
+// after this and reads it after this write.
+function preparePage(bytes) {
+  window.scriptMs = [];
+  const request = window.requestAnimationFrame.bind(window);
+  window.untimedAnimationFrame = request;
+  window.requestAnimationFrame = (callback) => request((now) => {
+    const start = performance.now();
+    callback(now);
+    window.scriptMs.push(performance.now() - start);
+  });
+  if (!bytes) return;
+  const open = indexedDB.open('/libsdl', 21);
+  open.onupgradeneeded = () => {
+    open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+  };
+  open.onsuccess = () => {
+    const files = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+    const now = new Date();
+    files.put({ timestamp: now, mode: 0o40755 }, '/libsdl/Homeguard');
+    files.put({ timestamp: now, mode: 0o40755 }, '/libsdl/Homeguard/Homeguard');
+    files.put({ timestamp: now, mode: 0o100644, contents: new Uint8Array(bytes) }, '/libsdl/Homeguard/Homeguard/progress.db');
+  };
+}
+
+const v = await visit(profile, origin, { script: preparePage, arg: kills > 0 ? progressWithKills(kills) : null });
 try {
   const mainLoop = await v.page.evaluate(() => performance.getEntriesByName('homeguard-main-loop')[0].startTime);
   await press(v, 'measure-play');
   await press(v, 'measure-start');
   await v.page.evaluate(() => {
     window.intervals = [];
+    window.scriptMs = [];
     let last = performance.now();
     const tick = (now) => {
       window.intervals.push(now - last);
       last = now;
-      requestAnimationFrame(tick);
+      window.untimedAnimationFrame(tick);
     };
-    requestAnimationFrame(tick);
+    window.untimedAnimationFrame(tick);
   });
   const end = Date.now() + seconds * 1000;
   await sweep(v, 'the measured run', async () => Date.now() > end);
+  await look(v.page, 'measure-end');
   const intervals = (await v.page.evaluate(() => window.intervals.slice(1))).sort((a, b) => a - b);
-  const at = (q) => Math.round(intervals[Math.min(intervals.length - 1, Math.floor(q * intervals.length))] * 10) / 10;
+  const at = (q, list = intervals) => Math.round(list[Math.min(list.length - 1, Math.floor(q * list.length))] * 10) / 10;
+  const script = (await v.page.evaluate(() => window.scriptMs)).sort((a, b) => a - b);
   console.log(JSON.stringify({
     sizes, mainLoopMs: Math.round(mainLoop),
     frames: { count: intervals.length, p50: at(0.5), p95: at(0.95), p99: at(0.99), max: at(1), over16_7: intervals.filter((x) => x > 16.7 + 1).length },
+    scriptMs: { p50: at(0.5, script), p95: at(0.95, script), max: at(1, script) },
   }, null, 1));
 } finally {
   await v.context.close();
