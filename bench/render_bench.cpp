@@ -8,8 +8,12 @@
 // Render/BareFloor is the floor it is measured against: a bare SDL program drawing
 // the same frame from images made before it starts (the ground, each sprite's
 // figure, the HUD's texts), one copy each, with no engine, no poses and no caches.
+// Render/FrameOverFloor draws the two in turn on the software renderer, a frame
+// each, in two windows, and reports the ratio of their times. (Two GL windows in
+// turn would time the switches between their contexts.)
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -65,20 +69,32 @@ hg::GameObject& sprite(hg::Scene& scene, const char* shape, hg::Color color, hg:
     return o;
 }
 
+// SDL started for offscreen windows, with text.
+struct Sdl {
+    Sdl() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ok = SDL_Init(SDL_INIT_VIDEO) == 0 && TTF_Init() == 0;
+    }
+    ~Sdl() {
+        TTF_Quit();
+        SDL_Quit();
+    }
+    Sdl(const Sdl&) = delete;
+    Sdl& operator=(const Sdl&) = delete;
+    bool ok;
+};
+
 // A hidden window and a renderer: the GPU one SDL picks, or the software one.
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     explicit Window(bool software) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
         window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
         if (window) renderer = SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
     }
     ~Window() {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
     }
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -130,46 +146,66 @@ void frameCounters(benchmark::State& state, SDL_Renderer* renderer) {
     state.SetLabel(info.name);
 }
 
+// The game's renderer drawing the busy frame.
+class GameFrames {
+public:
+    explicit GameFrames(SDL_Renderer* renderer) : renderer_(renderer), draw_(renderer, figures(), kFont, fontError_) {
+        // A second of play first, as a running game has: the walkers' poses are drawn and kept.
+        for (int i = 0; i < 60; ++i) {
+            step();
+            draw();
+        }
+    }
+    // The game's own step is not the renderer's: the floor has none.
+    void step() {
+        // The score changes now and then, as kills come in: its text is made again.
+        if (++frame_ % 10 == 0) score_->ui->text = std::to_string(frame_ * 5);
+        busy_.engine.frame(1.0 / 60.0);
+    }
+    void draw() {
+        draw_.draw(busy_.engine);
+        SDL_RenderPresent(renderer_);
+    }
+    std::size_t triangles() const { return draw_.trianglesDrawn(); }
+    std::size_t targetSwitches() const { return draw_.spriteBakes() + draw_.keptBakes(); }
+
+private:
+    static const hg::Figures& figures() {
+        static const hg::Figures all = [] {
+            hg::Figures f;
+            hg::game::registerFigures(f);
+            return f;
+        }();
+        return all;
+    }
+    SDL_Renderer* renderer_;
+    std::string fontError_;
+    hg::sdl::Renderer draw_;
+    Busy busy_;
+    hg::GameObject* score_ = busy_.engine.scene().find("Score");
+    long frame_ = 0;
+};
+
 void renderFrame(benchmark::State& state) {
+    Sdl sdl;
     Window w(state.range(0) == 1);
-    if (!w.renderer) {
+    if (!sdl.ok || !w.renderer) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_Renderer* renderer = w.renderer;
-    {
-        hg::Figures figures;
-        hg::game::registerFigures(figures);
-        std::string fontError;
-        hg::sdl::Renderer draw(renderer, figures, kFont, fontError);
-        Busy busy;
-        hg::Engine& engine = busy.engine;
-        hg::GameObject* score = engine.scene().find("Score");
-        long frame = 0;
-        // A second of play first, as a running game has: the walkers' poses are drawn and kept.
-        for (int i = 0; i < 60; ++i) {
-            engine.frame(1.0 / 60.0);
-            draw.draw(engine);
-            SDL_RenderPresent(renderer);
-        }
-        const std::size_t trianglesBefore = draw.trianglesDrawn();
-        const std::size_t bakesBefore = draw.spriteBakes() + draw.keptBakes();
-        for (auto _ : state) {
-            // The score changes now and then, as kills come in: its text is made again.
-            if (++frame % 10 == 0) score->ui->text = std::to_string(frame * 5);
-            // The game's own step is not the renderer's: the floor has none.
-            state.PauseTiming();
-            engine.frame(1.0 / 60.0);
-            state.ResumeTiming();
-            draw.draw(engine);
-            SDL_RenderPresent(renderer);
-        }
-        { std::vector<std::uint8_t> px(kW*kH*4); SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), kW*4); std::string e; hg::sdl::writePng(std::string("/tmp/perf_rb_") + std::to_string(state.range(0)) + ".png", kW, kH, px.data(), e); }
-        frameCounters(state, renderer);
-        const double frames = static_cast<double>(state.iterations());
-        state.counters["triangles"] = static_cast<double>(draw.trianglesDrawn() - trianglesBefore) / frames;
-        state.counters["target_switches"] = static_cast<double>(draw.spriteBakes() + draw.keptBakes() - bakesBefore) / frames;
+    GameFrames game(w.renderer);
+    const std::size_t trianglesBefore = game.triangles();
+    const std::size_t switchesBefore = game.targetSwitches();
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.step();
+        state.ResumeTiming();
+        game.draw();
     }
+    frameCounters(state, w.renderer);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["triangles"] = static_cast<double>(game.triangles() - trianglesBefore) / frames;
+    state.counters["target_switches"] = static_cast<double>(game.targetSwitches() - switchesBefore) / frames;
 }
 
 // One image a sprite, made before the floor starts: the figure as the game draws it, standing.
@@ -187,139 +223,191 @@ SDL_Texture* target(SDL_Renderer* r, int w, int h) {
     return t;
 }
 
+// The bare floor drawing the same frame.
+class FloorFrames {
+public:
+    explicit FloorFrames(SDL_Renderer* r) : r_(r) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        hg::Engine& engine = busy_.engine;
+        engine.frame(1.0 / 60.0);
+        hg::Figures figures;
+        hg::game::registerFigures(figures);
+
+        // The ground: the background colour and its soft patches, full screen.
+        ground_ = target(r, kW, kH);
+        SDL_Texture* ground = ground_;
+        owned_.push_back(ground);
+        SDL_SetTextureBlendMode(ground, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0x23, 0x30, 0x1f, 255);
+        SDL_RenderClear(r);
+        hg::Canvas canvas;
+        std::vector<SDL_Vertex> scratch;
+        for (int i = 0; i < 12; ++i)
+            canvas.ellipse({static_cast<float>(i % 3) * 300.0f, static_cast<float>(i / 3) * 340.0f}, {160.0f, 120.0f}, {0.2f, 0.25f, 0.18f, 0.22f});
+        hg::sdl::drawCanvas(r, canvas, scratch);
+
+        // Every sprite's figure, once per shape, colour and size, on one sheet.
+        SDL_Texture* sheet = target(r, 2048, 2048);
+        owned_.push_back(sheet);
+        std::map<std::tuple<std::string, std::uint32_t, int, int>, SDL_Rect> cells;
+        int x = 0, y = 0, shelf = 0;
+        const hg::Scene& scene = engine.scene();
+        for (hg::Handle h : scene.objects()) {
+            const hg::GameObject* o = scene.get(h);
+            if (!o || !o->sprite) continue;
+            const hg::Figure* f = figures.find(o->sprite->shape);
+            const hg::Vec2 c = engine.worldToScreen(o->position());
+            const hg::Vec2 far = engine.worldToScreen(o->position() + hg::Vec3{o->sprite->size.x, o->sprite->size.y, 0});
+            const int pw = static_cast<int>(std::lround(std::abs(far.x - c.x) * 1.24f));
+            const int ph = static_cast<int>(std::lround(std::abs(far.y - c.y) * 1.24f));
+            const hg::Color col = o->sprite->color;
+            const std::uint32_t rgb = (static_cast<std::uint32_t>(col.r * 255) << 16) | (static_cast<std::uint32_t>(col.g * 255) << 8) |
+                                      static_cast<std::uint32_t>(col.b * 255);
+            const auto key = std::make_tuple(o->sprite->shape, rgb, pw, ph);
+            SDL_Texture* texture = sheet;
+            auto cell = cells.find(key);
+            if (cell == cells.end()) {
+                SDL_Rect area{};
+                if (pw > 320 || ph > 320) {
+                    texture = target(r, pw, ph);  // large figures (home, barrier) get an image of their own
+                    owned_.push_back(texture);
+                    area = {0, 0, pw, ph};
+                } else {
+                    if (x + pw > 2048) {
+                        x = 0;
+                        y += shelf + 2;
+                        shelf = 0;
+                    }
+                    area = {x, y, pw, ph};
+                    x += pw + 2;
+                    shelf = std::max(shelf, ph);
+                    SDL_SetRenderTarget(r, sheet);
+                }
+                hg::Look look;
+                look.aspect = static_cast<float>(pw) / static_cast<float>(ph);
+                canvas.setTransform({{static_cast<float>(pw) / 1.24f, 0}, {0, -static_cast<float>(ph) / 1.24f},
+                                     {static_cast<float>(area.x) + static_cast<float>(pw) * 0.5f, static_cast<float>(area.y) + static_cast<float>(ph) * 0.5f}});
+                if (f) f->draw(canvas, col, look);
+                hg::sdl::drawCanvas(r, canvas, scratch);
+                if (texture == sheet) cell = cells.emplace(key, area).first;
+                else world_.push_back({texture, area, {}});
+            }
+            const SDL_Rect src = texture == sheet ? cell->second : world_.back().src;
+            if (texture == sheet) world_.push_back({sheet, src, {}});
+            world_.back().dst = {std::round(c.x - static_cast<float>(pw) * 0.5f), std::round(c.y - static_cast<float>(ph) * 0.5f),
+                                static_cast<float>(pw), static_cast<float>(ph)};
+        }
+
+        // The HUD: panels and bars as filled rects, texts as images.
+        font_ = TTF_OpenFont(kFont, 32);
+        TTF_Font* font = font_;
+        for (hg::Handle h : scene.objects()) {
+            const hg::GameObject* o = scene.get(h);
+            if (!o || !o->ui) continue;
+            float px, py, pw, ph;
+            engine.uiRect(*o, px, py, pw, ph);
+            const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+            Panel p{{px, py, pw * (o->ui->fillVertical ? 1.0f : o->ui->fillAmount), ph},
+                    {byte(o->ui->color.r), byte(o->ui->color.g), byte(o->ui->color.b), byte(o->ui->color.a)}};
+            if (o->ui->text && font) {
+                SDL_Surface* s = TTF_RenderUTF8_Blended(font, o->ui->text->c_str(), {255, 255, 255, 255});
+                p.text = SDL_CreateTextureFromSurface(r, s);
+                owned_.push_back(p.text);
+                p.textRect = {px + (pw - static_cast<float>(s->w)) * 0.5f, py + (ph - static_cast<float>(s->h)) * 0.5f, static_cast<float>(s->w),
+                              static_cast<float>(s->h)};
+                SDL_FreeSurface(s);
+            }
+            hud_.push_back(p);
+        }
+        SDL_SetRenderTarget(r, nullptr);
+    }
+    ~FloorFrames() {
+        if (font_) TTF_CloseFont(font_);
+        for (SDL_Texture* t : owned_) SDL_DestroyTexture(t);
+    }
+    FloorFrames(const FloorFrames&) = delete;
+    FloorFrames& operator=(const FloorFrames&) = delete;
+    void draw() {
+        SDL_RenderCopy(r_, ground_, nullptr, nullptr);
+        for (const Placed& p : world_) SDL_RenderCopyF(r_, p.texture, &p.src, &p.dst);
+        for (const Panel& p : hud_) {
+            if (p.color.a > 0) {
+                SDL_SetRenderDrawColor(r_, p.color.r, p.color.g, p.color.b, p.color.a);
+                SDL_RenderFillRectF(r_, &p.rect);
+            }
+            if (p.text) SDL_RenderCopyF(r_, p.text, nullptr, &p.textRect);
+        }
+        SDL_RenderPresent(r_);
+    }
+
+private:
+        struct Placed {
+            SDL_Texture* texture;
+            SDL_Rect src;
+            SDL_FRect dst;
+        };
+        struct Panel {
+            SDL_FRect rect;
+            SDL_Color color;
+            SDL_Texture* text = nullptr;
+            SDL_FRect textRect{};
+        };
+    SDL_Renderer* r_;
+    Busy busy_;
+    std::vector<SDL_Texture*> owned_;
+    SDL_Texture* ground_ = nullptr;
+    std::vector<Placed> world_;
+    std::vector<Panel> hud_;
+    TTF_Font* font_ = nullptr;
+};
+
 void bareFloor(benchmark::State& state) {
+    Sdl sdl;
     Window w(state.range(0) == 1);
-    if (!w.renderer || TTF_Init() != 0) {
+    if (!sdl.ok || !w.renderer) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_Renderer* r = w.renderer;
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    Busy busy;
-    hg::Engine& engine = busy.engine;
-    busy.engine.frame(1.0 / 60.0);
-    hg::Figures figures;
-    hg::game::registerFigures(figures);
-    std::vector<SDL_Texture*> owned;
+    FloorFrames floor(w.renderer);
+    for (auto _ : state) floor.draw();
+    frameCounters(state, w.renderer);
+}
 
-    // The ground: the background colour and its soft patches, full screen.
-    SDL_Texture* ground = target(r, kW, kH);
-    owned.push_back(ground);
-    SDL_SetTextureBlendMode(ground, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0x23, 0x30, 0x1f, 255);
-    SDL_RenderClear(r);
-    hg::Canvas canvas;
-    std::vector<SDL_Vertex> scratch;
-    for (int i = 0; i < 12; ++i)
-        canvas.ellipse({static_cast<float>(i % 3) * 300.0f, static_cast<float>(i / 3) * 340.0f}, {160.0f, 120.0f}, {0.2f, 0.25f, 0.18f, 0.22f});
-    hg::sdl::drawCanvas(r, canvas, scratch);
-
-    // Every sprite's figure, once per shape, colour and size, on one sheet.
-    SDL_Texture* sheet = target(r, 2048, 2048);
-    owned.push_back(sheet);
-    std::map<std::tuple<std::string, std::uint32_t, int, int>, SDL_Rect> cells;
-    struct Placed {
-        SDL_Texture* texture;
-        SDL_Rect src;
-        SDL_FRect dst;
-    };
-    std::vector<Placed> world;
-    int x = 0, y = 0, shelf = 0;
-    const hg::Scene& scene = engine.scene();
-    for (hg::Handle h : scene.objects()) {
-        const hg::GameObject* o = scene.get(h);
-        if (!o || !o->sprite) continue;
-        const hg::Figure* f = figures.find(o->sprite->shape);
-        const hg::Vec2 c = engine.worldToScreen(o->position());
-        const hg::Vec2 far = engine.worldToScreen(o->position() + hg::Vec3{o->sprite->size.x, o->sprite->size.y, 0});
-        const int pw = static_cast<int>(std::lround(std::abs(far.x - c.x) * 1.24f));
-        const int ph = static_cast<int>(std::lround(std::abs(far.y - c.y) * 1.24f));
-        const hg::Color col = o->sprite->color;
-        const std::uint32_t rgb = (static_cast<std::uint32_t>(col.r * 255) << 16) | (static_cast<std::uint32_t>(col.g * 255) << 8) |
-                                  static_cast<std::uint32_t>(col.b * 255);
-        const auto key = std::make_tuple(o->sprite->shape, rgb, pw, ph);
-        SDL_Texture* texture = sheet;
-        auto cell = cells.find(key);
-        if (cell == cells.end()) {
-            SDL_Rect area{};
-            if (pw > 320 || ph > 320) {
-                texture = target(r, pw, ph);  // large figures (home, barrier) get an image of their own
-                owned.push_back(texture);
-                area = {0, 0, pw, ph};
-            } else {
-                if (x + pw > 2048) {
-                    x = 0;
-                    y += shelf + 2;
-                    shelf = 0;
-                }
-                area = {x, y, pw, ph};
-                x += pw + 2;
-                shelf = std::max(shelf, ph);
-                SDL_SetRenderTarget(r, sheet);
-            }
-            hg::Look look;
-            look.aspect = static_cast<float>(pw) / static_cast<float>(ph);
-            canvas.setTransform({{static_cast<float>(pw) / 1.24f, 0}, {0, -static_cast<float>(ph) / 1.24f},
-                                 {static_cast<float>(area.x) + static_cast<float>(pw) * 0.5f, static_cast<float>(area.y) + static_cast<float>(ph) * 0.5f}});
-            if (f) f->draw(canvas, col, look);
-            hg::sdl::drawCanvas(r, canvas, scratch);
-            if (texture == sheet) cell = cells.emplace(key, area).first;
-            else world.push_back({texture, area, {}});
-        }
-        const SDL_Rect src = texture == sheet ? cell->second : world.back().src;
-        if (texture == sheet) world.push_back({sheet, src, {}});
-        world.back().dst = {std::round(c.x - static_cast<float>(pw) * 0.5f), std::round(c.y - static_cast<float>(ph) * 0.5f),
-                            static_cast<float>(pw), static_cast<float>(ph)};
+// Both in turn, a frame each, so that a shared machine's load falls on both alike:
+// the ratio is the game's drawing time over the floor's.
+void frameOverFloor(benchmark::State& state) {
+    Sdl sdl;
+    Window gameWindow(state.range(0) == 1);
+    Window floorWindow(state.range(0) == 1);
+    if (!sdl.ok || !gameWindow.renderer || !floorWindow.renderer) {
+        state.SkipWithError(SDL_GetError());
+        return;
     }
-
-    // The HUD: panels and bars as filled rects, texts as images.
-    struct Panel {
-        SDL_FRect rect;
-        SDL_Color color;
-        SDL_Texture* text = nullptr;
-        SDL_FRect textRect{};
-    };
-    std::vector<Panel> hud;
-    TTF_Font* font = TTF_OpenFont(kFont, 32);
-    for (hg::Handle h : scene.objects()) {
-        const hg::GameObject* o = scene.get(h);
-        if (!o || !o->ui) continue;
-        float px, py, pw, ph;
-        engine.uiRect(*o, px, py, pw, ph);
-        const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-        Panel p{{px, py, pw * (o->ui->fillVertical ? 1.0f : o->ui->fillAmount), ph},
-                {byte(o->ui->color.r), byte(o->ui->color.g), byte(o->ui->color.b), byte(o->ui->color.a)}};
-        if (o->ui->text && font) {
-            SDL_Surface* s = TTF_RenderUTF8_Blended(font, o->ui->text->c_str(), {255, 255, 255, 255});
-            p.text = SDL_CreateTextureFromSurface(r, s);
-            owned.push_back(p.text);
-            p.textRect = {px + (pw - static_cast<float>(s->w)) * 0.5f, py + (ph - static_cast<float>(s->h)) * 0.5f, static_cast<float>(s->w),
-                          static_cast<float>(s->h)};
-            SDL_FreeSurface(s);
-        }
-        hud.push_back(p);
-    }
-    SDL_SetRenderTarget(r, nullptr);
-
+    GameFrames game(gameWindow.renderer);
+    FloorFrames floor(floorWindow.renderer);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration gameTime{};
+    Clock::duration floorTime{};
     for (auto _ : state) {
-        SDL_RenderCopy(r, ground, nullptr, nullptr);
-        for (const Placed& p : world) SDL_RenderCopyF(r, p.texture, &p.src, &p.dst);
-        for (const Panel& p : hud) {
-            if (p.color.a > 0) {
-                SDL_SetRenderDrawColor(r, p.color.r, p.color.g, p.color.b, p.color.a);
-                SDL_RenderFillRectF(r, &p.rect);
-            }
-            if (p.text) SDL_RenderCopyF(r, p.text, nullptr, &p.textRect);
-        }
-        SDL_RenderPresent(r);
+        state.PauseTiming();
+        game.step();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        game.draw();
+        const auto t1 = Clock::now();
+        floor.draw();
+        gameTime += t1 - t0;
+        floorTime += Clock::now() - t1;
     }
-    frameCounters(state, r);
-    if (font) TTF_CloseFont(font);
-    for (SDL_Texture* t : owned) SDL_DestroyTexture(t);
-    TTF_Quit();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["game_us"] = std::chrono::duration<double, std::micro>(gameTime).count() / frames;
+    state.counters["floor_us"] = std::chrono::duration<double, std::micro>(floorTime).count() / frames;
+    state.counters["ratio"] = std::chrono::duration<double>(gameTime) / std::chrono::duration<double>(floorTime);
 }
 
 BENCHMARK(renderFrame)->Name("Render/Frame")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(bareFloor)->Name("Render/BareFloor")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(frameOverFloor)->Name("Render/FrameOverFloor")->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
