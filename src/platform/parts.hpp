@@ -30,6 +30,11 @@ struct BodyPart {
     bool fixedRotation = true;
     float density = 1.0f;
     float linearDamping = 0.0f;
+    // Bodies touch only when each one's group is among those the other contacts: a
+    // catcher that listens for coins alone hears nothing of the crowd passing through.
+    int contactGroup = 0;             // 0 .. kContactGroups - 1
+    std::vector<int> contactsWith;    // the groups it touches; empty: every group
+    static constexpr int kContactGroups = 16;
     b2Body* body = nullptr;     // owned by the physics world
     Handle owner;               // the object whose contacts this body reports
 };

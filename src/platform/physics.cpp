@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <numbers>
 
 namespace hg {
@@ -52,6 +53,11 @@ void Physics::addBody(Handle owner, BodyPart& part, Vec2 position, float degrees
     fixture.density = part.density;
     fixture.friction = 0.0f;
     fixture.isSensor = box2dSensor(part);
+    fixture.filter.categoryBits = static_cast<std::uint16_t>(1u << part.contactGroup);
+    if (!part.contactsWith.empty()) {
+        fixture.filter.maskBits = 0;
+        for (int g : part.contactsWith) fixture.filter.maskBits |= static_cast<std::uint16_t>(1u << g);
+    }
     part.body->CreateFixture(&fixture);
 }
 

@@ -139,6 +139,18 @@ Json traceObject(const GameObject& o) {
 }  // namespace
 
 GameObject* Scene::instantiate(TemplateRef t, Vec3 position, float rotation) {
+    return copyTemplate(t, nullptr, [&](GameObject& root) {
+        root.local_ = position;
+        root.rotation_ = rotation;
+    });
+}
+
+GameObject* Scene::instantiate(TemplateRef t, GameObject& parent) {
+    return copyTemplate(t, &parent, [](GameObject&) {});
+}
+
+template <class Place>
+GameObject* Scene::copyTemplate(TemplateRef t, GameObject* under, Place place) {
     GameObject* source = get(t.handle);
     if (!source) return nullptr;
     // Copy the tree first, then point references inside the template at the copies.
@@ -175,9 +187,8 @@ GameObject* Scene::instantiate(TemplateRef t, Vec3 position, float rotation) {
             if (const GameObject* child = get(c)) self(self, *child, &to);
         return to;
     };
-    GameObject& root = copyTree(copyTree, *source, nullptr);
-    root.local_ = position;
-    root.rotation_ = rotation;
+    GameObject& root = copyTree(copyTree, *source, under);
+    place(root);
     const RemapFn remap = [&copies](Handle h) {
         const auto it = copies.find(h);
         return it == copies.end() ? h : it->second;

@@ -56,6 +56,9 @@ public:
     void addBody(GameObject& object);
     // Creates a copy of a template at a world position; its creation steps run now.
     GameObject* instantiate(TemplateRef t, Vec3 position, float rotation = 0.0f);
+    // The same as a child of `parent`, at the template's own placement relative to it
+    // (a button made under a panel).
+    GameObject* instantiate(TemplateRef t, GameObject& parent);
 
     // Wired events and handler calls.
     void fire(const Behaviour& source, const Event& event, const char* field);
@@ -88,6 +91,10 @@ private:
         std::uint32_t generation = 1;
     };
     GameObject& allocate(const std::string& name, GameObject* parent);
+    // Copies a template's tree under `parent` (none: a root); `place` sets the copy's
+    // local position and rotation before its creation steps run.
+    template <class Place>
+    GameObject* copyTemplate(TemplateRef t, GameObject* parent, Place place);
     void destroyNow(GameObject& object);
     // A live object joins the lifecycle passes, after every object already in them.
     void join(GameObject& object);

@@ -165,6 +165,18 @@ private:
     std::vector<std::string> known_;
 };
 
+// A group is a bit of Box2D's 16-bit filter: anything outside would shift past it.
+void checkContactGroups(const BodyPart& b, const std::string& where) {
+    const auto check = [&](int g, const std::string& at) {
+        if (g < 0 || g >= BodyPart::kContactGroups)
+            throw FieldError(where + "." + at + ": expected a group from 0 to " +
+                             std::to_string(BodyPart::kContactGroups - 1) + ", got " + std::to_string(g));
+    };
+    check(b.contactGroup, "contactGroup");
+    for (std::size_t i = 0; i < b.contactsWith.size(); ++i)
+        check(b.contactsWith[i], "contactsWith[" + std::to_string(i) + "]");
+}
+
 // Visits an object and everything below it.
 template <class F>
 void eachInTree(const Scene& scene, const GameObject& root, const F& f) {
@@ -505,7 +517,10 @@ void SceneLoader::readParts(GameObject& o, const Json& entry, const std::string&
             .read("density", b.density)
             .read("linearDamping", b.linearDamping)
             .read("fixedRotation", b.fixedRotation)
+            .read("contactGroup", b.contactGroup)
+            .read("contactsWith", b.contactsWith)
             .done();
+        checkContactGroups(b, where + ".body");
         b.circle = circle;
         o.body = b;
     }

@@ -42,6 +42,14 @@ const Pairing kPairings[] = {
     {"moved_trigger_static", R"({"kind": "moved", "radius": 1, "trigger": true})", R"({"kind": "static", "shape": "box", "size": [1, 1]})", true},
 };
 
+// Contact groups: each body must be among the groups the other one contacts.
+const Pairing kGroupedPairings[] = {
+    {"same_group_trigger", R"({"kind": "static", "radius": 1, "trigger": true, "contactGroup": 1, "contactsWith": [1]})",
+     R"({"kind": "moved", "radius": 0.2, "trigger": true, "contactGroup": 1, "contactsWith": [1]})", true},
+    {"listed_group", R"({"kind": "dynamic", "radius": 1.0, "contactGroup": 2, "contactsWith": [0, 2]})",
+     R"({"kind": "dynamic", "radius": 1.0})", false},
+};
+
 class Pairings : public ::testing::TestWithParam<Pairing> {};
 
 TEST_P(Pairings, ReportBeginContinueEndWithTheOtherTag) {
@@ -62,6 +70,21 @@ TEST_P(Pairings, ReportBeginContinueEndWithTheOtherTag) {
 
 INSTANTIATE_TEST_SUITE_P(Physics, Pairings, ::testing::ValuesIn(kPairings),
                          [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Groups, Pairings, ::testing::ValuesIn(kGroupedPairings),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A catcher that contacts its own group only hears nothing of a walker or a body of
+// another group passing through it, and they nothing of it.
+TEST(Physics, BodiesOutsideEachOthersContactGroupsNeverTouch) {
+    const char* catcher = R"({"kind": "static", "radius": 1, "trigger": true, "contactGroup": 1, "contactsWith": [1]})";
+    for (const char* other : {R"({"kind": "dynamic", "radius": 1.0})", R"({"kind": "moved", "radius": 0.2, "contactGroup": 2})"}) {
+        World w;
+        w.load(scene(catcher, other));
+        w.frames(4);
+        EXPECT_EQ(contacts("a"), Log{}) << other;
+        EXPECT_EQ(contacts("b"), Log{}) << other;
+    }
+}
 
 TEST(Physics, ColliderSwitchedToTriggerEndsTheSolidContact) {
     World w;

@@ -109,6 +109,10 @@ const Broken kBroken[] = {
      R"(objects["A"].body: unknown key "radus" (did you mean "radius"?))"},
     {"bad_body_kind", R"({"objects": [{"name": "A", "body": {"kind": "kinematic"}}]})",
      R"(objects["A"].body.kind: expected one of dynamic, moved, static, got "kinematic")"},
+    {"contact_group_beyond_the_filter", R"({"objects": [{"name": "A", "body": {"contactGroup": 16}}]})",
+     R"(objects["A"].body.contactGroup: expected a group from 0 to 15, got 16)"},
+    {"contacts_with_a_negative_group", R"({"objects": [{"name": "A", "body": {"contactsWith": [1, -1]}}]})",
+     R"(objects["A"].body.contactsWith[1]: expected a group from 0 to 15, got -1)"},
     {"bad_colour", R"({"objects": [{"name": "A", "sprite": {"color": "red"}}]})",
      R"(objects["A"].sprite.color: expected a colour)"},
     {"unknown_look", R"({"objects": [{"name": "A", "animator": {"shows": {"Bite": "atack"}}}]})",
@@ -216,6 +220,30 @@ TEST(SceneLoader, TemplateNamesItsOwnPartsAndEachCopyGetsItsOwn) {
     EXPECT_EQ(s.get(copy->get<Probe>()->target), copy);
     GameObject* eye = s.get(copy->children().front());
     EXPECT_EQ(s.get(eye->get<Probe>()->target), eye) << "the copy's own child, not the scene's Eye";
+}
+
+// A button made from a template under a panel: it hangs from the panel at the
+// template's own placement, goes with it, and is created at once.
+TEST(SceneLoader, ACopyMadeUnderAParentTakesTheTemplatesOwnPlacementThere) {
+    World w;
+    w.load(R"({"objects": [{"name": "Panel", "position": [2, 3]}],
+               "templates": [{"name": "T", "position": [1, -1], "ui": {"position": [10, 20]},
+                              "behaviours": {"Probe": {"label": "t"}}}]})");
+    Scene& s = w.engine->scene();
+    GameObject& panel = w.find("Panel");
+    probeLog().clear();
+    GameObject* copy = s.instantiate(TemplateRef{s.findTemplate("T")->handle()}, panel);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parent(), &panel);
+    EXPECT_EQ(panel.children().back(), copy->handle());
+    EXPECT_EQ(copy->localPosition(), (Vec3{1.0f, -1.0f, 0.0f}));
+    EXPECT_EQ(copy->position(), (Vec3{3.0f, 2.0f, 0.0f}));
+    EXPECT_EQ(copy->ui->position, (Vec2{10.0f, 20.0f}));
+    EXPECT_FALSE(copy->isTemplate());
+    EXPECT_EQ(probeLog(), std::vector<std::string>{"t:create"});
+    copy->remove();
+    w.frames(1);
+    EXPECT_TRUE(panel.children().empty()) << "a removed copy leaves its parent";
 }
 
 // The scene that declares a persistent object loads again: the survivor carries on in

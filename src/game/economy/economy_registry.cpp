@@ -1,6 +1,8 @@
 #include "game/game_registry.hpp"
 
 #include "game/economy/coins.hpp"
+#include "game/economy/crystal_panel.hpp"
+#include "game/economy/flying_gift.hpp"
 #include "game/economy/buy_weapon.hpp"
 #include "game/economy/score_in_wasted.hpp"
 #include "game/economy/score_in_game.hpp"
@@ -34,6 +36,12 @@ void registerEconomy(Registry& registry) {
     registry.add<OpenCloseStoreUp>();
     registry.add<TextCristal>();
     registry.add<Cristal>();
+    registry.add<SpawnFlyinfGift>();
+    registry.add<FlyingGift>();
+    registry.add<ActiveButtonFlyingGift>();
+    registry.add<SaleCristal>();
+    registry.add<OpenCloseCristal>();
+    registry.add<NotSoldHere>();
 }
 
 }  // namespace hg::game

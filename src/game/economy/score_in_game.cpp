@@ -16,14 +16,6 @@ namespace {
 
 constexpr const char* kBankedKey = "SaveScoreInUp";
 
-// Totals stop at the ends of the 32-bit range instead of wrapping to the other sign.
-int saturate(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                      std::numeric_limits<std::int32_t>::max()));
-}
-
-int add(int a, int b) { return saturate(std::int64_t{a} + b); }
-
 // The banked share of one kill, in single precision, truncated toward zero; nothing
 // carries over to the next kill. A divisor of 0 or below banks nothing.
 int bankedShare(int reward, float divisor) {
@@ -38,6 +30,11 @@ void showNumber(Scene& scene, ObjectRef text, int value) {
 }
 
 }  // namespace
+
+int saturatedSum(int a, int b) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b, std::numeric_limits<std::int32_t>::min(),
+                                                      std::numeric_limits<std::int32_t>::max()));
+}
 
 void ScoreInGame::describe(Describe<ScoreInGame>& d) {
     d.FIELD(scoreInGame)
@@ -91,10 +88,10 @@ void ScoreInGame::ResetScoreInGame() {
 void ScoreInGame::OnShowScoreInGameAgain() { showScore(); }
 
 void ScoreInGame::bookKill(int reward) {
-    scoreInGame = add(scoreInGame, reward);
+    scoreInGame = saturatedSum(scoreInGame, reward);
     showScore();
-    scoreInWasted = add(scoreInWasted, reward);
-    scoreInUp = add(scoreInUp, bankedShare(reward, devideScoreForUp));
+    scoreInWasted = saturatedSum(scoreInWasted, reward);
+    scoreInUp = saturatedSum(scoreInUp, bankedShare(reward, devideScoreForUp));
     storeInt(engine().store(), kBankedKey, scoreInUp);
 }
 
@@ -104,7 +101,9 @@ void ScoreInUp::onFirstFrame() { ScoreInGame::scoreInUp = loadInt(engine().store
 
 void ScoreInUp::SowCountScorelAgainEvent() { showNumber(scene(), TextUpScore, ScoreInGame::scoreInUp); }
 
-void ADSx2ScoreInGame::ActivateButtonADSx2() { ScoreInGame::scoreInGame = add(ScoreInGame::scoreInGame, ScoreInGame::scoreInGame); }
+void ADSx2ScoreInGame::ActivateButtonADSx2() {
+    ScoreInGame::scoreInGame = saturatedSum(ScoreInGame::scoreInGame, ScoreInGame::scoreInGame);
+}
 
 // A UI text hangs on the screen: its point in the world is the centre of its rect.
 void PositionTextScore::onFirstFrame() {

@@ -8,6 +8,10 @@
 
 namespace hg::game {
 
+// Totals (scores, crystals) stop at the ends of the 32-bit range instead of wrapping
+// to the other sign.
+int saturatedSum(int a, int b);
+
 class ScoreInGame final : public Behaviour {
     HG_BEHAVIOUR(ScoreInGame);
     static void describe(Describe<ScoreInGame>& d);

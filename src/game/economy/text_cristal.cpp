@@ -1,10 +1,9 @@
 #include "game/economy/text_cristal.hpp"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string>
 
+#include "game/economy/score_in_game.hpp"
 #include "game/flow/stored_progress.hpp"
 #include "game/scene_names.hpp"
 #include "game/world_place.hpp"
@@ -16,13 +15,6 @@ namespace {
 
 constexpr const char* kFirstStartKey = "FirstStartGame";
 constexpr NamedCall kShowCount{named::GameManagerCristal, "TextCristal", "OnSowCountCristalAgainEvent"};
-
-// Grants have no ceiling, but a balance that wrapped to a negative count would lock
-// the player out of everything: it stops at the top of the range.
-int saturatedSum(int a, int b) {
-    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b, std::numeric_limits<std::int32_t>::min(),
-                                                      std::numeric_limits<std::int32_t>::max()));
-}
 
 }  // namespace
 
@@ -76,6 +68,8 @@ void TextCristal::grant(int amount) {
     OnSowCountCristalAgainEvent();
 }
 
+// Grants have no ceiling, but a balance that wrapped to a negative count would lock
+// the player out of everything.
 void TextCristal::addCristal(Store& store, int amount) {
     countCristal = saturatedSum(countCristal, amount);
     storeInt(store, kCristalKey, countCristal);

@@ -25,6 +25,7 @@ void registerPresentation(Registry& registry) {
     registry.add<ApLaserEffect>();
     registry.add<ApBladeWork>();
     registry.add<ApUpCoin_Cristal>();
+    registry.add<PlayerSoundCoin>();
     registry.add<OnOffSound>();
     registry.add<OnOffSound1>();
     registry.add<CrossFadeSountScene0>();

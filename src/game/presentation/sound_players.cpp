@@ -32,4 +32,10 @@ void ApBarrier_HomeEffect::ApBarrier_HomeEffectEvent() {
     if (id >= 0) audioId = id;
 }
 
+// A delay of zero or less plays at the next frame.
+Routine PlayerSoundCoin::playLater() {
+    co_await wait(engine().random().range(randomRangeTime, -randomRangeTime));
+    playPitched(SoundCoin, AudioClipCoin, kCoinPitch);
+}
+
 }  // namespace hg::game

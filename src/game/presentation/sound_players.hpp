@@ -8,6 +8,7 @@
 
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
+#include "platform/routine.hpp"
 
 namespace hg::game {
 
@@ -23,6 +24,8 @@ inline constexpr PitchRange kVariedPitch{0.8f, 1.05f};
 inline constexpr PitchRange kBlastPitch{0.7f, 1.1f};
 // Purchases stay close to the clip: a reward jingle should sound the same each time.
 inline constexpr PitchRange kPurchasePitch{0.9f, 1.05f};
+// Coins reaching the score ring over a wide band, a shower of them a chord.
+inline constexpr PitchRange kCoinPitch{0.75f, 1.05f};
 
 // The three ways a player plays a clip; every player is built from these.
 class SoundPlayer : public Behaviour {
@@ -222,6 +225,23 @@ class ApUpCoin_Cristal : public SoundPlayer {
             .HANDLER(APUpCoinEffect)
             .HANDLER(APUpCristalEffect);
     }
+};
+
+// Something entered its trigger (a coin reaching the score): the coin clip plays a
+// moment later, a little off the beat and the pitch of the others, so a shower of
+// coins rings instead of clicking in step.
+class PlayerSoundCoin : public SoundPlayer {
+    HG_BEHAVIOUR(PlayerSoundCoin);
+    ObjectRef SoundCoin;
+    std::string AudioClipCoin;
+    float randomRangeTime = 0.0f;  // the delay is drawn between -randomRangeTime and randomRangeTime
+
+    void onTriggerBegin(const Contact&) override { start(playLater()); }
+
+    static void describe(Describe<Self>& d) { d.FIELD(SoundCoin).FIELD(AudioClipCoin).FIELD(randomRangeTime); }
+
+private:
+    Routine playLater();
 };
 
 }  // namespace hg::game
