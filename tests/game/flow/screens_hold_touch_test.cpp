@@ -76,6 +76,11 @@ const Screen kWasted{"WastedScreen", [](test::TestGame& g) {
                          g.call("Home", "HomeAttack", "DeathHomeBeforeBossFour");
                          g.run(2.0);
                      }};
+const Screen kCristalPanel{"CristalPanel", [](test::TestGame& g) {
+                               g.call("GameManagerStartScene", "StartScene", "ActiveButtonStartScene");
+                               g.frames(2);
+                               g.call("GameManagerCristalPanel", "OpenCloseCristal", "ActiveButtonOpenCristal");
+                           }};
 
 INSTANTIATE_TEST_SUITE_P(
     Taps, ScreensHoldTouch,
@@ -84,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenTap{kPause, "ButtonPause", false}, ScreenTap{kPause, "ButtonBuyBarrier", false},
                       ScreenTap{kPause, "ButtonSound", true},
                       ScreenTap{kWasted, "ButtonPause", false}, ScreenTap{kWasted, "ButtonBuyBarrier", false},
-                      ScreenTap{kWasted, "ButtonSound", true}),
+                      ScreenTap{kWasted, "ButtonSound", true},
+                      ScreenTap{kCristalPanel, "ButtonBuyLastChance", false},
+                      ScreenTap{kCristalPanel, "CristalCounter", false}, ScreenTap{kCristalPanel, "ButtonSound", true}),
     [](const auto& test) { return std::string(test.param.screen.name) + "_" + test.param.button; });
 
 }  // namespace

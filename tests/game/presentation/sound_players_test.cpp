@@ -159,5 +159,39 @@ TEST(SoundPlayersLayering, SameSeedSameSounds) {
     EXPECT_NE(record(11), record(12));
 }
 
+// Coins entering the catcher at once each ring once, within the delay's spread of
+// their arrival and at a pitch of the coin's band, not all in the same frame.
+TEST(PlayerSoundCoin, EachCoinEnteringRingsOnceAfterADelayOfItsOwn) {
+    test::TestGame game({}, 5);
+    game.loadText(R"({
+      "objects": [
+        {"name": "Catcher", "body": {"kind": "static", "shape": "box", "size": [4, 4], "trigger": true},
+         "behaviours": {"PlayerSoundCoin": {"SoundCoin": "CoinSource", "AudioClipCoin": "coin", "randomRangeTime": 0.3}}},
+        {"name": "CoinSource", "audio": {"pitch": 1.3}}
+      ],
+      "templates": [{"name": "Coin", "body": {"kind": "moved", "radius": 0.2, "trigger": true}}]
+    })");
+    game.frames(1);
+    for (int i = 0; i < 12; ++i) game.instantiate("@Coin", {0.1f * static_cast<float>(i), 0.0f, 0.0f});
+    int ringingFrames = 0;
+    for (int f = 0; f < 30; ++f) {
+        const std::size_t before = game.audio().played().size();
+        game.frames(1);
+        const auto& played = game.audio().played();
+        ringingFrames += played.size() > before;
+        for (std::size_t i = before; i < played.size(); ++i) {
+            EXPECT_EQ(played[i].clip, "coin");
+            EXPECT_GE(played[i].pitch, kCoinPitch.low);
+            EXPECT_LE(played[i].pitch, kCoinPitch.high);
+        }
+        // The first physics step finds them inside; the longest delay ends 0.3 s later.
+        if (f == 21) {
+            EXPECT_EQ(game.audio().timesPlayed("coin"), 12u);
+        }
+    }
+    EXPECT_EQ(game.audio().timesPlayed("coin"), 12u) << "once each, however long they stay inside";
+    EXPECT_GT(ringingFrames, 3) << "the rings spread over several frames";
+}
+
 }  // namespace
 }  // namespace hg::game

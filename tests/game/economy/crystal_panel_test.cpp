@@ -1,0 +1,214 @@
+#include "game/economy/crystal_panel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "game/defences/lost_run_field.hpp"
+#include "game/economy/buy_weapon.hpp"
+#include "game/economy/coins.hpp"
+#include "game/economy/flying_gift.hpp"
+#include "game/economy/text_cristal.hpp"
+#include "game/flow/stored_progress.hpp"
+#include "platform/scene.hpp"
+#include "support/test_game.hpp"
+
+namespace hg::game {
+namespace {
+
+const std::string kCristal(kCristalKey);
+
+StoredValue i32(int v) { return test::storedInt(v); }
+
+// The game scene with a run going, its ads loaded, and the player owning `crystals`.
+class CristalPanelTest : public ::testing::Test {
+protected:
+    void start(int crystals) {
+        game.emplace(std::map<std::string, StoredValue>{{kCristal, i32(crystals)}, {"FirstStartGame", i32(1)}});
+        game->loadScene(1);
+        game->frames(1);
+        game->call("GameManagerStartScene", "StartScene", "ActiveButtonStartScene");
+        game->run(0.5);
+        ASSERT_EQ(TextCristal::countCristal, crystals);
+    }
+    void press(const std::string& button) {
+        ASSERT_TRUE(game->engine().press(game->object(button))) << button;
+        game->frames(1);
+    }
+    bool panelOpen() { return test::anyObject(game->scene(), "CristalPanel")->activeInHierarchy(); }
+    int storeWritesOf(const std::string& key) {
+        int n = 0;
+        for (const Json& j : game->trace({"store"})) n += j["key"] == key;
+        return n;
+    }
+    int laserPrice() { return game->behaviour<BuyWeapon_>("GameManagerBuyWeapon").costLastChance; }
+
+    std::optional<test::TestGame> game;
+};
+
+// ---- The last chance, paid in crystals ------------------------------------------
+
+struct LaserCase {
+    const char* name;
+    int moreThanThePrice;  // crystals owned, over the price
+    bool bought;
+};
+
+class LaserPurchase : public CristalPanelTest, public ::testing::WithParamInterface<LaserCase> {};
+
+TEST_P(LaserPurchase, PaysInCrystalsOrOpensThePanelWithNothingSpent) {
+    const LaserCase& c = GetParam();
+    start(0);
+    const int owned = laserPrice() + c.moreThanThePrice;
+    TextCristal::countCristal = owned;
+    const int writes = storeWritesOf(kCristal);
+    press("ButtonBuyLastChance");
+    if (c.bought) {
+        EXPECT_EQ(TextCristal::countCristal, owned - laserPrice());
+        EXPECT_EQ(game->store().getInt(kCristal), owned - laserPrice()) << "stored before the sweep";
+        EXPECT_EQ(game->scene().countTag("LastChance"), 0u);
+        EXPECT_FALSE(panelOpen());
+        EXPECT_EQ(game->engine().timeScale(), 1.0f);
+        game->run(2.0);
+        EXPECT_EQ(game->scene().countTag("LastChance"), 1u) << "the sweep comes after its delay";
+        EXPECT_EQ(game->object("TextCristal").ui->text, std::to_string(owned - laserPrice()));
+    } else {
+        EXPECT_EQ(TextCristal::countCristal, owned);
+        EXPECT_EQ(storeWritesOf(kCristal), writes);
+        EXPECT_TRUE(panelOpen());
+        EXPECT_EQ(game->engine().timeScale(), 0.0f);
+        game->run(2.0);
+        EXPECT_EQ(game->scene().countTag("LastChance"), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, LaserPurchase,
+                         ::testing::Values(LaserCase{"exact", 0, true}, LaserCase{"more", 3, true},
+                                           LaserCase{"one_short", -1, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// ---- Opening and closing --------------------------------------------------------
+
+struct ReturnCase {
+    const char* name;
+    bool overTheShop;
+    float timeScaleAfter;
+};
+
+class PanelReturn : public CristalPanelTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(PanelReturn, BackResumesPlayButLeavesTheShopStandingStill) {
+    const ReturnCase& c = GetParam();
+    start(0);
+    if (c.overTheShop) game->call("GameManagerStoreUp", "OpenCloseStoreUp", "ActivateButtonGoToUp");
+    press("CristalCounter");
+    EXPECT_TRUE(panelOpen());
+    EXPECT_EQ(game->engine().timeScale(), 0.0f);
+    EXPECT_EQ(game->object("TextCristalPanel").ui->text, "0");
+    press("ButtonCristalBack");
+    EXPECT_FALSE(panelOpen());
+    EXPECT_EQ(game->engine().timeScale(), c.timeScaleAfter);
+    EXPECT_EQ(test::anyObject(game->scene(), "StoreUp")->activeInHierarchy(), c.overTheShop);
+}
+
+INSTANTIATE_TEST_SUITE_P(From, PanelReturn,
+                         ::testing::Values(ReturnCase{"the_run", false, 1.0f}, ReturnCase{"the_shop", true, 0.0f}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// ---- The three offers -----------------------------------------------------------
+
+struct AdCase {
+    const char* name;
+    AdOutcome load;
+    bool watchedToTheEnd;
+    int granted;
+};
+
+class PanelAd : public CristalPanelTest, public ::testing::WithParamInterface<AdCase> {};
+
+// Only an ad watched to the end grants crystals; afterwards the panel is still
+// there, the game still standing.
+TEST_P(PanelAd, GrantsCrystalsOnlyWhenTheAdIsWatchedToTheEnd) {
+    const AdCase& c = GetParam();
+    game.emplace(std::map<std::string, StoredValue>{{kCristal, i32(1)}, {"FirstStartGame", i32(1)}});
+    game->ads().setOutcome(AdKind::Rewarded, c.load);
+    game->loadScene(1);
+    game->frames(1);
+    game->call("GameManagerStartScene", "StartScene", "ActiveButtonStartScene");
+    game->run(0.5);
+    press("CristalCounter");
+    press("ButtonCristalShowAd");
+    if (c.load == AdOutcome::Load) {
+        ASSERT_TRUE(game->engine().adOnScreen());
+        if (c.watchedToTheEnd) game->run(game->engine().adPanel()->remaining);
+        game->ads().close();
+        game->frames(1);
+    }
+    EXPECT_FALSE(game->engine().adOnScreen());
+    const int addShow = game->behaviour<TextCristal>("GameManagerCristal").addShowCristal;
+    EXPECT_EQ(TextCristal::countCristal, 1 + c.granted * addShow);
+    EXPECT_EQ(game->store().getInt(kCristal), 1 + c.granted * addShow);
+    EXPECT_EQ(game->object("TextCristalPanel").ui->text, std::to_string(1 + c.granted * addShow));
+    EXPECT_TRUE(panelOpen());
+    EXPECT_EQ(game->engine().timeScale(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, PanelAd,
+                         ::testing::Values(AdCase{"watched", AdOutcome::Load, true, 1},
+                                           AdCase{"closed_early", AdOutcome::Load, false, 0},
+                                           AdCase{"failed_to_load", AdOutcome::Fail, false, 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+class PanelSale : public CristalPanelTest, public ::testing::WithParamInterface<const char*> {};
+
+// This game sells nothing: a sale button says so and changes nothing else.
+TEST_P(PanelSale, SaysNothingIsSoldAndGrantsNothing) {
+    start(3);
+    press("CristalCounter");
+    const int writes = storeWritesOf(kCristal);
+    press(GetParam());
+    EXPECT_EQ(game->object(GetParam()).ui->text, game->behaviour<NotSoldHere>(GetParam()).message);
+    EXPECT_EQ(TextCristal::countCristal, 3);
+    EXPECT_EQ(storeWritesOf(kCristal), writes);
+    EXPECT_FALSE(game->engine().adOnScreen());
+    EXPECT_TRUE(panelOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PanelSale, ::testing::Values("ButtonCristalSale", "ButtonCristalChest"));
+
+// ---- The gift and the coins in the game scene ------------------------------------
+
+TEST_F(CristalPanelTest, AGiftCrossesTheScreenAndAnUntappedOneIsGoneOnceItHasLeft) {
+    start(0);
+    const auto gifts = [&] {
+        std::size_t n = 0;
+        for (Handle h : game->scene().objects())
+            if (const GameObject* o = game->scene().get(h); o && o->name() == "FlyingGiftButton") ++n;
+        return n;
+    };
+    const float every = game->behaviour<SpawnFlyinfGift>("FlyingGiftSpawner").timeStartSpawnFlyingGift;
+    game->run(every - 1.0);
+    EXPECT_EQ(gifts(), 0u);
+    game->run(1.5);
+    EXPECT_EQ(gifts(), 1u);
+    game->run(every - 2.0);
+    EXPECT_EQ(gifts(), 0u) << "the first gift has flown off and is gone";
+}
+
+TEST_F(CristalPanelTest, ACoinReachingTheScoreRingsOnceAndAWalkerPassingTheTopNever) {
+    start(0);
+    const std::size_t before = game->audio().timesPlayed("coin");
+    game->instantiate("@FirstZombie", {0.0f, 7.0f, 0.0f});
+    game->run(3.0);
+    EXPECT_EQ(game->audio().timesPlayed("coin"), before);
+    SpawnCoin::spawnCoinOnePosition = {1.0f, -3.0f};
+    game->call("Spawner", "SpawnCoin", "OnSpawnCoinZombie");
+    game->run(3.0);
+    EXPECT_EQ(game->scene().countTag("Coin"), 0u);
+    EXPECT_EQ(game->audio().timesPlayed("coin"), before + 1);
+}
+
+}  // namespace
+}  // namespace hg::game
