@@ -176,6 +176,27 @@ TEST_F(StoreUpTest, ACristalPriceOneShortBuysNothingAndItsButtonIsGrey) {
     EXPECT_NE(test::anyObject(engine().scene(), "ButtonCristalHealthBarrier")->ui->color, grey) << "4 crystals pay for it";
 }
 
+// Short of crystals in the shop, the crystal panel opens over it; its BACK returns to
+// the shop with the game still held, and the purchase then goes through.
+TEST_F(StoreUpTest, ACristalPriceShortOpensTheCristalPanelOverTheShopAndBackReturnsToIt) {
+    TextCristal::countCristal = 4;
+    press("ButtonPause");
+    press("ButtonPauseGoToUp");
+    press("ButtonCristalDamageBullet");
+    EXPECT_TRUE(shown("CristalPanel"));
+    EXPECT_TRUE(shown("StoreUp"));
+    EXPECT_EQ(engine().timeScale(), 0.0f);
+    EXPECT_EQ(TextCristal::countCristal, 4) << "nothing spent";
+    press("ButtonCristalBack");
+    EXPECT_FALSE(shown("CristalPanel"));
+    EXPECT_TRUE(shown("StoreUp"));
+    EXPECT_EQ(engine().timeScale(), 0.0f) << "the shop still holds the game";
+    TextCristal::countCristal = 5;
+    press("ButtonCristalDamageBullet");
+    EXPECT_EQ(TextCristal::countCristal, 0);
+    EXPECT_FALSE(shown("CristalPanel"));
+}
+
 // Nothing has loaded the value yet in this process (no barrier has stood, no pool
 // has spread): what is bought is added to the template's own value, not to nothing.
 struct BoughtBeforeLoaded {
