@@ -84,6 +84,7 @@ void Bot::play(Engine& engine, const FieldView& view) {
         nextWeaponCheck_ = now + skill_.weaponCheck;
         buyWeapons(engine, seen);
         sendTowers(engine, seen);
+        tapGifts(engine);
     }
 }
 
@@ -163,6 +164,11 @@ void Bot::buyWeapons(Engine& engine, const Seen& seen) {
         buy(engine, "ButtonBuyLastChance", prices->costLastChance, game::TextCristal::countCristal, "laser");
 }
 
+void Bot::tapGifts(Engine& engine) {
+    // A gift is free: every player who sees one taps it.
+    if (GameObject* gift = engine.scene().find("FlyingGiftButton")) engine.press(*gift);
+}
+
 void Bot::sendTowers(Engine& engine, const Seen& seen) {
     // The towers are free: even a player who never spends sends them.
     if (!seen.inTowerRow) return;
@@ -173,42 +179,56 @@ void Bot::sendTowers(Engine& engine, const Seen& seen) {
     }
 }
 
+namespace {
+
+// One shop purchase: the row whose price, as its button shows it, is lowest once
+// weighed, among the rows `balance` can pay. Its buttons are named `button` + the
+// row's name and their price texts `price` + the row's name. Returns the row's name
+// and the price, or an empty name when no row can be paid or the tap bought nothing.
+// `balance` is the live class-wide balance itself, read again after the tap.
+Purchase buyCheapest(Engine& engine, const std::string& button, const std::string& price, const int& balance, int reserve) {
+    // What carries every run counts at a fraction of its price: the gun a quarter,
+    // the home, the wall and the missiles half.
+    static const std::map<std::string, double> weights{
+        {"DamageBullet", 0.25}, {"RechangeBullet", 0.25}, {"HealthHome", 0.5},
+        {"HealthBarrier", 0.5}, {"CountMissile", 0.5},    {"DamageMissile", 0.5}};
+    GameObject* choice = nullptr;
+    Purchase bought;
+    double best = std::numeric_limits<double>::max();
+    for (Handle h : engine.scene().objects()) {
+        GameObject* o = engine.scene().get(h);
+        if (!o || !o->ui || !o->ui->button || !o->ui->interactable || !o->activeInHierarchy()) continue;
+        if (o->name().rfind(button, 0) != 0) continue;
+        const std::string row = o->name().substr(button.size());
+        const GameObject* text = engine.scene().find(price + row);
+        if (!text || !text->ui || !text->ui->text) continue;
+        char* end = nullptr;
+        const long p = std::strtol(text->ui->text->c_str(), &end, 10);
+        if (end == text->ui->text->c_str() || *end != '\0' || p > balance - reserve) continue;
+        const auto weight = weights.find(row);
+        const double cost = static_cast<double>(p) * (weight == weights.end() ? 1.0 : weight->second);
+        if (cost < best) best = cost, choice = o, bought = {row, static_cast<int>(p)};
+    }
+    const int before = balance;
+    if (!choice || !engine.press(*choice) || balance == before) return {};
+    return bought;
+}
+
+}  // namespace
+
 std::vector<Purchase> Bot::shop(Engine& engine) {
     std::vector<Purchase> bought;
     if (!skill_.buys) return bought;
-    // What carries every run counts at a fraction of its price: the gun a quarter,
-    // the home, the wall and the missiles half.
-    auto weight = [](const std::string& row) {
-        static const std::map<std::string, double> weights{
-            {"DamageBullet", 0.25}, {"RechangeBullet", 0.25}, {"HealthHome", 0.5},
-            {"HealthBarrier", 0.5}, {"CountMissile", 0.5},    {"DamageMissile", 0.5}};
-        const auto it = weights.find(row);
-        return it == weights.end() ? 1.0 : it->second;
-    };
-    const std::string prefix = "ButtonScore";
-    for (;;) {
-        GameObject* choice = nullptr;
-        std::string row;
-        int price = 0;
-        double best = std::numeric_limits<double>::max();
-        for (Handle h : engine.scene().objects()) {
-            GameObject* o = engine.scene().get(h);
-            if (!o || !o->ui || !o->ui->button || !o->ui->interactable || !o->activeInHierarchy()) continue;
-            if (o->name().rfind(prefix, 0) != 0) continue;
-            const std::string name = o->name().substr(prefix.size());
-            const GameObject* text = engine.scene().find("Price" + name);
-            if (!text || !text->ui || !text->ui->text) continue;
-            char* end = nullptr;
-            const long p = std::strtol(text->ui->text->c_str(), &end, 10);
-            if (end == text->ui->text->c_str() || *end != '\0' || p > game::ScoreInGame::scoreInUp) continue;
-            const double cost = static_cast<double>(p) * weight(name);
-            if (cost < best) best = cost, choice = o, row = name, price = static_cast<int>(p);
-        }
-        if (!choice) return bought;
-        const int banked = game::ScoreInGame::scoreInUp;
-        if (!engine.press(*choice) || game::ScoreInGame::scoreInUp == banked) return bought;
-        bought.push_back({row, price});
-    }
+    for (Purchase p; !(p = buyCheapest(engine, "ButtonScore", "Price", game::ScoreInGame::scoreInUp, 0)).item.empty();)
+        bought.push_back(p);
+    // Crystals buy the same rows, but one laser's worth is kept for a run gone wrong.
+    const GameObject* manager = engine.scene().find("GameManagerBuyWeapon");
+    const auto* prices = manager ? manager->get<game::BuyWeapon_>() : nullptr;
+    const int laser = prices ? prices->costLastChance : 0;
+    for (Purchase p;
+         !(p = buyCheapest(engine, "ButtonCristal", "PriceCristal", game::TextCristal::countCristal, laser)).item.empty();)
+        bought.push_back({p.item + "*", p.price});
+    return bought;
 }
 
 }  // namespace hg::playtest

@@ -6,20 +6,24 @@
 //
 // Aim. The target is the enemy on screen, not dying, that is most urgent: the
 // lowest one, with a shooter counted three units lower (it stands and shoots, and
-// nothing else removes it) and an exploding zombie one and a half lower (it takes
-// a chunk of the wall). The finger is held down at the target's x, so the gun
-// fires all the time.
+// nothing else removes it), an exploding zombie one and a half lower (it takes a
+// chunk of the wall) and the fourth boss five lower (its blast on a worn wall ends
+// the run). The finger is held down at the target's x, so the gun fires all the
+// time.
 //
 // Weapons, paid with the run score, checked every `weaponCheck` seconds: a wall
 // whenever none stands; missiles when four enemies or more are in the lane the
 // salvo covers, poison when five are; the roller when three are in its column;
 // the laser (crystals) when the home's bar is under a third with four enemies
 // near. Score for a wall is kept back while none stands. The free blade towers
-// are sent whenever charged with an enemy in their row.
+// are sent whenever charged with an enemy in their row, and every gift that flies
+// over is tapped.
 //
 // Upgrades, with banked score between runs: over and over the row whose price,
-// as written on its button, is lowest, the gun's damage and reload and the home's
-// health counting at half their price, until no row can be paid.
+// as written on its button, is lowest, the gun's damage and reload counting at a
+// quarter of their price and the home's health, the wall's health and the
+// missiles' count and damage at half, until no row can be paid; then the same
+// with crystals, keeping one laser's worth.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -59,8 +63,9 @@ public:
     void play(Engine& engine, const FieldView& view);
     // The finger leaves the screen (the run is over).
     void release(Engine& engine);
-    // In the open shop: buys upgrades while the banked score pays one. Each purchase
-    // is the row's name (the button's name without "ButtonScore") and its price.
+    // In the open shop: buys upgrades while the banked score pays one, then with
+    // crystals. Each purchase is the row's name (the button's name without
+    // "ButtonScore") and its price; a crystal purchase's name ends in "*".
     std::vector<Purchase> shop(Engine& engine);
 
     const std::vector<Purchase>& weapons() const { return weapons_; }
@@ -72,6 +77,7 @@ private:
     void aim(Engine& engine, const Seen& seen);
     void buyWeapons(Engine& engine, const Seen& seen);
     void sendTowers(Engine& engine, const Seen& seen);
+    void tapGifts(Engine& engine);
     bool buy(Engine& engine, const char* button, int price, int balance, const char* item);
 
     Skill skill_;
