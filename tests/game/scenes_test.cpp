@@ -114,15 +114,12 @@ std::map<std::string, std::vector<std::string>> namesTheCodeUses() {
 TEST(GameScenes, HoldEveryNameTheCodeUses) {
     const SceneNames scenes = namesOfTheGameScenes();
     const auto code = namesTheCodeUses();
-    // The bosses' templates join the scene with the boss events; their tags are spelled ahead.
-    const std::set<std::string> bosses = {"BossFirst", "BossSecond", "BossThird", "BombBossFourth"};
     const std::pair<const char*, const std::set<std::string>*> kinds[] = {
         {"named", &scenes.objects}, {"tags", &scenes.tags}, {"triggers", &scenes.animations}};
     for (const auto& [kind, found] : kinds) {
         ASSERT_TRUE(code.contains(kind)) << "no namespace " << kind << " in scene_names.hpp";
         for (const std::string& name : code.at(kind))
-            EXPECT_TRUE(found->contains(name) || (std::string(kind) == "tags" && bosses.contains(name)))
-                << kind << "::" << name << " is in no scene";
+            EXPECT_TRUE(found->contains(name)) << kind << "::" << name << " is in no scene";
     }
 }
 
