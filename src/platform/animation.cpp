@@ -50,7 +50,9 @@ void apply(const AnimatorPart& a, Show show, float since, Vec2 size, Look& l, Po
             if (since < 0.5f) {
                 const float k = 1.0f - since / 0.5f;
                 l.shake = std::max(l.shake, k);
-                p.offset.x += 0.06f * size.x * k * std::sin(since * 80.0f);
+                // By the smaller side, so a long low figure shakes as much as a small
+                // one does, not by a tenth of its width.
+                p.offset.x += kShakeReach * std::min(std::abs(size.x), std::abs(size.y)) * k * std::sin(since * 80.0f);
             }
             break;
         case Show::Crack:

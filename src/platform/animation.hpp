@@ -42,6 +42,8 @@ std::optional<Show> showNamed(const std::string& name);
 constexpr float kAttackCycle = 0.45f;
 // The seconds a shot shows on a figure (its recoil, its flash); later it shows nothing.
 constexpr float kShotShows = 0.15f;
+// How far a shake moves a figure at its start, as a share of the figure's smaller side.
+constexpr float kShakeReach = 0.08f;
 
 // A moment on both clocks.
 struct AnimTime {

@@ -18,10 +18,12 @@ constexpr std::array<BiteCheck<HomeAttack>, 1> kHomeOnlyBites{{
     {tags::FastSecondZombie, &HomeAttack::damageFastSeconfZombie, &HomeAttack::_attackDelayFastSeconfZombie},
 }};
 
-// The home's fall, in this order: its crash, the game over with the boss penalties, the
-// bar hidden, the run's score counted up, the gun stopped and hidden.
-constexpr std::array<NamedCall, 6> kFall{{
+// The home's fall, in this order: its crash and the camera shaken by it, the game over
+// with the boss penalties, the bar hidden, the run's score counted up, the gun stopped
+// and hidden.
+constexpr std::array<NamedCall, 7> kFall{{
     {named::CrashHome, "ApCrashHome", "ApCrashHomeEvent"},
+    {named::MainCamera, "TestShakeCamera", "ActiveButtonShakeCamera"},
     {named::GameManagerWasted, "OpenCloseWasted", "OnDestroyHomeEvent"},
     {named::ProgressBarHealthHomeContaner, "ProgresBarHealthHome", "OnHideBarHealthHome"},
     {named::GameManagerScore, "ScoreInWasted", "ShowScoreInEasted"},
@@ -36,6 +38,7 @@ void HomeAttack::describe(Describe<Self>& d) {
     describeShared(d);
     d.FIELD(damageFastSeconfZombie)
         .FIELD(_attackDelayFastSeconfZombie)
+        .FIELD(Ruin)
         .HANDLER(ApHitBarrier_HomeEffect)
         .HANDLER(DeathHomeBeforeBossFour)
         .HANDLER(Reset_helthNow);
@@ -58,6 +61,7 @@ void HomeAttack::takeDamage(int damage) {
     if (object().removing()) return;
     _healthNow -= damage;
     ProgresBarHealthHome::value = _healthNow;
+    object().setAnimTrigger(triggers::Bitten);
     ApHitBarrier_HomeEffect();
 }
 
@@ -77,6 +81,8 @@ void HomeAttack::Reset_helthNow() {
 void HomeAttack::fall() {
     // The run ends once: a second fall in the same frame would charge the boss penalties twice.
     if (object().removing()) return;
+    // The ruin takes the home's place at once, so no frame shows the field without either.
+    if (GameObject* ruin = scene().instantiate(Ruin, object().position())) ruin->setAnimTrigger(triggers::Collapse);
     for (const NamedCall& c : kFall) call(c);
     Reset_helthNow();
     object().remove();

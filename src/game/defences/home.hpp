@@ -1,7 +1,9 @@
 #pragma once
 // The home at the bottom of the field: bitten on timers by the zombies that reach
 // it, hit once by projectiles and exploding enemies, and the end of the run when
-// its health runs out. Also the spawner that places it and its health bar.
+// its health runs out. Every hit sets its "Bitten" trigger; the fall leaves a ruin
+// in its place that collapses in dust and clears itself away, and shakes the
+// camera. Also the spawner that places it and its health bar.
 #include "game/defences/contact_damage.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
@@ -17,6 +19,9 @@ class HomeAttack final : public ContactDamage {
     // The jumping zombie bites the home only: the barrier has no timer for it.
     int damageFastSeconfZombie = 0;
     float _attackDelayFastSeconfZombie = 0.0f;
+    // Created where the home stood when it falls, its "Collapse" trigger set; it
+    // removes itself once its collapse has played.
+    TemplateRef Ruin;
 
     void onFirstFrame() override;
     void onContactContinue(const Contact& c) override;

@@ -60,30 +60,85 @@ void house(Canvas& c, Color wall, Color roof, float w, bool chimney) {
 }
 
 // The home: one house in a box of house proportions, a row of them along a wide one.
+struct Row {
+    float w;  // half the row's width, uniform units
+    int houses;
+    float span;  // the width each house stands on
+};
+
+Row rowOf(const Look& l) {
+    const float w = l.aspect * 0.5f;
+    const int houses = std::max(1, static_cast<int>(std::lround(l.aspect / 1.8f)));
+    return {w, houses, 2.0f * w / static_cast<float>(houses)};
+}
+
 // `each(i, houses, halfWidth)` draws house i, placed.
 template <class Each>
 void forEachHouse(Canvas& c, const Look& l, Each each) {
     Scoped u(c, uniform(l));
-    const float w = l.aspect * 0.5f;
-    const int houses = std::max(1, static_cast<int>(std::lround(l.aspect / 1.8f)));
-    const float span = 2.0f * w / static_cast<float>(houses);
-    for (int i = 0; i < houses; ++i) {
-        Scoped at(c, Affine::translate({-w + span * (static_cast<float>(i) + 0.5f), 0.0f}));
-        each(i, houses, span * 0.5f - (houses == 1 ? 0.0f : 0.04f));
+    const Row r = rowOf(l);
+    for (int i = 0; i < r.houses; ++i) {
+        Scoped at(c, Affine::translate({-r.w + r.span * (static_cast<float>(i) + 0.5f), 0.0f}));
+        each(i, r.houses, r.span * 0.5f - (r.houses == 1 ? 0.0f : 0.04f));
     }
 }
 
+const Color kRoofs[3] = {{0.68f, 0.24f, 0.2f, 1}, {0.32f, 0.38f, 0.5f, 1}, {0.5f, 0.32f, 0.2f, 1}};
+Color roofOf(int i, int houses) { return kRoofs[(i + houses / 2) % 3]; }
+
+// The dust of a fall, `t` seconds after it: puffs roll out of the rubble along the
+// whole row, swell as they rise and thin out, gone after a second and a half.
+void collapseDust(Canvas& c, float w, float t, float seed) {
+    const Color dust{0.72f, 0.66f, 0.56f, 1};
+    const int puffs = std::max(6, static_cast<int>(w * 5.0f));
+    for (int i = 0; i < puffs; ++i) {
+        const float k = clamp01((t - 0.12f * hash(seed, i + 70)) / 1.3f);
+        if (k <= 0.0f || k >= 1.0f) continue;
+        const float x = -w + 2.0f * w * (static_cast<float>(i) + hash(seed, i + 90)) / static_cast<float>(puffs);
+        const float drift = (hash(seed, i + 110) - 0.5f) * 0.5f * k;
+        const float alpha = 0.55f * (1.0f - k) * std::min(1.0f, k * 6.0f);  // billows up, then thins out
+        c.circle({x + drift, -0.42f + 0.55f * k}, 0.12f + 0.3f * std::sqrt(k), withAlpha(shade(dust, 0.85f + 0.3f * hash(seed, i)), alpha));
+    }
+}
+
+// What a fallen row leaves at its foot: a heap of rubble, mostly wall and a few roof
+// tiles of the house that stood there, grown as the houses come `down` (0..1).
+void rubble(Canvas& c, Color wall, const Look& l, float down) {
+    Scoped u(c, uniform(l));
+    const Row r = rowOf(l);
+    const int stones = r.houses * 7;
+    for (int i = 0; i < stones; ++i) {
+        const float x = -r.w + 2.0f * r.w * (static_cast<float>(i) + hash(l.seed, i + 130)) / static_cast<float>(stones);
+        const float size = (0.05f + 0.07f * hash(l.seed, i + 150)) * std::min(1.0f, down * 1.5f);
+        const int under = std::clamp(static_cast<int>((x + r.w) / r.span), 0, r.houses - 1);
+        const Color stone = i % 3 == 0 ? shade(roofOf(under, r.houses), 0.55f) : shade(wall, 0.55f + 0.25f * hash(l.seed, i + 170));
+        c.ellipse({x, -0.47f + size * 0.5f}, {size * 1.4f, size}, stone);
+    }
+    collapseDust(c, r.w, l.broken, l.seed);
+}
+
+// Broken, each house slumps onto its foot within 0.7 s, tipping its own way, onto a
+// heap of rubble, in a cloud of dust.
 void home(Canvas& c, Color wall, const Look& l) {
-    const Color roofs[3] = {{0.68f, 0.24f, 0.2f, 1}, {0.32f, 0.38f, 0.5f, 1}, {0.5f, 0.32f, 0.2f, 1}};
+    const float fall = l.broken >= 0.0f ? clamp01(l.broken / 0.7f) : 0.0f;
+    const float down = fall * fall;  // slow to give, then all at once
     forEachHouse(c, l, [&](int i, int houses, float w) {
+        const float tip = (hash(l.seed, i + 50) < 0.5f ? -1.0f : 1.0f) * (6.0f + 10.0f * hash(l.seed, i + 60)) * down;
+        // Squashed about the foot, so it sinks into its own rubble instead of off the ground.
+        Scoped slump(c, Affine::translate({0.0f, -0.5f})
+                            .then(Affine::rotate(tip))
+                            .then(Affine::scale({1.0f + 0.12f * down, 1.0f - 0.7f * down}))
+                            .then(Affine::translate({0.0f, 0.5f})));
         const float tone = houses == 1 ? 1.0f : 0.92f + 0.16f * hash(0.37f, i);
-        house(c, shade(wall, tone), roofs[(i + houses / 2) % 3], w, i % 2 == 0);
+        house(c, shade(wall, tone), roofOf(i, houses), w, i % 2 == 0);
     });
+    if (l.broken >= 0.0f) rubble(c, wall, l, down);
 }
 
 // The home's moving part: smoke drifting up from every chimney. It rises clear of the
-// roofs, so it can be drawn over the houses.
+// roofs, so it can be drawn over the houses. A fallen home has no fires left.
 void homeSmoke(Canvas& c, Color, const Look& l) {
+    if (l.broken >= 0.0f) return;
     forEachHouse(c, l, [&](int i, int, float w) {
         if (i % 2 != 0) return;
         const Vec2 chim = chimneyOf(w);

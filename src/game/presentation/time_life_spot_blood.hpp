@@ -1,7 +1,7 @@
 #pragma once
-// A blood spot left by a hit: it stays fully visible for `timeLifeSpotBlood` seconds,
-// fades out over two seconds and is removed, all on game time, so a paused field
-// keeps its blood.
+// What a hit or a fall leaves behind, a blood spot or the ruin of the home: it stays
+// fully visible for `timeLifeSpotBlood` seconds, fades out over two seconds and is
+// removed, all on game time, so a paused field keeps its blood.
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "game/defences/killer.hpp"
 #include "game/defences/lost_run_field.hpp"
 #include "support/test_game.hpp"
+#include "platform/animation.hpp"
 #include "platform/object.hpp"
+#include "platform/parts.hpp"
 #include "platform/scene.hpp"
 
 namespace hg::game {
@@ -156,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Tags, HomeHits,
 // ---- The fall ----
 
 const std::vector<std::string> kFall = {
-    "ApCrashHome.ApCrashHomeEvent",           "OpenCloseWasted.OnDestroyHomeEvent",
+    "ApCrashHome.ApCrashHomeEvent",           "TestShakeCamera.ActiveButtonShakeCamera",
+    "OpenCloseWasted.OnDestroyHomeEvent",
     "ProgresBarHealthHome.OnHideBarHealthHome", "ScoreInWasted.ShowScoreInEasted",
     "SpawnBullets.StopSpawnBullet",           "KillerOutSideCavera.KillerOut",
 };
@@ -202,6 +206,95 @@ TEST_F(HomeTest, SpawnerPlacesTheHomeAtItsPointAndShowsTheBar) {
     const std::vector<Json> fired = game->trace({"fire"});
     ASSERT_FALSE(fired.empty());
     EXPECT_EQ(fired.front()["event"], "ShowBarHealthHomeEvent");
+}
+
+// ---- The fall as the game's own scene plays it ----
+
+class HomeDrama : public ::testing::Test {
+protected:
+    // The game scene, started, its home standing.
+    void SetUp() override {
+        game.loadScene(1);
+        game.frames(2);
+        game.call("GameManagerStartScene", "StartScene", "ActiveButtonStartScene");
+        game.frames(1);
+    }
+    GameObject& homeObject() { return game.object("Home"); }
+    HomeAttack& home() { return *homeObject().get<HomeAttack>(); }
+    void report(const std::string& tag, bool begin) {
+        const Contact c{homeObject(), tag};
+        game.engine().dispatch([&] { begin ? home().onContactBegin(c) : home().onContactContinue(c); });
+    }
+    // The home's pose `after` seconds of game time from now, as the renderer would take it.
+    Pose homePose(double after) {
+        const GameObject& h = homeObject();
+        Look l;
+        Pose p;
+        animate(*h.animator, Clock::Game, game.engine().gameTime() + after, h.sprite->size, l, p);
+        return p;
+    }
+    // Calls in the order they were made, by class and handler.
+    std::ptrdiff_t callIndex(const std::string& what) {
+        const std::vector<Json> calls = game.trace({"call"});
+        for (std::size_t i = 0; i < calls.size(); ++i)
+            if (calls[i]["class"].get<std::string>() + "." + calls[i]["handler"].get<std::string>() == what)
+                return static_cast<std::ptrdiff_t>(i);
+        return -1;
+    }
+
+    test::TestGame game;
+};
+
+struct DamageCase {
+    const char* name;
+    const char* tag;
+    bool begin;    // a hit as the contact begins, else a bite on a continuing contact
+    int reports;   // enough for one bite or hit
+};
+
+class HomeDamageShows : public HomeDrama, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(HomeDamageShows, AShakeAndAFlashOfTheHome) {
+    const Pose before = homePose(0.05);
+    EXPECT_EQ(before.offset.x, 0.0f);
+    EXPECT_EQ(before.flash, 0.0f);
+    const int health = home()._healthNow;
+    for (int i = 0; i < GetParam().reports; ++i) report(GetParam().tag, GetParam().begin);
+    ASSERT_LT(home()._healthNow, health) << "no damage taken";
+    ASSERT_GT(home()._healthNow, 0);
+    EXPECT_EQ(homeObject().animator->lastTrigger, "Bitten");
+    const Pose hit = homePose(0.02);
+    EXPECT_GT(std::abs(hit.offset.x), 0.02f);
+    EXPECT_GT(hit.flash, 0.5f);
+    const Pose later = homePose(0.6);
+    EXPECT_EQ(later.offset.x, 0.0f);
+    EXPECT_EQ(later.flash, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HomeDamageShows,
+                         ::testing::Values(DamageCase{"Bite", "FirstZombie", false, 60},
+                                           DamageCase{"Hit", "BulletShotFourthZombie", true, 1}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(HomeDrama, TheFallLeavesARuinThatCollapsesShakesTheCameraAndClearsAway) {
+    const Vec3 at = homeObject().position();
+    game.engine().dispatch([&] { home().DeathHomeBeforeBossFour(); });
+
+    GameObject& ruin = game.object("HomeRuin");
+    EXPECT_EQ(ruin.position(), at);
+    EXPECT_GE(secondsShowing(*ruin.animator, Show::Break, Clock::Game, game.engine().gameTime()), 0.0f);
+    EXPECT_EQ(game.object("Main Camera").animator->playing, "ShakeCamera");
+    const std::ptrdiff_t crash = callIndex("ApCrashHome.ApCrashHomeEvent");
+    const std::ptrdiff_t shake = callIndex("TestShakeCamera.ActiveButtonShakeCamera");
+    ASSERT_GE(crash, 0);
+    EXPECT_GT(shake, crash);
+
+    game.frames(1);
+    EXPECT_EQ(game.scene().countTag("Home"), 0u);
+    game.run(3.9);
+    EXPECT_NE(game.scene().find("HomeRuin"), nullptr) << "gone before its fade ended";
+    game.run(0.2);
+    EXPECT_EQ(game.scene().find("HomeRuin"), nullptr);
 }
 
 }  // namespace

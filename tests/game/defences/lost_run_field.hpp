@@ -1,8 +1,8 @@
 #pragma once
 // A small field for the tests of a lost run: the home and the barrier with their
 // spawners, the home's bar, the game-over screen and its score, the three sound
-// players, the gun, and enemy stand-ins that carry nothing but a contact tag and a
-// body.
+// players, the camera the fall shakes, the gun, and enemy stand-ins that carry
+// nothing but a contact tag and a body.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -67,6 +67,8 @@ inline std::string lostRunField(const FieldSetup& s = {}) {
         "APCrashHome": "CrashHome", "AudioClipCrashHomeEffect": "home_crash"}}},
       {"name": "CrashBarrier", "audio": {}, "behaviours": {"ApCrashBarrier": {
         "APCrashBarrier": "CrashBarrier", "AudioClipCrashBarrierEffect": "barrier_crash"}}},
+      {"name": "Main Camera", "camera": {}, "animator": {"shows": {"ShakeCamera": "shake"}},
+       "behaviours": {"TestShakeCamera": {"StartShakeCamera": "ShakeCamera"}}},
       {"name": "Killer", "position": [0, -4]},
       {"name": "GameManagerKiller", "behaviours": {"KillerOutSideCavera": {"Killer": "Killer"}}},
       {"name": "Spawner", "behaviours": {"SpawnBullets": {"defoltTimeRechargeBullet": 0.2}}},
