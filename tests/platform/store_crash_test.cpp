@@ -26,8 +26,10 @@ struct Outcome {
 };
 
 // Starts the writer, lets it run for `runFor`, kills it with SIGKILL and
-// collects everything it printed.
-Outcome runAndKill(const fs::path& path, microseconds runFor, bool reportBeforeCommit) {
+// collects everything it printed. With `fromFirstReport` the time counts from the
+// writer's first report, so the kill lands while it writes however slowly a
+// loaded machine starts it.
+Outcome runAndKill(const fs::path& path, microseconds runFor, bool reportBeforeCommit, bool fromFirstReport) {
     Outcome run;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return run;
@@ -55,8 +57,16 @@ Outcome runAndKill(const fs::path& path, microseconds runFor, bool reportBeforeC
         if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
         return n > 0;
     };
-    const auto deadline = std::chrono::steady_clock::now() + runFor;
+    // Waiting for a first report is bounded, so a writer that never reports is
+    // still killed and the checks below say what went wrong.
+    const auto start = std::chrono::steady_clock::now();
+    auto deadline = fromFirstReport ? start + std::chrono::seconds(20) : start + runFor;
+    bool waitingForReport = fromFirstReport;
     for (bool open = true; open;) {
+        if (waitingForReport && output.find('\n') != std::string::npos) {
+            waitingForReport = false;
+            deadline = std::chrono::steady_clock::now() + runFor;
+        }
         const auto left = deadline - std::chrono::steady_clock::now();
         if (left <= left.zero()) break;
         const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
@@ -92,17 +102,18 @@ protected:
     // Kills the writer `kills` times on one file, checking after each kill that
     // "a" equals "b" and that "a" is where the writer's reports say it must be.
     // Returns how many kills left "a" below the last report.
-    int killRepeatedly(int kills, bool reportBeforeCommit) {
+    int killRepeatedly(int kills, bool reportBeforeCommit, bool fromFirstReport) {
         const fs::path path = dir_ / "progress.db";
         std::mt19937 random(0x5eed + kills);
-        // From before the writer has opened the store to well into its writing.
-        std::uniform_int_distribution<int> runMicros(0, 40'000);
+        // From before the writer has opened the store to well into its writing;
+        // counted from the first report, a few rounds at most.
+        std::uniform_int_distribution<int> runMicros(0, fromFirstReport ? 5'000 : 40'000);
         std::int32_t before = 0;
         int reportsLost = 0;
         int killsAfterReports = 0;
         for (int k = 0; k < kills; ++k) {
             SCOPED_TRACE("kill " + std::to_string(k));
-            const Outcome run = runAndKill(path, microseconds(runMicros(random)), reportBeforeCommit);
+            const Outcome run = runAndKill(path, microseconds(runMicros(random)), reportBeforeCommit, fromFirstReport);
             EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)
                 << "the writer ended by itself, status " << run.status;
 
@@ -132,16 +143,17 @@ protected:
 };
 
 TEST_F(StoreCrashTest, AKilledWriterNeverLosesOrTearsAReportedCommit) {
-    EXPECT_EQ(killRepeatedly(200, false), 0);
+    EXPECT_EQ(killRepeatedly(200, false, false), 0);
 }
 
 // The control: a writer that reports before it commits must be caught losing a
 // reported round, which shows that the check above can see a loss. A kill still
 // never tears a round nor loses more than the one. About a fifth to a half of the
-// kills land between report and commit, so 120 kills without one would be a
-// chance of well under one in a billion.
+// kills that land while it writes fall between report and commit, and here every
+// kill does, so 120 kills without one would be a chance of well under one in a
+// billion, on a machine however loaded.
 TEST_F(StoreCrashTest, ReportingBeforeTheCommitIsCaughtLosingARound) {
-    const int lost = killRepeatedly(120, true);
+    const int lost = killRepeatedly(120, true, true);
     RecordProperty("reportedRoundsLost", lost);
     EXPECT_GT(lost, 0);
 }
