@@ -45,11 +45,16 @@ test('a run starts by touch, a held finger kills, and the kills are kept for the
       const run = await press(first, 'start');
       assert.equal(run.red, 0, 'a fresh profile has no kills on its bar');
     });
+    // The bar spans thresholds hundreds of kills away: a few kills make its first pixels.
     await t.test('a held finger sweeping the field fires and kills', async () => {
-      await sweep(first, 'a kill stored in IndexedDB',
-        async () => (await storedProgress(first.page)).includes(killKey));
-      const fired = await look(first.page, 'fired');
-      assert.ok(fired.red > 0, 'the kill bar shows the kill');
+      await sweep(first, 'kills on the bar', async () => (await look(first.page, 'fired')).red > 0);
+    });
+    await t.test('leaving the page copies every kill to IndexedDB', async () => {
+      await setHidden(first.page, true);
+      await until('the checkpointed store copied to IndexedDB', async () => {
+        const kept = progressFiles(await storedFiles(first.page));
+        return kept.log === '' && kept.db.includes(killKey);
+      });
     });
     assert.deepEqual(first.errors, []);
   } finally {
