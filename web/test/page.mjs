@@ -75,7 +75,8 @@ export async function visit(profile, origin, init) {
 // The screen as the player sees it: how many colours it has, a coarse grid of
 // brightness to tell one screen from another, and how much of the kill bar's fill
 // colour shows in the top fifth; `field` tells any change of a pixel in the field
-// where the enemies walk, away from the counters and buttons that animate on their own.
+// where the enemies walk, away from the counters and buttons that animate on their own
+// and below the gifts' lane (a gift drifts on even while the game is paused).
 export async function look(page, name) {
   const png = await page.screenshot({ path: path.join(shots, `${name}.png`) });
   return page.evaluate(async (b64) => {
@@ -92,7 +93,7 @@ export async function look(page, name) {
     const grid = new Array(64).fill(0);
     let red = 0;
     let field = 0;
-    for (let y = Math.floor(c.height * 0.15); y < c.height * 0.75; y += 1) {
+    for (let y = Math.floor(c.height * 0.25); y < c.height * 0.75; y += 1) {
       for (let x = 0; x < c.width * 0.8; x += 1) {
         const i = (y * c.width + x) * 4;
         field = (Math.imul(field, 31) + ((d[i] << 16) | (d[i + 1] << 8) | d[i + 2])) | 0;
