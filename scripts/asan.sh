@@ -12,7 +12,6 @@ cmake --build build/asan -j"$jobs" --target homeguard_platform_tests homeguard_t
 export SDL_VIDEO_EGL_DRIVER=none  # no GL driver, whose own start-up leaks
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # The crash tests kill a writer process at random moments: a killed process tells the
-# sanitizers nothing, and the control's odds of a kill between report and commit are
-# those of the normal build, which the slower sanitized writer does not keep.
+# sanitizers nothing, so they run in the normal build only.
 build/asan/tests/homeguard_platform_tests --gtest_brief=1 --gtest_filter='-StoreCrashTest.*'
 build/asan/tests/homeguard_tests --gtest_brief=1
