@@ -24,12 +24,12 @@ int bankedShare(int reward, float divisor) {
     return static_cast<int>(std::clamp(static_cast<double>(share), -2147483648.0, 2147483647.0));
 }
 
+}  // namespace
+
 void showNumber(Scene& scene, ObjectRef text, int value) {
     GameObject* label = scene.get(text);
     if (label && label->ui) label->ui->text = std::to_string(value);
 }
-
-}  // namespace
 
 int saturatedSum(int a, int b) {
     return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b, std::numeric_limits<std::int32_t>::min(),

@@ -12,6 +12,9 @@ namespace hg::game {
 // to the other sign.
 int saturatedSum(int a, int b);
 
+// Writes a whole number into a UI text; a missing object or one without UI is left alone.
+void showNumber(Scene& scene, ObjectRef text, int value);
+
 class ScoreInGame final : public Behaviour {
     HG_BEHAVIOUR(ScoreInGame);
     static void describe(Describe<ScoreInGame>& d);

@@ -62,18 +62,14 @@ Routine ScoreInWasted::LerpValue(float startValue, float endValue, float duracti
     // Once per frame on game time: a pause holds the count where it is. An undefined
     // duration fails the comparison and goes straight to the final value.
     while (elapsed < duractional) {
-        showText(TextScore, static_cast<int>(startValue + (endValue - startValue) * (elapsed / duractional)));
+        showNumber(scene(), TextScore, static_cast<int>(startValue + (endValue - startValue) * (elapsed / duractional)));
         co_await nextFrame();
         elapsed += static_cast<float>(engine().gameTime() - last);
         last = engine().gameTime();
     }
-    showText(TextScore, static_cast<int>(endValue));
-    showText(TextHighScore, highScoreInWasted);
+    showNumber(scene(), TextScore, static_cast<int>(endValue));
+    showNumber(scene(), TextHighScore, highScoreInWasted);
     if (newHughScore < highScoreInWasted) FIRE(SpawnSealEvent);
-}
-
-void ScoreInWasted::showText(ObjectRef text, int value) {
-    if (GameObject* o = scene().get(text); o && o->ui) o->ui->text = std::to_string(value);
 }
 
 }  // namespace hg::game

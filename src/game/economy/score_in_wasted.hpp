@@ -38,7 +38,6 @@ private:
     Routine countUpOnceShown();
     void keepBest(int earned);
     Routine LerpValue(float startValue, float endValue, float duractional);
-    void showText(ObjectRef text, int value);
 };
 
 }  // namespace hg::game

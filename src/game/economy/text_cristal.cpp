@@ -58,9 +58,7 @@ void TextCristal::OnShowCristalEvent() { grant(addShowCristal); }
 void TextCristal::OnSellCristalChastEvent() { grant(addSellCristalChastEvent); }
 
 void TextCristal::OnSowCountCristalAgainEvent() {
-    const std::string shown = std::to_string(countCristal);
-    for (ObjectRef r : {text, text2})
-        if (GameObject* label = scene().get(r); label && label->ui) label->ui->text = shown;
+    for (ObjectRef r : {text, text2}) showNumber(scene(), r, countCristal);
 }
 
 void TextCristal::grant(int amount) {

@@ -108,8 +108,8 @@ void Upgrade::raise() {
 }
 
 void Upgrade::showPrices() {
-    if (GameObject* t = scene().get(TextCostScore); t && t->ui) t->ui->text = std::to_string(costScore);
-    if (GameObject* t = scene().get(TextCostCristal); t && t->ui) t->ui->text = std::to_string(costCristal);
+    showNumber(scene(), TextCostScore, costScore);
+    showNumber(scene(), TextCostCristal, costCristal);
 }
 
 void OpenCloseStoreUp::onFirstFrame() {
@@ -118,7 +118,7 @@ void OpenCloseStoreUp::onFirstFrame() {
 
 void OpenCloseStoreUp::onFrame(float) {
     if (!bollOpenUp) return;
-    if (GameObject* t = scene().get(TextCristalUp); t && t->ui) t->ui->text = std::to_string(TextCristal::countCristal);
+    showNumber(scene(), TextCristalUp, TextCristal::countCristal);
 }
 
 void OpenCloseStoreUp::ActivateButtonGoToUp() {
