@@ -48,6 +48,8 @@ private:
     bool& used_;
 };
 
+bool shown(const UiPart& ui) { return ui.color.a > 0.0f || !ui.picture.empty(); }
+
 }  // namespace
 
 const ClassInfo* engineRegistryFind(const Engine& engine, const std::string& name) {
@@ -196,14 +198,30 @@ GameObject* Engine::buttonAt(Vec2 p) const {
         GameObject* o = scene_->get(h);
         if (!o || !o->ui || o->removing() || !o->activeInHierarchy()) continue;
         const UiPart& ui = *o->ui;
-        const bool shown = ui.color.a > 0.0f || !ui.picture.empty();
-        if (!ui.button && !shown) continue;
+        if (!ui.button && !shown(ui)) continue;
         float x, y, w, hh;
         uiRect(*o, x, y, w, hh);
         if (p.x < x || p.x > x + w || p.y < y || p.y > y + hh) continue;
         if (!top || ui.order >= top->ui->order) top = o;
     }
     return top && top->ui->button ? top : nullptr;
+}
+
+bool Engine::fullScreenPanelAt(Vec2 p) const {
+    // A stretched panel covers the screen when every UI parent above it does.
+    const auto fullScreen = [](const GameObject& o) {
+        for (const GameObject* q = &o; q; q = q->parent())
+            if (q->ui && (!q->ui->stretch || q->ui->world)) return false;
+        return true;
+    };
+    for (Handle h : scene_->objects()) {
+        const GameObject* o = scene_->get(h);
+        if (!o || !o->ui || !shown(*o->ui) || !fullScreen(*o) || o->removing() || !o->activeInHierarchy()) continue;
+        float x, y, w, hh;
+        uiRect(*o, x, y, w, hh);
+        if (p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + hh) return true;
+    }
+    return false;
 }
 
 void Engine::touchDown(Vec2 p, FingerId finger) {
@@ -367,6 +385,9 @@ void Engine::gameFrame(double unscaledDt) {
     // The order of one frame (after the ad service's boundary, Engine::frame):
     //  1. input: a button released under the finger clicks
     processClicks();
+    //     then each finger learns whether a screen the clicks may have opened or
+    //     closed holds it
+    for (Touch& t : input_.touches) t.onPanel = fullScreenPanelAt(t.position);
     //  2. first-frame steps of behaviours created or enabled since the last frame
     scene_->runFirstFrames();
     //  3. physics steps of 0.02 s, as many as the scaled time allows; each runs the

@@ -148,6 +148,7 @@ private:
     void writeTrace(const char* ev, Json fields) const;
     void endDispatch();
     void processClicks();
+    bool fullScreenPanelAt(Vec2 p) const;
     Touch* touchOf(FingerId finger);
     void lift(FingerId finger);  // the game's side of a finger lifting
     void adBoundary(double unscaledDt);

@@ -13,6 +13,9 @@ using FingerId = std::int64_t;
 struct Touch {
     FingerId finger = 0;
     Vec2 position;
+    // A full-screen panel is shown under the finger: the touch is the panel's, not the
+    // field's. Set by the engine at the start of each frame, after its clicks.
+    bool onPanel = false;
 };
 
 struct Input {

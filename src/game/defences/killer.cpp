@@ -17,14 +17,22 @@ namespace {
 // Far below a physics step, far above the rounding of a few hundred float steps.
 constexpr float kReloadTolerance = 1e-4f;
 
+// The oldest finger down on the field. A finger on a full-screen panel (the crystal
+// panel, the start screen) is the panel's: it neither steers nor fires.
+const Touch* fieldTouch(const Input& input) {
+    for (const Touch& t : input.touches)
+        if (!t.onPanel) return &t;
+    return nullptr;
+}
+
 }  // namespace
 
 void MoveKiller::onFrame(float) {
-    const Input& input = engine().input();
-    if (input.touches.empty()) _steered = false;
-    if (activePause || input.touches.empty()) return;
+    const Touch* field = fieldTouch(engine().input());
+    if (!field) _steered = false;
+    if (activePause || !field) return;
     // The oldest finger still down steers, and only sideways; a touch on a button steers too.
-    const Touch& steering = input.touches.front();
+    const Touch& steering = *field;
     if (_steered && steering.finger != _steeringFinger) {
         _handOverFrom = object().position().x;
         _handOverLeft = timeHandOver;
@@ -59,7 +67,7 @@ void SpawnBullets::onPhysicsStep(float dt) {
     }
     // Any finger down fires. Without one the wait stays over, so the next touch fires at
     // the next step.
-    if (engine().input().touches.empty()) return;
+    if (!fieldTouch(engine().input())) return;
     FIRE(ApShotKillerEffectEvent);
     if (const GameObject* at = scene().get(SpawnPosition)) scene().instantiate(Bullet, at->position());
     timeShot = timeRechargeBullet;

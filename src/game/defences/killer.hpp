@@ -1,7 +1,7 @@
 #pragma once
 // The killer, the player's gun at the bottom of the field: it slides under the oldest
 // finger still down and, while any finger is down, fires bullets up the field at the
-// reload rate.
+// reload rate. Fingers on a full-screen panel are the panel's and count for neither.
 // Steering runs every frame (paused too, unless told to ignore touches); firing runs
 // every physics step, so a paused game never fires. Animations named here are played
 // on the object the field refers to, under the field's own name.

@@ -158,6 +158,77 @@ INSTANTIATE_TEST_SUITE_P(Cases, WhilePaused,
                                            PauseCase{"TimeScaleOnly", false, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// ---- Panels: a finger on a full-screen panel is the panel's ----
+
+struct PanelCase {
+    const char* name;
+    const char* panel;  // UI objects laid over the field
+    bool holds;         // the finger neither steers nor fires
+};
+
+class UnderAPanel : public KillerTest, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(UnderAPanel, AFingerOnAFullScreenPanelNeitherSteersNorFires) {
+    std::string field = kField;
+    const std::string objects = "\"objects\": [";
+    field.insert(field.find(objects) + objects.size(), std::string(GetParam().panel) + ",");
+    game.loadText(field);
+    game.frames(1);
+    game.engine().touchDown({540, 1000});
+    game.run(0.5);
+    const bool steered = game.object("Killer").position().x != 0.0f;
+    EXPECT_EQ(steered, !GetParam().holds);
+    EXPECT_EQ(shots() > 0, !GetParam().holds);
+    EXPECT_EQ(game.scene().countTag("Bullet") > 0, !GetParam().holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, UnderAPanel,
+    ::testing::Values(
+        PanelCase{"FullScreenPanel", R"({"name": "P", "ui": {"stretch": true, "order": 50, "color": [0, 0, 0, 0.9]}})", true},
+        PanelCase{"ItsButtonOverTheFinger",
+                  R"({"name": "P", "ui": {"stretch": true, "order": 50, "color": [0, 0, 0, 0.9]}, "children": [
+                       {"name": "Back", "ui": {"anchor": [0.75, 0.78], "size": [300, 200], "order": 51, "button": true,
+                                               "color": [1, 1, 1, 1]}}]})",
+                  true},
+        PanelCase{"AFullScreenPicture", R"({"name": "P", "ui": {"stretch": true, "order": 50, "picture": "crystal"}})", true},
+        PanelCase{"HiddenPanel",
+                  R"({"name": "P", "active": false, "ui": {"stretch": true, "order": 50, "color": [0, 0, 0, 0.9]}})", false},
+        PanelCase{"ClearCanvas", R"({"name": "P", "ui": {"stretch": true, "order": 2}})", false},
+        PanelCase{"AButtonOnTheField",
+                  R"({"name": "P", "ui": {"anchor": [0.75, 0.78], "size": [300, 200], "order": 10, "button": true,
+                                          "color": [1, 1, 1, 1]}})",
+                  false},
+        PanelCase{"StretchedOverASmallParentOnly",
+                  R"({"name": "P", "ui": {"anchor": [0.75, 0.78], "size": [300, 200], "order": 10, "color": [0, 0, 0, 0.5]},
+                      "children": [{"name": "Q", "ui": {"stretch": true, "order": 11, "color": [1, 1, 1, 1]}}]})",
+                  false}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(KillerTest, AFingerHeldWhenAPanelOpensStopsSteeringAndSteersAgainWhenItCloses) {
+    std::string field = kField;
+    const std::string objects = "\"objects\": [";
+    field.insert(field.find(objects) + objects.size(),
+                 R"({"name": "P", "ui": {"stretch": true, "order": 50, "color": [0, 0, 0, 0.9]}},)");
+    game.loadText(field);
+    // Bullets join the pool meanwhile: the panel is held by its handle.
+    const Handle panel = game.object("P").handle();
+    const auto show = [&](bool shown) { game.scene().get(panel)->setActive(shown); };
+    show(false);
+    game.frames(1);
+    game.engine().touchDown({540, 1000});
+    game.frames(2);
+    const float right = game.object("Killer").position().x;
+    EXPECT_GT(right, 1.0f);
+    show(true);
+    game.engine().touchMove({100, 1000});
+    game.frames(3);
+    EXPECT_FLOAT_EQ(game.object("Killer").position().x, right);
+    show(false);
+    game.frames(1);
+    EXPECT_LT(game.object("Killer").position().x, -1.0f);
+}
+
 TEST_F(KillerTest, TheGunFollowsTheFingerSidewaysOnly) {
     load();
     game.engine().touchDown({540, 100});

@@ -1,6 +1,7 @@
 // The game scene's full-screen screens hold the finger: a tap on the start, pause or
 // game-over screen never reaches a button of the run beneath it, while the buttons
-// drawn above every screen still answer.
+// drawn above every screen still answer; nor does a finger on a screen steer or fire
+// the gun.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,7 +27,7 @@ struct ScreenTap {
     bool answers;
 };
 
-class ScreensHoldTouch : public ::testing::TestWithParam<ScreenTap> {
+class OnTheGameScene : public ::testing::Test {
 protected:
     // A tap in the middle of the button, as a finger would make it.
     void tapOn(const std::string& name) {
@@ -45,6 +46,8 @@ protected:
 
     test::TestGame game;
 };
+
+class ScreensHoldTouch : public OnTheGameScene, public ::testing::WithParamInterface<ScreenTap> {};
 
 TEST_P(ScreensHoldTouch, OnlyButtonsAboveTheScreenAnswer) {
     const ScreenTap c = GetParam();
@@ -93,6 +96,37 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenTap{kCristalPanel, "ButtonBuyLastChance", false},
                       ScreenTap{kCristalPanel, "CristalCounter", false}, ScreenTap{kCristalPanel, "ButtonSound", true}),
     [](const auto& test) { return std::string(test.param.screen.name) + "_" + test.param.button; });
+
+struct ScreenLeft {
+    Screen screen;
+    const char* leave;  // the screen's button that takes the player back to the run
+};
+
+class ScreensHoldTheGun : public OnTheGameScene, public ::testing::WithParamInterface<ScreenLeft> {};
+
+TEST_P(ScreensHoldTheGun, AFingerOnAScreenNeverMovesTheGunNorItsTapOnTheWayOut) {
+    game.loadScene(1);
+    game.frames(1);
+    GetParam().screen.open(game);
+    game.frames(1);
+    const float x = game.object("Killer").position().x;
+    game.engine().touchDown({620, 1000});
+    game.frames(5);
+    game.engine().touchMove({80, 1000});
+    game.frames(5);
+    game.engine().touchUp();
+    game.frames(1);
+    EXPECT_FLOAT_EQ(game.object("Killer").position().x, x);
+    tapOn(GetParam().leave);
+    ASSERT_FALSE(test::anyObject(game.scene(), GetParam().screen.name)->activeInHierarchy());
+    EXPECT_FLOAT_EQ(game.object("Killer").position().x, x);
+    EXPECT_EQ(game.scene().countTag("Bullet"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreensHoldTheGun,
+                         ::testing::Values(ScreenLeft{kStart, "ButtonStartGame"}, ScreenLeft{kPause, "ButtonResume"},
+                                           ScreenLeft{kCristalPanel, "ButtonCristalBack"}),
+                         [](const auto& test) { return std::string(test.param.screen.name); });
 
 }  // namespace
 }  // namespace hg::game
