@@ -91,7 +91,7 @@ void Renderer::draw(const Engine& engine) {
     drawWorld(engine, view);
     flush();
     if (cam) drawMargins(engine, cam->camera->margin);
-    drawUi(engine);
+    drawUi(engine, shake);
 
     std::erase_if(memory_, [&](const auto& m) { return m.second.frame != frame_; });
     dropUndrawn(panels_);
@@ -345,7 +345,7 @@ void Renderer::flushAtlas() {
     atlasIndices_.clear();
 }
 
-void Renderer::drawUi(const Engine& engine) {
+void Renderer::drawUi(const Engine& engine, Vec2 shake) {
     const Scene& scene = engine.scene();
     const double now = engine.unscaledTime();
     const Vec2 screen = engine.screenSize();
@@ -364,6 +364,11 @@ void Renderer::drawUi(const Engine& engine) {
         const UiPart& ui = *o->ui;
         float x, y, w, h;
         engine.uiRect(*o, x, y, w, h);
+        // UI hung in the world (a boss's bar) shakes with the view it hangs in.
+        if (ui.world) {
+            x += shake.x;
+            y += shake.y;
+        }
         Memory& m = memoryOf(*o, now);
         Look l;
         l.time = static_cast<float>(now);

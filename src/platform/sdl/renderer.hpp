@@ -126,7 +126,7 @@ private:
     void drawGround(const Engine& engine, const Affine& view, Color background);
     void drawWorld(const Engine& engine, const Affine& view);
     void drawMargins(const Engine& engine, Color margin);
-    void drawUi(const Engine& engine);
+    void drawUi(const Engine& engine, Vec2 shake);
     void flush();  // the canvas's triangles
     void flushAtlas();
     void tracePanel(const PanelLook& look, Vec2 shift);
