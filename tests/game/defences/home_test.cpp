@@ -297,5 +297,22 @@ TEST_F(HomeDrama, TheFallLeavesARuinThatCollapsesShakesTheCameraAndClearsAway) {
     EXPECT_EQ(game.scene().find("HomeRuin"), nullptr);
 }
 
+class TheRuinHolds : public HomeDrama, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TheRuinHolds, TheCrowdAtTheDoorStandsAtTheRubbleWhileItStands) {
+    const float top = homeObject().position().y + 0.5f;
+    const Handle walker = game.instantiate(std::string("@") + GetParam(), {0.0f, top + 1.5f, 0.0f}).handle();
+    game.run(3.0);
+    const float atDoor = game.scene().get(walker)->position().y;
+    ASSERT_LT(atDoor, top + 1.0f) << "it walked up to the door";
+    game.engine().dispatch([&] { home().DeathHomeBeforeBossFour(); });
+    for (int i = 0; i < 3; ++i) {
+        game.run(1.0);
+        EXPECT_NEAR(game.scene().get(walker)->position().y, atDoor, 0.05f) << "after " << i + 1 << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walkers, TheRuinHolds, ::testing::Values("FirstZombie", "ArmoredThirdZombie", "BossSecond"));
+
 }  // namespace
 }  // namespace hg::game
