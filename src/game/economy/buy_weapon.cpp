@@ -125,7 +125,7 @@ void BuyWeapon_::buyWithScore(const Offer& o) {
 
 void BuyWeapon_::BuyLastChance() {
     // Short of crystals, the crystal panel is the answer: it offers more.
-    if (!TextCristal::spendCristal(engine().store(), costLastChance)) {
+    if (!TextCristal::spendCristal(engine(), costLastChance)) {
         FIRE(OpenSeleCristalEvent);
         return;
     }

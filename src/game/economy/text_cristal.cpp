@@ -49,35 +49,38 @@ void TextCristal::onFirstFrame() {
     storeInt(store, kFirstStartKey, firstStartGame);
 }
 
-void TextCristal::onFrame(float) { OnSowCountCristalAgainEvent(); }
+void TextCristal::OnSaleCristalEvent() { addCristal(engine(), addSaleCristal); }
 
-void TextCristal::OnSaleCristalEvent() { grant(addSaleCristal); }
+void TextCristal::OnShowCristalEvent() { addCristal(engine(), addShowCristal); }
 
-void TextCristal::OnShowCristalEvent() { grant(addShowCristal); }
-
-void TextCristal::OnSellCristalChastEvent() { grant(addSellCristalChastEvent); }
+void TextCristal::OnSellCristalChastEvent() { addCristal(engine(), addSellCristalChastEvent); }
 
 void TextCristal::OnSowCountCristalAgainEvent() {
     for (ObjectRef r : {text, text2}) showNumber(scene(), r, countCristal);
 }
 
-void TextCristal::grant(int amount) {
-    addCristal(engine().store(), amount);
-    OnSowCountCristalAgainEvent();
-}
-
 // Grants have no ceiling, but a balance that wrapped to a negative count would lock
 // the player out of everything.
-void TextCristal::addCristal(Store& store, int amount) {
+void TextCristal::addCristal(Engine& engine, int amount) {
     countCristal = saturatedSum(countCristal, amount);
-    storeInt(store, kCristalKey, countCristal);
+    storeInt(engine.store(), kCristalKey, countCristal);
+    showOnCounter(engine);
 }
 
-bool TextCristal::spendCristal(Store& store, int cost) {
+bool TextCristal::spendCristal(Engine& engine, int cost) {
     if (countCristal < cost) return false;
     countCristal -= cost;
-    storeInt(store, kCristalKey, countCristal);
+    storeInt(engine.store(), kCristalKey, countCristal);
+    showOnCounter(engine);
     return true;
+}
+
+// Straight to the texts, not through the handler: the refresh belongs to the change
+// itself, whether or not the caller also fires its wired refresh.
+void TextCristal::showOnCounter(Engine& engine) {
+    const GameObject* counter = engine.scene().find(named::GameManagerCristal);
+    if (TextCristal* t = counter ? counter->get<TextCristal>() : nullptr)
+        for (ObjectRef r : {t->text, t->text2}) showNumber(engine.scene(), r, countCristal);
 }
 
 void Cristal::describe(Describe<Self>& d) {
@@ -110,7 +113,7 @@ void Cristal::onFrame(float dt) {
 }
 
 void Cristal::collect() {
-    TextCristal::addCristal(engine().store(), 1);
+    TextCristal::addCristal(engine(), 1);
     call(kShowCount);
     object().remove();
 }

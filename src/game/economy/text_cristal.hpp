@@ -5,7 +5,6 @@
 #include "platform/behaviour.hpp"
 #include "platform/registry.hpp"
 #include "platform/routine.hpp"
-#include "platform/store.hpp"
 
 namespace hg::game {
 
@@ -14,7 +13,7 @@ class TextCristal final : public Behaviour {
     static void describe(Describe<Self>& d);
 
     // The balance, for the whole process. Whoever earns or spends crystals goes
-    // through addCristal / spendCristal, which store it at once.
+    // through addCristal / spendCristal, which store it and show it at once.
     static inline int countCristal = 0;
     ObjectRef text;   // both texts show the balance: the counter of the field
     ObjectRef text2;  // and the crystal panel's
@@ -25,22 +24,21 @@ class TextCristal final : public Behaviour {
     int addSellCristalChastEvent = 0;
 
     void onFirstFrame() override;
-    // Spending anywhere shows on the next frame even if no refresh event is wired.
-    void onFrame(float dt) override;
 
     void OnSaleCristalEvent();
     void OnShowCristalEvent();
     void OnSellCristalChastEvent();
     void OnSowCountCristalAgainEvent();
 
-    // Adds `amount` crystals (no upper bound) and stores the balance.
-    static void addCristal(Store& store, int amount);
-    // Pays `cost` and stores the balance; false, with nothing spent or stored, when
-    // the balance is short.
-    static bool spendCristal(Store& store, int cost);
+    // Adds `amount` crystals (no upper bound), stores the balance and shows it on the
+    // scene's counter.
+    static void addCristal(Engine& engine, int amount);
+    // Pays `cost`, stores the balance and shows it; false, with nothing spent, stored
+    // or shown, when the balance is short.
+    static bool spendCristal(Engine& engine, int cost);
 
 private:
-    void grant(int amount);
+    static void showOnCounter(Engine& engine);
 };
 
 // A crystal flies from where it appeared to the counter text "TextCristal" and adds

@@ -85,7 +85,7 @@ void Upgrade::buyWithScore() {
 void Upgrade::buyWithCristal() {
     if (!canRaise()) return;
     // Short of crystals, the crystal panel is the answer: it offers more.
-    if (!TextCristal::spendCristal(engine().store(), costCristal)) {
+    if (!TextCristal::spendCristal(engine(), costCristal)) {
         FIRE(OpenSeleCristalEvent);
         return;
     }

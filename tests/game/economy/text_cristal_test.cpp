@@ -134,13 +134,14 @@ struct SpendCase {
 
 class CristalSpend : public CristalTest, public ::testing::WithParamInterface<SpendCase> {};
 
-TEST_P(CristalSpend, PaysWhenTheBalanceCoversItAndStoresOnlyThen) {
+TEST_P(CristalSpend, PaysWhenTheBalanceCoversItAndStoresAndShowsOnlyThen) {
     const SpendCase& c = GetParam();
     open({{kCristal, i32(c.balance)}, {kFirstStart, i32(1)}});
-    EXPECT_EQ(TextCristal::spendCristal(game->engine().store(), c.cost), c.paid);
+    EXPECT_EQ(TextCristal::spendCristal(game->engine(), c.cost), c.paid);
     EXPECT_EQ(TextCristal::countCristal, c.after);
     EXPECT_EQ(stored(kCristal), c.after);
     EXPECT_EQ(storedWrites().size(), c.paid ? 1u : 0u);
+    expectShown(c.after);
     game->frames(1);
     expectShown(c.after);
 }
