@@ -1,5 +1,6 @@
 #include "platform/data_file.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 
@@ -96,10 +97,17 @@ std::string readDataFile(const std::filesystem::path& path) {
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataFileError(path.string() + ": cannot be read");
-    // Read one byte past the cap, so a file that grows while it is read is caught too.
-    std::string bytes(kMaxDataFileBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    // Read in pieces as far as one byte past the cap, so a file that grows while it is
+    // read is caught too. Only what the file holds is taken: a buffer of the cap's size,
+    // zeroed for each of a scene's files, would cost the start more than the reading.
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string bytes;
+    while (in && bytes.size() <= kMaxDataFileBytes) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + std::min(kPiece, kMaxDataFileBytes + 1 - had));
+        in.read(bytes.data() + had, static_cast<std::streamsize>(bytes.size() - had));
+        bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+    }
     if (bytes.size() > kMaxDataFileBytes)
         throw DataFileError(path.string() + ": larger than " + std::to_string(kMaxDataFileBytes / (1024 * 1024)) + " MB");
     return bytes;
