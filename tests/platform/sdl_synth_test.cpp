@@ -164,5 +164,45 @@ TEST(Synth, TheGamesSoundsLoad) {
     EXPECT_EQ(loops, 2) << "the start screen's music and the game's";
 }
 
+// One effect and one loop, quick to make.
+const char* const kEffectAndLoop = R"({"sampleRate": 8000,
+    "effects": {"hit": {"wave": "noise", "frequency": 3000, "slide": -4, "decay": 0.1}},
+    "music": {"loop": {"bpm": 120, "voices": [{"wave": "square", "notes": "C3 - E3 ."}, {"drums": "k h s h"}]}}})";
+
+TEST(SoundMaking, NothingIsMadeBeforeTheMakingStartsButAWantedClipIsMadeAtOnce) {
+    const SoundBank bank = SoundBank::parse(kEffectAndLoop, "test");
+    EXPECT_EQ(bank.findReady("hit"), nullptr);
+    EXPECT_EQ(bank.findReady("loop"), nullptr);
+    EXPECT_TRUE(bank.makingLoop("loop")) << "the loop's player waits for it, and the frame does not";
+    EXPECT_FALSE(bank.makingLoop("hit")) << "an effect is made when wanted, never waited for frames on end";
+    const SoundBank reference = SoundBank::parse(kEffectAndLoop, "reference");
+    EXPECT_EQ(only(bank, "hit").samples, only(reference, "hit").samples);
+    EXPECT_NE(bank.findReady("hit"), nullptr) << "made once and kept";
+    EXPECT_EQ(bank.findReady("loop"), nullptr) << "making one clip makes no other";
+}
+
+TEST(SoundMaking, TheMakingThreadMakesEveryClipAsItWouldBeMadeWhenWanted) {
+    SoundBank started = SoundBank::parse(kEffectAndLoop, "started");
+    started.startMaking();
+    started.startMaking();
+    // Moved while the thread works, as the audio takes its bank.
+    const SoundBank moved = std::move(started);
+    const SoundBank wanted = SoundBank::parse(kEffectAndLoop, "wanted");
+    for (const char* name : {"loop", "hit"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(only(moved, name).samples, only(wanted, name).samples);
+    }
+    EXPECT_FALSE(moved.makingLoop("loop"));
+    EXPECT_EQ(moved.clips().size(), 2u);
+}
+
+TEST(SoundMaking, ABankLeftWhileItsClipsAreMadeStopsWithoutThem) {
+    for (int i = 0; i < 5; ++i) {
+        SoundBank bank = SoundBank::load(HOMEGUARD_TEST_DATA "/../../assets/sounds.json");
+        bank.startMaking();
+    }
+    SUCCEED() << "each bank stopped its thread after the clip in hand";
+}
+
 }  // namespace
 }  // namespace hg::sdl

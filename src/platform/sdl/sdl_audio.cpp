@@ -48,8 +48,9 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clip, float pitch) {
     const int hundredths = std::clamp(static_cast<int>(std::lround(pitch * 100.0f)), 10, 400);
     const auto key = std::make_pair(clip, hundredths);
     if (const auto it = sounds_.find(key); it != sounds_.end()) return it->second->chunk;
-    // An effect wanted before it is made (a tap in the first instant) waits for it: it
-    // is quick to make and cannot start late. Music loops are not waited for (playTrack).
+    // An effect wanted before it is made (a tap in the first instant) is made now or
+    // waited for: it is quick to make and cannot start late. Music loops are not waited
+    // for (playTrack).
     const Clip* source = bank_.find(clip);
     if (!source || source->samples.empty()) return nullptr;
 

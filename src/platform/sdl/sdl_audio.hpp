@@ -32,6 +32,10 @@ public:
     void pause(bool paused);
     // Once a frame: starts the tracks asked for while their loop was still being made.
     void update();
+    // Starts making the bank's clips in the background (SoundBank::startMaking); silent, it makes none.
+    void startMaking() {
+        if (open_) bank_.startMaking();
+    }
 
     void playOnce(std::uintptr_t source, const std::string& clip, float pitch, float volume) override;
     void stopOneShots(std::uintptr_t source) override;

@@ -290,7 +290,12 @@ bool SdlBackend::writeScreenshot() {
     return true;
 }
 
-void SdlBackend::present() { SDL_RenderPresent(renderer_); }
+void SdlBackend::present() {
+    SDL_RenderPresent(renderer_);
+    // The sounds are made once the first frame is on the screen: made sooner, they
+    // would hold it up by taking the cores and the memory the window's start needs.
+    audio_->startMaking();
+}
 
 bool SdlBackend::step(Engine& engine) {
     const bool screenshot = !options_.screenshotPath.empty();

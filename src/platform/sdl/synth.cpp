@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
-#include <chrono>
 #include <future>
 #include <initializer_list>
+#include <mutex>
 #include <numbers>
 #include <sstream>
+#include <thread>
 
 #include "platform/background.hpp"
 #include "platform/data_file.hpp"
@@ -386,6 +388,84 @@ Clip makeMusic(const Reader& r, const std::string& name, int rate, bool render) 
 
 }  // namespace
 
+// The clips still to make. The thread that makes them and the thread that reads the
+// bank share it: a job is made by whichever comes to it first, outside the lock, so
+// a reader can take a clip made before while another is being made.
+struct SoundBank::Workshop {
+    struct Job {
+        json data;
+        std::string where;
+        bool music = false;
+        enum class State { Waiting, Underway, Made } state = State::Waiting;
+        Clip clip;
+    };
+    std::string source;
+    int rate = 44100;
+    std::map<std::string, Job> jobs;  // until the reader takes the clip
+    std::vector<std::string> order;   // the loops first, each part in the data's order
+    std::mutex mutex;
+    std::condition_variable made;
+    bool stopping = false;
+    std::thread maker;
+
+    ~Workshop() {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        if (maker.joinable()) maker.join();
+    }
+
+    void makeAll() {
+        std::unique_lock lock(mutex);
+        for (const std::string& name : order) {
+            if (stopping) return;
+            const auto it = jobs.find(name);
+            if (it != jobs.end() && it->second.state == Job::State::Waiting) make(lock, name, it->second);
+        }
+    }
+
+    // Called with the lock held; makes the clip without it.
+    void make(std::unique_lock<std::mutex>& lock, const std::string& name, Job& job) {
+        job.state = Job::State::Underway;
+        lock.unlock();
+        Clip clip;
+        try {
+            clip = (job.music ? makeMusic : makeEffect)(Reader(job.data, job.where, source), name, rate, true);
+        } catch (const std::exception&) {
+            // The data was checked when read: only running out of memory gets here, and costs the clip.
+        }
+        lock.lock();
+        job.clip = std::move(clip);
+        job.state = Job::State::Made;
+        made.notify_all();
+    }
+
+    // Moves the clip into `into` once it is made; with `now`, makes it or waits for it first.
+    void collect(const std::string& name, bool now, std::map<std::string, Clip>& into) {
+        std::unique_lock lock(mutex);
+        const auto it = jobs.find(name);
+        if (it == jobs.end()) return;
+        Job& job = it->second;
+        if (now && job.state == Job::State::Waiting) make(lock, name, job);
+        if (now) made.wait(lock, [&] { return job.state == Job::State::Made; });
+        if (job.state != Job::State::Made) return;
+        into[name] = std::move(job.clip);
+        jobs.erase(it);
+    }
+
+    bool isLoop(const std::string& name) {
+        const std::lock_guard lock(mutex);
+        const auto it = jobs.find(name);
+        return it != jobs.end() && it->second.music;
+    }
+};
+
+SoundBank::SoundBank() = default;
+SoundBank::~SoundBank() = default;
+SoundBank::SoundBank(SoundBank&&) noexcept = default;
+SoundBank& SoundBank::operator=(SoundBank&&) noexcept = default;
+
 SoundBank SoundBank::parse(const std::string& text, const std::string& source) {
     json root;
     try {
@@ -394,32 +474,33 @@ SoundBank SoundBank::parse(const std::string& text, const std::string& source) {
         throw SoundDataError(e.what());
     }
     SoundBank bank;
+    bank.shop_ = std::make_unique<Workshop>();
+    Workshop& shop = *bank.shop_;
+    shop.source = source;
     double seconds = 0.0;
     const Reader top(root, "sounds", source);
     top.object({"sampleRate", "effects", "music"});
     bank.rate_ = static_cast<int>(top.number("sampleRate", 44100, 8000, 96000));
+    shop.rate = bank.rate_;
+    std::vector<std::string> effects;
     for (const char* section : {"effects", "music"}) {
         if (!top.has(section)) continue;
+        const bool music = section[0] == 'm';
         const Reader list = top.child(section);
         if (!list.value().is_object()) list.fail("expected an object of named clips");
         for (const auto& [name, value] : list.value().items()) {
             const Reader r(value, list.path() + "." + shortName(name), source);
-            if (bank.clips_.count(name) || bank.making_.count(name)) r.fail("the name is used twice");
-            if (bank.clips_.size() + bank.making_.size() == kMaxClips)
-                r.fail("one clip too many: the sounds hold at most " + std::to_string(kMaxClips));
-            // Every clip is checked now and made in the background: together they take
-            // longer than the first frame, which must not wait for them.
-            const auto make = section[0] == 'e' ? makeEffect : makeMusic;
-            seconds += static_cast<double>(make(r, name, bank.rate_, false).samples.size()) / bank.rate_;
+            if (shop.jobs.count(name)) r.fail("the name is used twice");
+            if (shop.jobs.size() == kMaxClips) r.fail("one clip too many: the sounds hold at most " + std::to_string(kMaxClips));
+            // Every clip is checked now; making it is the slow part, and waits.
+            seconds += static_cast<double>((music ? makeMusic : makeEffect)(r, name, bank.rate_, false).samples.size()) / bank.rate_;
             if (seconds > kMaxBankSeconds)
                 r.fail("the sounds last over " + std::to_string(static_cast<int>(kMaxBankSeconds)) + " s in all");
-            bank.making_[name] = {std::async(kBackground, [make, data = json(value), where = r.path(),
-                                                                  clipName = std::string(name), source, rate = bank.rate_] {
-                                      return make(Reader(data, where, source), clipName, rate, true);
-                                  }).share(),
-                                  section[0] == 'm'};
+            shop.jobs[name] = {value, r.path(), music};
+            (music ? shop.order : effects).push_back(name);
         }
     }
+    shop.order.insert(shop.order.end(), effects.begin(), effects.end());
     return bank;
 }
 
@@ -433,30 +514,29 @@ SoundBank SoundBank::load(const std::string& path) {
     return parse(text, path);
 }
 
-const Clip* SoundBank::find(const std::string& name) const {
-    if (const auto it = making_.find(name); it != making_.end()) it->second.clip.wait();
-    return findReady(name);
+void SoundBank::startMaking() {
+    if constexpr (kBackground == std::launch::async) {
+        if (shop_ && !shop_->maker.joinable()) shop_->maker = std::thread([shop = shop_.get()] { shop->makeAll(); });
+    }
 }
 
-const Clip* SoundBank::findReady(const std::string& name) const {
-    if (const auto it = making_.find(name); it != making_.end()) {
-        if (it->second.clip.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
-        // `name` may be the key erased here: it is not read after the erase.
-        const Clip& made = clips_[name] = it->second.clip.get();
-        making_.erase(it);
-        return &made;
-    }
+const Clip* SoundBank::find(const std::string& name) const {
+    if (shop_) shop_->collect(name, true, clips_);
     const auto it = clips_.find(name);
     return it == clips_.end() ? nullptr : &it->second;
 }
 
-bool SoundBank::makingLoop(const std::string& name) const {
-    const auto it = making_.find(name);
-    return it != making_.end() && it->second.music && !findReady(name);
+const Clip* SoundBank::findReady(const std::string& name) const {
+    if (shop_) shop_->collect(name, kBackground != std::launch::async, clips_);
+    const auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : &it->second;
 }
 
+bool SoundBank::makingLoop(const std::string& name) const { return !findReady(name) && shop_ && shop_->isLoop(name); }
+
 const std::map<std::string, Clip>& SoundBank::clips() const {
-    while (!making_.empty()) find(making_.begin()->first);
+    if (shop_)
+        for (const std::string& name : shop_->order) find(name);
     return clips_;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game's own sound synthesiser: short retro effects and two music loops,
-// made at start-up from the parameters in assets/sounds.json (in the background,
-// so that the first frame never waits for them). Output is mono
+// made from the parameters in assets/sounds.json on a thread of their own once the
+// first frame is on the screen, so that neither the first frame nor any other waits
+// for them. Output is mono
 // float samples in [-1, 1] at the bank's sample rate; the same data always makes
 // the same samples.
 //
@@ -25,8 +26,8 @@
 // s (snare), h (closed hat), o (open hat) together, or ".". A voice shorter than the
 // loop repeats; its length must divide the loop's.
 #include <cstddef>
-#include <future>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,30 +46,36 @@ struct Clip {
 
 class SoundBank {
 public:
-    // Reads and checks every clip, and starts making them in the background. `source`
-    // names the data in messages. Throws SoundDataError.
+    // Reads and checks every clip; none is made yet. `source` names the data in
+    // messages. Throws SoundDataError.
     static SoundBank parse(const std::string& text, const std::string& source);
     static SoundBank load(const std::string& path);
+    SoundBank();
+    ~SoundBank();  // stops the making after the clip in hand
+    SoundBank(SoundBank&&) noexcept;
+    SoundBank& operator=(SoundBank&&) noexcept;
 
     int sampleRate() const { return rate_; }
-    // A clip by name, waiting for it if it is still being made; null for an unknown name.
+    // Makes the clips on a thread of their own, the loops first: they take longest
+    // and nothing waits for them. Until it reaches a clip, the clip is made when first
+    // wanted. In a page, which has no threads, every clip is made when first wanted.
+    void startMaking();
+    // A clip by name, waiting for it while it is being made, or making it now; null for an unknown name.
     const Clip* find(const std::string& name) const;
-    // The same without waiting: null too while the clip is being made.
+    // The same without waiting or making: null too while the clip is not made yet
+    // (in a page it is made now).
     const Clip* findReady(const std::string& name) const;
-    // A music loop still being made: it takes a while, so its player should not wait for it.
+    // A music loop not made yet: it takes a while, so its player should not wait for it.
     bool makingLoop(const std::string& name) const;
-    // Every clip (waits for them all).
+    // Every clip (made or waited for, each of them).
     const std::map<std::string, Clip>& clips() const;
 
 private:
+    struct Workshop;  // the clips to make, shared with the thread that makes them
     int rate_ = 44100;
-    // Only the thread that reads the bank moves a finished clip from one to the other.
+    // Only the thread that reads the bank moves a made clip from the workshop to here.
     mutable std::map<std::string, Clip> clips_;
-    struct Making {
-        std::shared_future<Clip> clip;
-        bool music;
-    };
-    mutable std::map<std::string, Making> making_;
+    std::unique_ptr<Workshop> shop_;
 };
 
 // Playback at `pitch` times the speed: the result is 1 / pitch as long and sounds
