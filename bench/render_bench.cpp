@@ -121,7 +121,7 @@ Busy::Busy() {
                                 {0.42f, 0.35f, 0.19f, 1}, {0.25f, 0.48f, 0.31f, 1}};
     for (int i = 0; i < 300; ++i) {
         const hg::Vec2 at{-3.3f + 0.37f * static_cast<float>(i % 18), -3.0f + 0.55f * static_cast<float>(i / 18)};
-        hg::GameObject& z = sprite(scene, i % 50 == 0 ? "boss" : kinds[i % 7], colors[i % 5], {0.85f, 0.85f}, 3, at);
+        hg::GameObject& z = sprite(scene, i % 50 == 0 ? "boss_second" : kinds[i % 7], colors[i % 5], {0.85f, 0.85f}, 3, at);
         z.animator.emplace();
         z.animator->shows = {{"StartTakeDamage", {hg::Show::Attack}}, {"StartDeath", {hg::Show::Death}}};
         if (i % 5 == 0) z.setAnimTrigger("StartTakeDamage");
