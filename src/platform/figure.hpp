@@ -21,9 +21,10 @@ struct FigureTraits {
     bool growsIn = false;       // grows from small in its first moments, as if dropped
     bool fillsRect = false;     // as a UI picture it fills its whole rect, not a centred square
     const char* blast = nullptr;  // the figure drawn over it, twice its size, when it explodes
-    // Large and rarely changing (the home, the barrier): drawn once into a texture of its
-    // own and copied while its look stays the same. Its drawing reads no time, walk phase
-    // or age, and a shot only while it shows (kShotShows); a shaking look is drawn anew.
+    // Large and rarely changing (the home, the barrier), or a UI picture that stands still:
+    // drawn once into a texture of its own and copied while its look stays the same, and so
+    // is its shadow. Its drawing reads no time, walk phase or age, and a shot only while it
+    // shows (kShotShows); a shaking look is drawn anew.
     bool held = false;
     float reach = 0.0f;            // held: how far the drawing reaches beyond its box, in the box's smaller sides
     DrawFigure moving = nullptr;   // held: the part that moves with time, drawn over the kept drawing every frame

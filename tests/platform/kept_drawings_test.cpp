@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 
 #include "platform/offscreen.hpp"
 #include "platform/scene.hpp"
@@ -121,6 +122,112 @@ TEST_F(HeldFigure, TheCopyLooksAsTheDrawingDid) {
     EXPECT_EQ(draw->keptBakes(), 2u) << "once it holds still, it is drawn into its texture again";
     // Colours divided by alpha and multiplied again round a little at soft edges.
     EXPECT_LE(largestDifference(pixels(), drawnDirectly), 8);
+}
+
+// A still icon beside one whose hand turns with time, on a screen that may dim it.
+const char* const kPictures = R"({"objects": [
+  {"name": "Main Camera", "position": [0, 0, -10], "camera": {"orthographicSize": 5, "background": "#406080"}},
+  {"name": "Icon", "ui": {"anchor": [0.3, 0.3], "size": [240, 240], "image": true, "picture": "icon", "button": true},
+   "animator": {"shows": {"Dim": "tint"}, "tint": [0.5, 0.6, 1, 1]}},
+  {"name": "Dial", "ui": {"anchor": [0.7, 0.7], "size": [240, 240], "image": true, "picture": "dial"}}
+]})";
+
+void icon(Canvas& c, Color color, const Look&) {
+    c.roundRect({-0.14f, 0.0f}, {0.08f, 0.3f}, 0.04f, color);
+    c.circle({0.14f, 0.0f}, 0.2f, shade(color, 0.7f));
+}
+
+void dial(Canvas& c, Color color, const Look& l) {
+    c.circle({0, 0}, 0.4f, color);
+    c.capsule({0, 0}, {0.3f * std::cos(l.time * 3.0f), 0.3f * std::sin(l.time * 3.0f)}, 0.06f, {0.1f, 0.1f, 0.1f, 1});
+}
+
+class Pictures : public Offscreen {
+protected:
+    void SetUp() override {
+        Offscreen::SetUp();
+        if (IsSkipped()) return;
+        figures.add("icon", hg::sdl::icon, {.held = true});
+        figures.add("dial", hg::sdl::dial);
+        load(kPictures);
+    }
+    // The icon's rect on the quarter-size test screen, and the dial's.
+    std::vector<std::uint8_t> iconPart() { return part(24, 66); }
+    std::vector<std::uint8_t> dialPart() { return part(96, 194); }
+
+private:
+    std::vector<std::uint8_t> part(int x0, int y0) {
+        const std::vector<std::uint8_t> frame = pixels();
+        std::vector<std::uint8_t> out;
+        for (int y = y0; y < y0 + 60; ++y) {
+            const auto row = frame.begin() + (y * kW + x0) * 4;
+            out.insert(out.end(), row, row + 60 * 4);
+        }
+        return out;
+    }
+};
+
+TEST_F(Pictures, AStillPictureIsDrawnOnceWhileOneMovingWithTimeIsDrawnEveryFrame) {
+    frame();
+    EXPECT_EQ(draw->keptBakes(), 1u) << "the still icon goes into a texture, the dial does not";
+    const std::vector<std::uint8_t> icon = iconPart();
+    const std::vector<std::uint8_t> dial = dialPart();
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(draw->keptBakes(), 1u);
+    EXPECT_EQ(iconPart(), icon);
+    EXPECT_NE(dialPart(), dial) << "the dial's hand turned";
+}
+
+struct PictureChange {
+    const char* name;
+    void (*apply)(GameObject& icon);
+    friend void PrintTo(const PictureChange& c, std::ostream* os) { *os << c.name; }
+};
+
+class PictureLooks : public Pictures, public ::testing::WithParamInterface<PictureChange> {};
+
+TEST_P(PictureLooks, AChangeShowsAtOnceAndItsCopyLooksAsItsDrawingDid) {
+    GameObject& target = *engine->scene().find("Icon");
+    frame();
+    const std::vector<std::uint8_t> before = iconPart();
+    GetParam().apply(target);
+    frame();
+    const std::vector<std::uint8_t> drawnDirectly = iconPart();
+    EXPECT_NE(drawnDirectly, before) << "the change shows in the frame it is made";
+    EXPECT_EQ(draw->keptBakes(), 1u) << "a look seen for one frame is drawn directly";
+    frame();
+    EXPECT_EQ(draw->keptBakes(), 2u) << "once it holds still it is drawn into its texture";
+    EXPECT_LE(largestDifference(iconPart(), drawnDirectly), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PictureLooks,
+    ::testing::Values(PictureChange{"colour", [](GameObject& o) { o.ui->color = {1.0f, 0.5f, 0.2f, 1.0f}; }},
+                      PictureChange{"disabled", [](GameObject& o) { o.ui->interactable = false; }},
+                      PictureChange{"tinted", [](GameObject& o) { o.setAnimBool("Dim", true); }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A post standing on the ground, and a crate on a lower layer standing on the post's shadow.
+const char* const kShadowed = R"({"objects": [
+  {"name": "Main Camera", "position": [0, 0, -10], "camera": {"orthographicSize": 5, "background": "#406080"}},
+  {"name": "Post", "position": [0, 0, 0], "sprite": {"shape": "post", "color": "#c0a060", "size": [2, 2], "layer": 2}},
+  {"name": "Crate", "position": [-0.3, -0.9, 0], "sprite": {"shape": "box", "color": "#e0e0e0", "size": [0.3, 0.3], "layer": 1}}
+]})";
+
+TEST_F(Offscreen, AHeldFiguresShadowIsKeptAndStillFallsUnderEveryFigure) {
+    figures.add("post", [](Canvas& c, Color color, const Look&) { c.rect({0, 0.1f}, {0.15f, 0.4f}, color); }, {.shadow = true, .held = true});
+    load(kShadowed);
+    frame();
+    EXPECT_EQ(draw->keptBakes(), 2u) << "the post and its shadow, each in a texture";
+    const std::vector<std::uint8_t> first = pixels();
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(draw->keptBakes(), 2u);
+    EXPECT_EQ(pixels(), first);
+    // The crate's centre, on the shadow: the crate's own colour, not darkened by the shadow.
+    const std::size_t at = (static_cast<std::size_t>(kH / 2 + 29) * kW + kW / 2 - 10) * 4;
+    EXPECT_EQ(first[at], 0xe0);
+    const std::size_t ground = (static_cast<std::size_t>(kH / 2 + 29) * kW + kW / 2 + 10) * 4;
+    EXPECT_LT(first[ground + 2], 0x80) << "the shadow darkens the ground beside it";
 }
 
 }  // namespace

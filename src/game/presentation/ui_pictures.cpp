@@ -95,23 +95,26 @@ void arrowIcon(Canvas& c, Color color, const Look&) {
 }  // namespace
 
 void addUiPictures(Figures& f) {
+    // The icons read no time: each is drawn once into a texture and copied. The plain
+    // shapes are sprites too, in crowds, and the clock's hand turns.
+    constexpr FigureTraits kStill{.held = true};
     f.add("rect", rectShape, {.fillsRect = true});
     f.add("circle", circleShape);
     f.add("roundrect", roundRectShape, {.fillsRect = true});
-    f.add("sound_on", soundOn);
-    f.add("sound_off", soundOff);
-    f.add("pause", pauseIcon);
-    f.add("play", playIcon);
-    f.add("close", closeIcon);
-    f.add("restart", restartIcon);
+    f.add("sound_on", soundOn, kStill);
+    f.add("sound_off", soundOff, kStill);
+    f.add("pause", pauseIcon, kStill);
+    f.add("play", playIcon, kStill);
+    f.add("close", closeIcon, kStill);
+    f.add("restart", restartIcon, kStill);
     f.add("clock", clockIcon);
-    f.add("heart", heart);
-    f.add("star", starIcon);
-    f.add("lock", lockIcon);
-    f.add("shop", shopIcon);
-    f.add("video", videoIcon);
-    f.add("check", checkIcon);
-    f.add("arrow", arrowIcon);
+    f.add("heart", heart, kStill);
+    f.add("star", starIcon, kStill);
+    f.add("lock", lockIcon, kStill);
+    f.add("shop", shopIcon, kStill);
+    f.add("video", videoIcon, kStill);
+    f.add("check", checkIcon, kStill);
+    f.add("arrow", arrowIcon, kStill);
 }
 
 }  // namespace hg::game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "platform/engine.hpp"
@@ -27,6 +28,24 @@ float hash2(int x, int y, int k) {
     return v - std::floor(v);
 }
 
+// The pixels that the part [lo, hi] of a box's local space covers, and the soft fringe beyond.
+SDL_Rect coverOf(const Affine& box, Vec2 lo, Vec2 hi) {
+    float x0 = box.o.x, x1 = box.o.x, y0 = box.o.y, y1 = box.o.y;
+    for (const Vec2 k : {lo, Vec2{hi.x, lo.y}, hi, Vec2{lo.x, hi.y}}) {
+        const Vec2 p = box.apply(k);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    constexpr int kFringe = 2;
+    const int ax = static_cast<int>(std::floor(x0)) - kFringe;
+    const int ay = static_cast<int>(std::floor(y0)) - kFringe;
+    return {ax, ay, static_cast<int>(std::ceil(x1)) + kFringe - ax, static_cast<int>(std::ceil(y1)) + kFringe - ay};
+}
+
+Vec2 belowWhole(Vec2 p) { return {p.x - std::floor(p.x), p.y - std::floor(p.y)}; }
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, const Figures& figures, const std::string& fontPath, std::string& error)
@@ -50,9 +69,17 @@ Renderer::~Renderer() {
     if (ground_) SDL_DestroyTexture(ground_);
     for (auto& [handle, kept] : panels_)
         if (kept.texture) SDL_DestroyTexture(kept.texture);
-    for (auto& [handle, kept] : held_)
+    for (auto* held : {&held_, &pictures_})
+        for (auto& [handle, kept] : *held)
+            if (kept.texture) SDL_DestroyTexture(kept.texture);
+    for (auto& [handle, kept] : shadows_)
         if (kept.texture) SDL_DestroyTexture(kept.texture);
-    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : texts_) {
+        if (t.texture) SDL_DestroyTexture(t.texture);
+        SDL_FreeSurface(t.glyphs);
+    }
+    for (auto& [key, t] : inked_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [px, f] : fonts_) TTF_CloseFont(f);
     if (TTF_WasInit()) TTF_Quit();
 }
@@ -96,10 +123,18 @@ void Renderer::draw(const Engine& engine) {
     std::erase_if(memory_, [&](const auto& m) { return m.second.frame != frame_; });
     dropUndrawn(panels_);
     dropUndrawn(held_);
+    dropUndrawn(pictures_);
+    dropUndrawn(shadows_);
     // Texts not drawn for a few seconds (old score values) give their textures back.
     std::erase_if(texts_, [&](auto& t) {
         if (t.second.used + 300 > frame_) return false;
-        SDL_DestroyTexture(t.second.texture);
+        if (t.second.texture) SDL_DestroyTexture(t.second.texture);
+        SDL_FreeSurface(t.second.glyphs);
+        return true;
+    });
+    std::erase_if(inked_, [&](auto& t) {
+        if (t.second.used + 300 > frame_) return false;
+        if (t.second.texture) SDL_DestroyTexture(t.second.texture);
         return true;
     });
 }
@@ -263,7 +298,10 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
         canvas_.setTransform(view.then(Affine::translate({pos.x, pos.y})).then(Affine::scale(pl.size)));
         canvas_.resetEffects();
         canvas_.setAlpha(o.sprite->color.a * pl.pose.alpha);
-        drawShadow(canvas_, pl.pose.offset.y > 0.0f);
+        if (traits.held)
+            drawShadowOf(o, canvas_.transform(), o.sprite->color.a * pl.pose.alpha, pl.pose.offset.y > 0.0f);
+        else
+            drawShadow(canvas_, pl.pose.offset.y > 0.0f);
     }
     for (const Placed& pl : placed) {
         const GameObject& o = *pl.object;
@@ -317,7 +355,8 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
         canvas_.setTint(pl.pose.tint);
         const Color body = withAlpha(s.color, 1.0f);
         if (pl.figure && pl.figure->traits.held && pl.look.burst < 0.0f)
-            drawHeld(o, *pl.figure, body, canvas_.transform(), pl.look, s.color.a * pl.pose.alpha, pl.pose.flash, pl.pose.grey);
+            drawHeld(held_[o.handle()], *pl.figure, body, canvas_.transform(), pl.look, s.color.a * pl.pose.alpha, pl.pose.flash,
+                     pl.pose.grey, pl.pose.tint);
         else if (pl.figure)
             pl.figure->draw(canvas_, body, pl.look);
         else
@@ -400,8 +439,13 @@ void Renderer::drawUi(const Engine& engine, Vec2 shake) {
             const float side = std::min(w, h);
             const Vec2 box = stretch ? Vec2{w, h} : Vec2{side, side};
             l.aspect = box.x / std::max(1.0f, box.y);
-            canvas_.setTransform({{box.x, 0}, {0, -box.y}, {x + w * 0.5f, y + h * 0.5f}});
-            picture->draw(canvas_, tint, l);
+            const Affine place{{box.x, 0}, {0, -box.y}, {x + w * 0.5f, y + h * 0.5f}};
+            canvas_.setTransform(place);
+            if (picture->traits.held)
+                drawHeld(pictures_[o->handle()], *picture, tint, place, l, disabled ? p.alpha * 0.6f : p.alpha, p.flash,
+                         disabled ? 0.85f : 0.0f, p.tint);
+            else
+                picture->draw(canvas_, tint, l);
         } else if (ui.color.a > 0.0f) {
             Color c = pressed ? shade(ui.color, 0.8f) : ui.color;
             float fx = x, fy = y, fw = w, fh = h;
@@ -454,32 +498,19 @@ void Renderer::tracePanel(const PanelLook& look, Vec2 shift) {
     canvas_.setTransform({});
 }
 
-void Renderer::drawHeld(const GameObject& object, const Figure& figure, Color color, Affine box, const Look& look, float alpha,
-                        float flash, float grey) {
+void Renderer::drawHeld(Kept<HeldLook>& kept, const Figure& figure, Color color, Affine box, const Look& look, float alpha,
+                        float flash, float grey, Color tint) {
     Look still = look;
     if (still.shake <= 0.0f) still.time = 0.0f;
     still.walk = 0.0f;
     still.age = 0.0f;
     if (still.shot >= kShotShows) still.shot = -1.0f;
-    const Vec2 whole{std::floor(box.o.x), std::floor(box.o.y)};
-    const HeldLook key{&figure, color, box.a, box.b, box.o - whole, still, alpha, flash, grey};
-    // The box reaching as far as the drawing does, and the soft fringe beyond.
+    const HeldLook key{&figure, color, box.a, box.b, belowWhole(box.o), still, alpha, flash, grey, tint};
+    // The box reaching as far as the drawing does.
     const float reachPx = figure.traits.reach * std::min(box.a.length(), box.b.length());
     const float ex = 0.5f + reachPx / std::max(1.0f, box.a.length());
     const float ey = 0.5f + reachPx / std::max(1.0f, box.b.length());
-    float x0 = box.o.x, x1 = box.o.x, y0 = box.o.y, y1 = box.o.y;
-    for (const Vec2 k : {Vec2{-ex, -ey}, Vec2{ex, -ey}, Vec2{ex, ey}, Vec2{-ex, ey}}) {
-        const Vec2 p = box.apply(k);
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    constexpr int kFringe = 2;
-    const int ax = static_cast<int>(std::floor(x0)) - kFringe;
-    const int ay = static_cast<int>(std::floor(y0)) - kFringe;
-    const SDL_Rect at{ax, ay, static_cast<int>(std::ceil(x1)) + kFringe - ax, static_cast<int>(std::ceil(y1)) + kFringe - ay};
-    drawKept(held_[object.handle()], key, at, [&](Vec2 shift) {
+    drawKept(kept, key, coverOf(box, {-ex, -ey}, {ex, ey}), [&](Vec2 shift) {
         canvas_.setTransform({box.a, box.b, box.o - shift});
         figure.draw(canvas_, color, still);
     });
@@ -487,6 +518,15 @@ void Renderer::drawHeld(const GameObject& object, const Figure& figure, Color co
         canvas_.setTransform(box);
         figure.traits.moving(canvas_, color, look);
     }
+}
+
+void Renderer::drawShadowOf(const GameObject& object, const Affine& box, float alpha, bool lifted) {
+    const ShadowLook key{box.a, box.b, belowWhole(box.o), alpha, lifted};
+    // The shadow lies across the foot of the box.
+    drawKept(shadows_[object.handle()], key, coverOf(box, {-0.5f, -0.6f}, {0.5f, -0.3f}), [&](Vec2 shift) {
+        canvas_.setTransform({box.a, box.b, box.o - shift});
+        drawShadow(canvas_, lifted);
+    });
 }
 
 template <class Key, class Trace>
@@ -570,7 +610,7 @@ TTF_Font* Renderer::font(int px) {
     return f;
 }
 
-const Renderer::Text* Renderer::textTexture(const std::string& text, int px, int wrap) {
+Renderer::Text* Renderer::textTexture(const std::string& text, int px, int wrap) {
     const std::string key = std::to_string(px) + '/' + std::to_string(wrap) + '/' + text;
     if (const auto it = texts_.find(key); it != texts_.end()) {
         it->second.used = frame_;
@@ -579,17 +619,45 @@ const Renderer::Text* Renderer::textTexture(const std::string& text, int px, int
     TTF_Font* f = font(px);
     if (!f) return nullptr;
     // Rendered white once; the colour is applied when drawn.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap));
-    if (!surface) return nullptr;
-    Text t;
-    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    t.w = surface->w;
-    t.h = surface->h;
-    t.used = frame_;
-    SDL_FreeSurface(surface);
-    if (!t.texture) return nullptr;
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    return &texts_.emplace(key, t).first->second;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap));
+    if (!rendered) return nullptr;
+    SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!glyphs) return nullptr;
+    return &texts_.emplace(key, Text{glyphs, nullptr, glyphs->w, glyphs->h, frame_, frame_}).first->second;
+}
+
+// The glyphs in `color` over their shadow, `dx`, `dy` pixels down and right in black of
+// `shadowAlpha`: blended once, as the two drawn one over the other would be.
+SDL_Texture* Renderer::ink(const Text& text, SDL_Color color, Uint8 shadowAlpha, int dx, int dy) {
+    const int w = text.w + dx;
+    const int h = text.h + dy;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const SDL_Surface& in = *text.glyphs;
+    const auto coverage = [&](int x, int y) -> unsigned {
+        if (x < 0 || y < 0 || x >= in.w || y >= in.h) return 0;
+        return static_cast<const Uint32*>(in.pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(in.pitch / 4) + static_cast<std::size_t>(x)] >> 24;
+    };
+    for (int y = 0; y < h; ++y) {
+        Uint32* row = static_cast<Uint32*>(out->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(out->pitch / 4);
+        for (int x = 0; x < w; ++x) {
+            // Alpha as the copies' alpha mods give it, then the glyph over its shadow.
+            const float glyph = static_cast<float>(coverage(x, y) * color.a / 255) / 255.0f;
+            const float under = static_cast<float>(coverage(x - dx, y - dy) * shadowAlpha / 255) / 255.0f;
+            const float a = glyph + under * (1.0f - glyph);
+            if (a <= 0.0f) {
+                row[x] = 0;
+                continue;
+            }
+            const auto channel = [&](Uint8 c) { return static_cast<Uint32>(std::lround(static_cast<float>(c) * glyph / a)); };
+            row[x] = (static_cast<Uint32>(std::lround(a * 255.0f)) << 24) | (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, out);
+    SDL_FreeSurface(out);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
 }
 
 void Renderer::drawText(const std::string& text, float sizePx, float x, float y, float w, float h, Color color) {
@@ -599,10 +667,12 @@ void Renderer::drawText(const std::string& text, float sizePx, float x, float y,
     const bool spaces = text.find(' ') != std::string::npos;
     int px = static_cast<int>(std::lround(sizePx));
     const int minPx = std::max(6, px * 2 / 5);
-    const Text* t = nullptr;
+    Text* t = nullptr;
+    int wrap = 0;
     for (;;) {
-        t = textTexture(text, px, 0);
-        if (t && static_cast<float>(t->w) > w && spaces) t = textTexture(text, px, static_cast<int>(w));
+        wrap = 0;
+        t = textTexture(text, px, wrap);
+        if (t && static_cast<float>(t->w) > w && spaces) t = textTexture(text, px, wrap = static_cast<int>(w));
         if (!t || px <= minPx || (static_cast<float>(t->w) <= w * 1.02f && static_cast<float>(t->h) <= h * 1.1f)) break;
         px = std::max(minPx, px * 9 / 10);
     }
@@ -613,12 +683,36 @@ void Renderer::drawText(const std::string& text, float sizePx, float x, float y,
     SDL_FRect under = dst;
     under.x += shadow;
     under.y += shadow;
+    const SDL_Color tint{static_cast<Uint8>(clamp01(color.r) * 255.0f), static_cast<Uint8>(clamp01(color.g) * 255.0f),
+                         static_cast<Uint8>(clamp01(color.b) * 255.0f), static_cast<Uint8>(clamp01(color.a) * 255.0f)};
+    const auto shadowAlpha = static_cast<Uint8>(clamp01(color.a) * 110.0f);
+    // The shadow's offset in whole pixels, as the software renderer places the two copies.
+    const int dx = static_cast<int>(under.x) - static_cast<int>(dst.x);
+    const int dy = static_cast<int>(under.y) - static_cast<int>(dst.y);
+    char inkKey[48];
+    std::snprintf(inkKey, sizeof inkKey, "%d/%d/%02x%02x%02x%02x%02x/%d/%d/", px, wrap, tint.r, tint.g, tint.b, tint.a, shadowAlpha, dx, dy);
+    const auto [it, fresh] = inked_.try_emplace(inkKey + text);
+    Inked& inked = it->second;
+    const bool steady = fresh ? t->made == frame_ : inked.used + 1 >= frame_;
+    inked.used = frame_;
+    if (!inked.texture && steady) inked.texture = ink(*t, tint, shadowAlpha, dx, dy);
+    if (inked.texture) {
+        // At the whole pixel the software renderer puts it, on every renderer: a text centred on
+        // a half pixel would otherwise land on either side as a GPU rounds.
+        const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), t->w + dx, t->h + dy};
+        SDL_RenderCopy(renderer_, inked.texture, nullptr, &at);
+        return;
+    }
+    if (!t->texture) {
+        t->texture = SDL_CreateTextureFromSurface(renderer_, t->glyphs);
+        if (!t->texture) return;
+        SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
+    }
     SDL_SetTextureColorMod(t->texture, 0, 0, 0);
-    SDL_SetTextureAlphaMod(t->texture, static_cast<Uint8>(clamp01(color.a) * 110.0f));
+    SDL_SetTextureAlphaMod(t->texture, shadowAlpha);
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &under);
-    SDL_SetTextureColorMod(t->texture, static_cast<Uint8>(clamp01(color.r) * 255.0f), static_cast<Uint8>(clamp01(color.g) * 255.0f),
-                           static_cast<Uint8>(clamp01(color.b) * 255.0f));
-    SDL_SetTextureAlphaMod(t->texture, static_cast<Uint8>(clamp01(color.a) * 255.0f));
+    SDL_SetTextureColorMod(t->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t->texture, tint.a);
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
 }
 

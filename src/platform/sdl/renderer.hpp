@@ -66,10 +66,21 @@ private:
         double firstSeen = 0.0;  // on the clock it is drawn by
         std::uint64_t frame = 0;
     };
+    // A text's glyphs, rendered white once.
     struct Text {
-        SDL_Texture* texture = nullptr;
+        SDL_Surface* glyphs = nullptr;
+        SDL_Texture* texture = nullptr;  // the glyphs to be coloured as they are copied, made when first needed
         int w = 0;
         int h = 0;
+        std::uint64_t made = 0;
+        std::uint64_t used = 0;
+    };
+    // A text in one colour with its shadow, in one texture: one copy, and one SDL copies on its
+    // fast path, where colouring white glyphs leaves it. Made for a text drawn in the same colour
+    // two frames running, or in its first frame; a colour changing every frame (a fade) is drawn
+    // from the white glyphs.
+    struct Inked {
+        SDL_Texture* texture = nullptr;
         std::uint64_t used = 0;
     };
     struct Ground {
@@ -99,7 +110,16 @@ private:
         Vec2 fraction;   // of the box's centre, below a whole pixel
         Look look;       // with what the drawing does not read set aside
         float alpha, flash, grey;
+        Color tint;
         friend bool operator==(const HeldLook&, const HeldLook&) = default;
+    };
+    // What the shadow under a held figure looks like: it goes under every figure, so it is kept apart.
+    struct ShadowLook {
+        Vec2 a, b;
+        Vec2 fraction;
+        float alpha;
+        bool lifted;
+        friend bool operator==(const ShadowLook&, const ShadowLook&) = default;
     };
     // A UI panel or a held figure, drawn once into a texture of its own and copied while
     // it looks the same: a large soft-edged shape costs the software renderer many times
@@ -130,8 +150,10 @@ private:
     void flush();  // the canvas's triangles
     void flushAtlas();
     void tracePanel(const PanelLook& look, Vec2 shift);
-    void drawHeld(const GameObject& object, const Figure& figure, Color color, Affine box, const Look& look, float alpha,
-                  float flash, float grey);
+    // Draws `figure` in `box` as the canvas's effects are set; they are given again for the key.
+    void drawHeld(Kept<HeldLook>& kept, const Figure& figure, Color color, Affine box, const Look& look, float alpha, float flash,
+                  float grey, Color tint);
+    void drawShadowOf(const GameObject& object, const Affine& box, float alpha, bool lifted);
     // Draws what `trace` puts on the canvas (moved by minus its argument), from the texture kept for it when it can.
     template <class Key, class Trace>
     void drawKept(Kept<Key>& kept, const Key& key, const SDL_Rect& at, Trace trace);
@@ -142,7 +164,8 @@ private:
     void drawText(const std::string& text, float sizePx, float x, float y, float w, float h, Color color);
     Memory& memoryOf(const GameObject& object, double now);
     TTF_Font* font(int px);
-    const Text* textTexture(const std::string& text, int px, int wrap);
+    Text* textTexture(const std::string& text, int px, int wrap);
+    SDL_Texture* ink(const Text& text, SDL_Color color, Uint8 shadowAlpha, int dx, int dy);
 
     SDL_Renderer* renderer_;
     const Figures& figures_;
@@ -154,9 +177,12 @@ private:
     Ground groundKey_;
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Text> texts_;
+    std::unordered_map<std::string, Inked> inked_;
     std::unordered_map<Handle, Memory> memory_;
     std::unordered_map<Handle, Kept<PanelLook>> panels_;
     std::unordered_map<Handle, Kept<HeldLook>> held_;
+    std::unordered_map<Handle, Kept<HeldLook>> pictures_;  // UI pictures that are held
+    std::unordered_map<Handle, Kept<ShadowLook>> shadows_;
     std::size_t keptBakes_ = 0;
     bool keepingFailed_ = false;  // the renderer cannot draw into textures
     std::vector<Drawable> drawables_;
