@@ -160,5 +160,24 @@ TEST_P(ScreenButtons, NeverOverlapOnTheirScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Scene1, ScreenButtons, ::testing::Values("PauseScreen", "WastedScreen"));
 
+// The game-over screen darkens the run's weapon column but lets it show: the seal
+// of a new best stands clear of it, not half over a faint button.
+TEST(GameOverSeal, StandsClearOfTheWeaponColumn) {
+    TestGame game;
+    game.loadScene(1);
+    game.frames(2);
+    for (Handle h : game.scene().objects())
+        if (GameObject* o = game.scene().get(h); o && o->name() == "WastedScreen") o->setActive(true);
+    game.call("GameManagerWasted", "SpawnSeal", "SealEvent");
+    float sx, sy, sw, sh;
+    game.engine().uiRect(game.object("Seal"), sx, sy, sw, sh);
+    for (const char* button :
+         {"ButtonBuyBarrier", "ButtonBuyMissile", "ButtonBuyPoison", "ButtonBuyCliner", "ButtonBuyLastChance"}) {
+        float x, y, w, h;
+        game.engine().uiRect(game.object(button), x, y, w, h);
+        EXPECT_TRUE(sx + sw <= x || x + w <= sx || sy + sh <= y || y + h <= sy) << "the seal lies over " << button;
+    }
+}
+
 }  // namespace
 }  // namespace hg::test
