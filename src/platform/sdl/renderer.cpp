@@ -57,8 +57,8 @@ Renderer::Renderer(SDL_Renderer* renderer, const Figures& figures, const std::st
         error = std::string("no text: ") + TTF_GetError();
         return;
     }
-    if (TTF_Font* probe = TTF_OpenFont(fontPath_.c_str(), 24)) {
-        fonts_[24] = probe;
+    // The probe is the first size kept: opened as every other size is, lines centred.
+    if (font(24)) {
         fontOk_ = true;
     } else {
         error = "no text: the font " + fontPath_ + " cannot be opened (" + TTF_GetError() + ")";
