@@ -23,10 +23,7 @@ std::filesystem::path defaultStorePath() {
 
 }  // namespace
 
-Game::Game() {
-    game::registerFigures(figures);
-    game::registerGame(registry);
-}
+Game::Game() { game::registerFigures(figures); }
 
 std::unique_ptr<Game> startGame(const Options& options, std::string& error) {
     WindowOptions window;
@@ -38,15 +35,22 @@ std::unique_ptr<Game> startGame(const Options& options, std::string& error) {
         window.screenshotPath = options.screenshot->string();
         window.screenshotAfter = options.after;
     }
-    // SQLite opens the store while SDL makes the window and its renderer, which take
-    // longer: the first frame's reads and writes (the start screen writes) find it open.
+    // SQLite opens the store, and the game's classes are registered, while SDL makes
+    // the window and its renderer, which take longer: the first frame's reads and
+    // writes (the start screen writes) find the store open.
     const std::filesystem::path path = options.store ? *options.store : defaultStorePath();
     std::future<std::unique_ptr<SqliteStore>> store =
         std::async(kBackground, [path] { return std::make_unique<SqliteStore>(path); });
+    std::future<Registry> registry = std::async(kBackground, [] {
+        Registry classes;
+        game::registerGame(classes);
+        return classes;
+    });
     auto g = std::make_unique<Game>();
     g->backend = SdlBackend::open(window, g->figures, error);
     if (!g->backend) return nullptr;
     g->store = store.get();
+    g->registry = registry.get();
     const EngineSetup setup{
         .registry = &g->registry,
         .store = g->store.get(),

@@ -17,7 +17,7 @@ namespace hg::app {
 struct Game {
     Game();
     Figures figures;
-    Registry registry;
+    Registry registry;  // filled by startGame
     std::unique_ptr<SdlBackend> backend;  // destroyed after the engine and the store it serves
     std::unique_ptr<SqliteStore> store;
     HouseAds ads;
