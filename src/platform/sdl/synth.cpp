@@ -171,8 +171,8 @@ std::uint32_t seedOf(const std::string& name) {
     return h;
 }
 
-// Checks an effect's data; with `render`, also makes its samples (without, they stay silent).
-Clip makeEffect(const Reader& r, const std::string& name, int rate, bool render) {
+// Checks an effect's data and gives its length in samples; with `out`, also makes them.
+std::size_t makeEffect(const Reader& r, const std::string& name, int rate, Clip* out) {
     r.object({"wave", "duty", "attack", "sustain", "decay", "frequency", "slide", "minFrequency", "vibrato", "arpeggio",
               "lowpass", "volume"});
     const Wave wave = waveOf(r);
@@ -200,10 +200,10 @@ Clip makeEffect(const Reader& r, const std::string& name, int rate, bool render)
     const double length = attack + sustain + decay;
     if (length <= 0.0) r.fail("the clip has no length (attack + sustain + decay is 0)");
 
-    Clip clip;
     const auto n = static_cast<std::size_t>(std::lround(length * rate));
+    if (!out) return n;
+    Clip& clip = *out;
     clip.samples.resize(n);
-    if (!render) return clip;
     Oscillator osc(wave, duty, seedOf(name));
     const double alpha = lowpass > 0.0 ? 1.0 - std::exp(-kTau * lowpass / rate) : 1.0;
     double filtered = 0.0;
@@ -222,7 +222,7 @@ Clip makeEffect(const Reader& r, const std::string& name, int rate, bool render)
         filtered += alpha * (osc.step(f, rate) - filtered);
         clip.samples[i] = static_cast<float>(filtered * env * volume);
     }
-    return clip;
+    return n;
 }
 
 int midiOf(const std::string& token, const Reader& where) {
@@ -315,8 +315,8 @@ std::vector<float> note(const NoteShape& s, double frequency, double held, int r
     return out;
 }
 
-// Checks a loop's data; with `render`, also makes its samples (the slow part; without, they stay silent).
-Clip makeMusic(const Reader& r, const std::string& name, int rate, bool render) {
+// Checks a loop's data and gives its length in samples; with `out`, also makes them (the slow part).
+std::size_t makeMusic(const Reader& r, const std::string& name, int rate, Clip* out) {
     r.object({"bpm", "stepsPerBeat", "volume", "voices"});
     const double bpm = r.child("bpm").number(20.0, 400.0);
     const double stepsPerBeat = r.number("stepsPerBeat", 4.0, 1.0, 16.0);
@@ -344,9 +344,11 @@ Clip makeMusic(const Reader& r, const std::string& name, int rate, bool render) 
     if (static_cast<double>(loopSteps) * stepTime > kMaxLoopSeconds)
         r.fail("the loop lasts over " + std::to_string(static_cast<int>(kMaxLoopSeconds)) + " s");
 
-    Clip clip;
+    const auto total = static_cast<std::size_t>(std::lround(static_cast<double>(loopSteps) * stepTime * rate));
+    Clip unmade;
+    Clip& clip = out ? *out : unmade;
     clip.music = true;
-    clip.samples.assign(static_cast<std::size_t>(std::lround(static_cast<double>(loopSteps) * stepTime * rate)), 0.0f);
+    if (out) clip.samples.assign(total, 0.0f);
     const auto sampleAt = [&](std::size_t step) { return static_cast<std::size_t>(std::lround(static_cast<double>(step) * stepTime * rate)); };
     for (std::size_t v = 0; v < parsed.size(); ++v) {
         const Voice& voice = parsed[v];
@@ -364,7 +366,7 @@ Clip makeMusic(const Reader& r, const std::string& name, int rate, bool render) 
                 for (const char c : token) {
                     if (c != 'k' && c != 's' && c != 'h' && c != 'o')
                         voice.where.child("drums").fail("bad drum " + quotedName(token) + " (k, s, h, o together, or .)");
-                    if (render) mixInto(clip.samples, sampleAt(step), drum(c, rate, noise), gain);
+                    if (out) mixInto(clip.samples, sampleAt(step), drum(c, rate, noise), gain);
                 }
             }
             continue;
@@ -375,7 +377,7 @@ Clip makeMusic(const Reader& r, const std::string& name, int rate, bool render) 
             const std::string& token = voice.steps[step % n];
             if (token == "." || token == "-") continue;
             const int midi = midiOf(token, notes);
-            if (!render) continue;
+            if (!out) continue;
             std::size_t held = 1;
             while (held < n && voice.steps[(step + held) % n] == "-") ++held;
             const double frequency = 440.0 * std::exp2((midi - 69) / 12.0);
@@ -383,7 +385,7 @@ Clip makeMusic(const Reader& r, const std::string& name, int rate, bool render) 
         }
     }
     for (float& x : clip.samples) x = std::clamp(static_cast<float>(x * volume), -1.0f, 1.0f);
-    return clip;
+    return total;
 }
 
 }  // namespace
@@ -431,7 +433,7 @@ struct SoundBank::Workshop {
         lock.unlock();
         Clip clip;
         try {
-            clip = (job.music ? makeMusic : makeEffect)(Reader(job.data, job.where, source), name, rate, true);
+            (job.music ? makeMusic : makeEffect)(Reader(job.data, job.where, source), name, rate, &clip);
         } catch (const std::exception&) {
             // The data was checked when read: only running out of memory gets here, and costs the clip.
         }
@@ -492,8 +494,8 @@ SoundBank SoundBank::parse(const std::string& text, const std::string& source) {
             const Reader r(value, list.path() + "." + shortName(name), source);
             if (shop.jobs.count(name)) r.fail("the name is used twice");
             if (shop.jobs.size() == kMaxClips) r.fail("one clip too many: the sounds hold at most " + std::to_string(kMaxClips));
-            // Every clip is checked now; making it is the slow part, and waits.
-            seconds += static_cast<double>((music ? makeMusic : makeEffect)(r, name, bank.rate_, false).samples.size()) / bank.rate_;
+            // Every clip is checked now, without making a sample: making it is the slow part, and waits.
+            seconds += static_cast<double>((music ? makeMusic : makeEffect)(r, name, bank.rate_, nullptr)) / bank.rate_;
             if (seconds > kMaxBankSeconds)
                 r.fail("the sounds last over " + std::to_string(static_cast<int>(kMaxBankSeconds)) + " s in all");
             shop.jobs[name] = {value, r.path(), music};
