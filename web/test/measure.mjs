@@ -7,6 +7,9 @@
 // kill threshold passed ($HOMEGUARD_MEASURE_KILLS, default 1000; 0 starts fresh), so
 // every kind of enemy comes. Prints one JSON object; the run's last screen is
 // measure-end.png in the shots folder.
+// `node measure.mjs floor` measures the floor instead, the same way: a bare page of the
+// same canvas that draws one full-screen texture a frame (floor/homeguard.html), what no
+// frame of the game can beat on this browser and machine.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -16,17 +19,18 @@ import { fileURLToPath } from 'node:url';
 import { look, press, serve, site, sweep, visit } from './page.mjs';
 
 const seconds = Number(process.env.HOMEGUARD_MEASURE_SECONDS || 20);
+const floor = process.argv[2] === 'floor';
+const here = path.dirname(fileURLToPath(import.meta.url));
 const sizes = {};
-for (const f of ['homeguard.wasm', 'homeguard.data', 'homeguard.js', 'homeguard.html']) {
+for (const f of floor ? [] : ['homeguard.wasm', 'homeguard.data', 'homeguard.js', 'homeguard.html']) {
   const body = fs.readFileSync(path.join(site, f));
   sizes[f] = { bytes: body.length, gzipped: zlib.gzipSync(body, { level: 9 }).length };
 }
 
-const { server, origin } = await serve();
+const { server, origin } = await serve(floor ? path.join(here, 'floor') : site);
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'homeguard-measure-'));
 const kills = Number(process.env.HOMEGUARD_MEASURE_KILLS ?? 1000);
-const native = process.env.HOMEGUARD_NATIVE
-  || path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../build/homeguard');
+const native = process.env.HOMEGUARD_NATIVE || path.resolve(here, '../../build/homeguard');
 
 // A progress file with `count` kills, as the native game writes it.
 function progressWithKills(count) {
@@ -41,16 +45,20 @@ function progressWithKills(count) {
 }
 
 // Runs in the page before its own scripts. Times every frame callback the page asks
-// for (the game's step); the measurement's own frame counter asks the browser directly.
+// for (the game's step) and when each came, so a frame the game skips (its loop held
+// while the progress is copied) shows as a long game frame; the measurement's own frame
+// counter asks the browser directly.
 // With `bytes`, puts them where the page's IndexedDB folder keeps the progress file, in
 // the layout the page's file system stores: the page's own load opens the database
 // after this and reads it after this write.
 function preparePage(bytes) {
   window.scriptMs = [];
+  window.gameFrames = [];
   const request = window.requestAnimationFrame.bind(window);
   window.untimedAnimationFrame = request;
   window.requestAnimationFrame = (callback) => request((now) => {
     const start = performance.now();
+    window.gameFrames.push(now);
     callback(now);
     window.scriptMs.push(performance.now() - start);
   });
@@ -68,14 +76,17 @@ function preparePage(bytes) {
   };
 }
 
-const v = await visit(profile, origin, { script: preparePage, arg: kills > 0 ? progressWithKills(kills) : null });
+const v = await visit(profile, origin, { script: preparePage, arg: kills > 0 && !floor ? progressWithKills(kills) : null });
 try {
   const mainLoop = await v.page.evaluate(() => performance.getEntriesByName('homeguard-main-loop')[0].startTime);
-  await press(v, 'measure-play');
-  await press(v, 'measure-start');
+  if (!floor) {
+    await press(v, 'measure-play');
+    await press(v, 'measure-start');
+  }
   await v.page.evaluate(() => {
     window.intervals = [];
     window.scriptMs = [];
+    window.gameFrames = [];
     let last = performance.now();
     const tick = (now) => {
       window.intervals.push(now - last);
@@ -86,13 +97,22 @@ try {
   });
   const end = Date.now() + seconds * 1000;
   await sweep(v, 'the measured run', async () => Date.now() > end);
-  await look(v.page, 'measure-end');
+  // Read before the screenshot, which holds the page's frames while it is taken.
   const intervals = (await v.page.evaluate(() => window.intervals.slice(1))).sort((a, b) => a - b);
-  const at = (q, list = intervals) => Math.round(list[Math.min(list.length - 1, Math.floor(q * list.length))] * 10) / 10;
   const script = (await v.page.evaluate(() => window.scriptMs)).sort((a, b) => a - b);
+  const game = (await v.page.evaluate(() => window.gameFrames.slice(1).map((t, i) => t - window.gameFrames[i])))
+    .sort((a, b) => a - b);
+  const canvas = await v.page.evaluate(() => `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`);
+  await look(v.page, floor ? 'measure-floor-end' : 'measure-end');
+  const at = (q, list = intervals) => Math.round(list[Math.min(list.length - 1, Math.floor(q * list.length))] * 10) / 10;
+  // Intervals come in whole frames of the browser's clock: over 17.7 ms is a frame missed.
+  const spread = (list) => ({
+    count: list.length, p50: at(0.5, list), p95: at(0.95, list), p99: at(0.99, list), max: at(1, list),
+    over16_7: list.filter((x) => x > 16.7 + 1).length,
+  });
   console.log(JSON.stringify({
-    sizes, mainLoopMs: Math.round(mainLoop),
-    frames: { count: intervals.length, p50: at(0.5), p95: at(0.95), p99: at(0.99), max: at(1), over16_7: intervals.filter((x) => x > 16.7 + 1).length },
+    page: floor ? 'floor' : 'game', canvas, sizes, mainLoopMs: Math.round(mainLoop),
+    frames: spread(intervals), gameFrames: spread(game),
     scriptMs: { p50: at(0.5, script), p95: at(0.95, script), max: at(1, script) },
   }, null, 1));
 } finally {

@@ -22,12 +22,13 @@ const types = {
   '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream',
 };
 
-// Serves the site folder on a free port of the loopback address; resolves to { server, origin }.
-export async function serve() {
-  if (!fs.existsSync(path.join(site, 'homeguard.html'))) throw new Error(`no web build in ${site} (run ./web.sh)`);
+// Serves a folder (the site folder unless told) on a free port of the loopback address;
+// resolves to { server, origin }.
+export async function serve(folder = site) {
+  if (!fs.existsSync(path.join(folder, 'homeguard.html'))) throw new Error(`no web build in ${folder} (run ./web.sh)`);
   const server = http.createServer((req, res) => {
-    const file = path.join(site, path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)));
-    if (!file.startsWith(site)) {
+    const file = path.join(folder, path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)));
+    if (!file.startsWith(folder)) {
       res.writeHead(403).end();
       return;
     }
