@@ -28,6 +28,7 @@ Module.preRun = (Module.preRun || []).concat(function () {
   try {
     FS.syncfs(true, function (err) {
       clearTimeout(timer);
+      if (!err) copiedFiles = progressFiles();
       answer(!err);
     });
   } catch (e) {
@@ -36,8 +37,27 @@ Module.preRun = (Module.preRun || []).concat(function () {
   }
 });
 
+// What a copy to IndexedDB would write: every file of the IndexedDB folder with its
+// size and time of change, the same times IndexedDB's file system tells changed files by.
+// `copiedFiles` is what IndexedDB holds, as of the last load or copy.
+var copiedFiles = null;
+function progressFiles() {
+  var files = [];
+  (function walk(dir) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name;
+      var stat = FS.stat(path);
+      if (FS.isDir(stat.mode)) walk(path);
+      else files.push(path + ' ' + stat.size + ' ' + stat.mtime.getTime());
+    });
+  })('/libsdl');
+  return files.join('\n');
+}
+
 // Copies the progress files to IndexedDB with the game's frames held, so the database
 // and its log are copied from one moment. A save asked for during a copy follows it.
+// Nothing changed since the last copy: no copy, and no frame held for it.
 (function () {
   var saving = false;
   var again = false;
@@ -47,9 +67,12 @@ Module.preRun = (Module.preRun || []).concat(function () {
       again = true;
       return;
     }
+    var files = progressFiles();
+    if (files === copiedFiles) return;
     saving = true;
     if (Module.pauseMainLoop) Module.pauseMainLoop();
-    FS.syncfs(false, function () {
+    FS.syncfs(false, function (err) {
+      copiedFiles = err ? null : files;
       saving = false;
       if (Module.resumeMainLoop) Module.resumeMainLoop();
       if (again) {

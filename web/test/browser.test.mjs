@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  differs, frames, look, press, serve, setHidden, storedFiles, storedProgress, sweep, until, visit,
+  copiesStarted, differs, frames, look, press, serve, setHidden, storedFiles, storedProgress, sweep, until, visit,
 } from './page.mjs';
 
 let server;
@@ -97,6 +97,10 @@ test('hiding the page pauses the run and copies its progress at once', async () 
       const kept = progressFiles(await storedFiles(v.page));
       return kept.log === '' && kept.db.includes(killKey);
     });
+    // The paused game writes nothing: once the copies made on hiding are through, the
+    // next one asked for finds nothing changed, and neither holds the game nor opens IndexedDB.
+    await frames(v.page, 30);
+    assert.equal(await copiesStarted(v.page), 0, 'a copy of unchanged files');
 
     await setHidden(v.page, false);
     await frames(v.page, 30);

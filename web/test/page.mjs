@@ -173,6 +173,25 @@ export async function storedProgress(page) {
   return Object.values(await storedFiles(page)).join('');
 }
 
+// Asks the page for a copy of its progress to IndexedDB, as it does every few seconds;
+// resolves to the IndexedDB transactions that the copy opened at once (none: no copy).
+export function copiesStarted(page) {
+  return page.evaluate(() => {
+    const open = IDBDatabase.prototype.transaction;
+    let opened = 0;
+    IDBDatabase.prototype.transaction = function (...args) {
+      opened += 1;
+      return open.apply(this, args);
+    };
+    try {
+      Module.saveFiles();
+    } finally {
+      IDBDatabase.prototype.transaction = open;
+    }
+    return opened;
+  });
+}
+
 // The browser hides the page (another app, the lock screen) or shows it again. A
 // headless browser never hides its pages itself, so the page is told as a browser tells it.
 export async function setHidden(page, hidden) {
