@@ -93,16 +93,29 @@ Module.postRun = (Module.postRun || []).concat(function () {
 // The game draws at most two canvas pixels per CSS pixel. A phone's 393-pixel-wide
 // page is then 786 pixels across, more than the 720 the game is laid out for, and a
 // frame fills under half the pixels of a 3x screen: a software GPU draws it twice as
-// fast (measured in headless Chromium), a weak phone GPU saves the same. SDL sizes
-// the canvas from this ratio, and the insets below use it too.
+// fast (measured in headless Chromium), a weak phone GPU saves the same. While frames
+// come late it draws fewer (canvas_scale.js); `?scale=N` in the page's address holds
+// the scale at N instead. SDL sizes the canvas from this ratio when the window is
+// resized, and the insets below use it too.
 (function () {
   var real = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
     Object.getOwnPropertyDescriptor(Object.getPrototypeOf(window), 'devicePixelRatio');
   if (!real || !real.get || !real.configurable) return;
+  var held = parseFloat(new URLSearchParams(location.search).get('scale'));
+  var scale = held > 0 ? null : new CanvasScale();
   Object.defineProperty(window, 'devicePixelRatio', {
     configurable: true,
-    get: function () { return Math.min(2, real.get.call(window)); },
+    get: function () { return Math.min(scale ? scale.scale() : held, real.get.call(window)); },
   });
+  if (!scale) return;
+  // Judged before each of the game's frames, so a frame held for a copy counts too.
+  var last = null;
+  Module.preMainLoop = function () {
+    var now = performance.now();
+    if (last !== null && scale.frame(now - last)) window.dispatchEvent(new Event('resize'));
+    last = now;
+  };
+  document.addEventListener('visibilitychange', function () { scale.restart(); });
 })();
 
 // The page's safe-area insets in canvas pixels: top, then bottom.

@@ -2,7 +2,8 @@
 // page loads and draws, a tap on PLAY and START starts a run, a held finger fires and
 // kills, and a second visit in the same browser profile shows the kills kept. Hiding
 // the page pauses the run and copies its progress at once; a browser whose IndexedDB
-// never answers still plays, says that progress is not kept, and writes nothing.
+// never answers still plays, says that progress is not kept, and writes nothing. Frames
+// that come late lower the canvas's scale, and the game plays on at it.
 // The site folder is $HOMEGUARD_WEB_SITE (default: build-web/site of this tree).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -10,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  copiesStarted, differs, frames, look, press, serve, setHidden, storedFiles, storedProgress, sweep, until, visit,
+  copiesStarted, differs, frames, look, phone, press, serve, setHidden, storedFiles, storedProgress, sweep, until, visit,
 } from './page.mjs';
 
 let server;
@@ -22,6 +23,9 @@ function freshProfile() {
   return dir;
 }
 const killKey = 'SaveCountKillsWholGame';
+// The pictures compared below are drawn at one canvas scale, held: the scale's own
+// changes with the frames are the last test's.
+const held = '?scale=2';
 
 before(async () => {
   ({ server, origin } = await serve());
@@ -34,7 +38,7 @@ after(() => {
 
 test('a run starts by touch, a held finger kills, and the kills are kept for the next visit', async (t) => {
   const profile = freshProfile();
-  const first = await visit(profile, origin);
+  const first = await visit(profile, origin, null, held);
   try {
     await t.test('the title screen is drawn', async () => {
       const title = await look(first.page, 'title');
@@ -61,9 +65,9 @@ test('a run starts by touch, a held finger kills, and the kills are kept for the
     await first.context.close();
   }
 
-  const second = await visit(profile, origin);
+  const second = await visit(profile, origin, null, '?scale=1.25');
   try {
-    await t.test('the next visit shows the kills on the bar', async () => {
+    await t.test('the next visit, drawn at the lowest scale, shows the kills on the bar', async () => {
       await press(second, 'play-again');
       const run = await press(second, 'start-again');
       assert.ok(run.red > 0, 'the kill bar is empty: progress was not kept');
@@ -81,7 +85,7 @@ function progressFiles(files) {
 }
 
 test('hiding the page pauses the run and copies its progress at once', async () => {
-  const v = await visit(freshProfile(), origin);
+  const v = await visit(freshProfile(), origin, null, held);
   try {
     await press(v, 'hide-play');
     await press(v, 'hide-start');
@@ -147,7 +151,7 @@ const silences = [
 
 for (const { name, delay } of silences) {
   test(`an IndexedDB that ${name}: the game plays, says progress is not kept, and writes nothing`, async () => {
-    const v = await visit(freshProfile(), origin, { script: holdFirstOpen, arg: delay });
+    const v = await visit(freshProfile(), origin, { script: holdFirstOpen, arg: delay }, held);
     try {
       await press(v, `silent-play-${delay}`);
       await press(v, `silent-start-${delay}`);
@@ -161,3 +165,30 @@ for (const { name, delay } of silences) {
     }
   });
 }
+
+// Every frame held 30 ms, as a device far too slow for the sharpest scale would: the
+// canvas steps down to its lowest scale, and the game is drawn and played by touch there.
+test('late frames lower the canvas scale, and the game plays on at the lower scale', async () => {
+  const v = await visit(freshProfile(), origin);
+  try {
+    await v.page.evaluate(() => {
+      const hold = () => {
+        const end = performance.now() + 30;
+        while (performance.now() < end);
+        requestAnimationFrame(hold);
+      };
+      requestAnimationFrame(hold);
+    });
+    const width = () => v.page.evaluate(() => document.getElementById('canvas').width);
+    await until('the canvas at its lowest scale', async () => (await width()) === Math.floor(phone.width * 1.25));
+    const title = await look(v.page, 'slow-title');
+    assert.ok(title.colours > 20, `a blank screen: ${title.colours} colours`);
+    await press(v, 'slow-play');
+    await press(v, 'slow-start');
+    await sweep(v, 'kills on the bar', async () => (await look(v.page, 'slow-fired')).red > 0);
+    assert.equal(await width(), Math.floor(phone.width * 1.25), 'the scale rose while every frame came late');
+    assert.deepEqual(v.errors, []);
+  } finally {
+    await v.context.close();
+  }
+});

@@ -5,8 +5,10 @@
 // The run is a busy one: the page starts on progress made by the native build's
 // `homeguard sim` ($HOMEGUARD_NATIVE, default build/homeguard) with every stage's
 // kill threshold passed ($HOMEGUARD_MEASURE_KILLS, default 1000; 0 starts fresh), so
-// every kind of enemy comes. Prints one JSON object; the run's last screen is
-// measure-end.png in the shots folder.
+// every kind of enemy comes. The canvas's scale follows the frames as it does for a
+// player, and `widths` tells when its width changed (seconds, pixels);
+// $HOMEGUARD_MEASURE_SCALE holds it instead. Prints one JSON object; the run's last
+// screen is measure-end.png in the shots folder.
 // `node measure.mjs floor` measures the floor instead, the same way: a bare page of the
 // same canvas that draws one full-screen texture a frame (floor/homeguard.html), what no
 // frame of the game can beat on this browser and machine.
@@ -76,7 +78,9 @@ function preparePage(bytes) {
   };
 }
 
-const v = await visit(profile, origin, { script: preparePage, arg: kills > 0 && !floor ? progressWithKills(kills) : null });
+const heldScale = process.env.HOMEGUARD_MEASURE_SCALE;
+const v = await visit(profile, origin, { script: preparePage, arg: kills > 0 && !floor ? progressWithKills(kills) : null },
+  heldScale ? `?scale=${heldScale}` : '');
 try {
   const mainLoop = await v.page.evaluate(() => performance.getEntriesByName('homeguard-main-loop')[0].startTime);
   if (!floor) {
@@ -87,10 +91,16 @@ try {
     window.intervals = [];
     window.scriptMs = [];
     window.gameFrames = [];
-    let last = performance.now();
+    window.widths = [];
+    const canvas = document.getElementById('canvas');
+    const start = performance.now();
+    let last = start;
     const tick = (now) => {
       window.intervals.push(now - last);
       last = now;
+      if (window.widths.length === 0 || window.widths[window.widths.length - 1][1] !== canvas.width) {
+        window.widths.push([Math.round((now - start) / 100) / 10, canvas.width]);
+      }
       window.untimedAnimationFrame(tick);
     };
     window.untimedAnimationFrame(tick);
@@ -103,6 +113,7 @@ try {
   const game = (await v.page.evaluate(() => window.gameFrames.slice(1).map((t, i) => t - window.gameFrames[i])))
     .sort((a, b) => a - b);
   const canvas = await v.page.evaluate(() => `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`);
+  const widths = await v.page.evaluate(() => window.widths);
   await look(v.page, floor ? 'measure-floor-end' : 'measure-end');
   const at = (q, list = intervals) => Math.round(list[Math.min(list.length - 1, Math.floor(q * list.length))] * 10) / 10;
   // Intervals come in whole frames of the browser's clock: over 17.7 ms is a frame missed.
@@ -111,7 +122,7 @@ try {
     over16_7: list.filter((x) => x > 16.7 + 1).length,
   });
   console.log(JSON.stringify({
-    page: floor ? 'floor' : 'game', canvas, sizes, mainLoopMs: Math.round(mainLoop),
+    page: floor ? 'floor' : 'game', canvas, widths, sizes, mainLoopMs: Math.round(mainLoop),
     frames: spread(intervals), gameFrames: spread(game),
     scriptMs: { p50: at(0.5, script), p95: at(0.95, script), max: at(1, script) },
   }, null, 1));

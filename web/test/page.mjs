@@ -50,8 +50,9 @@ function chromiumPath() {
 }
 
 // One visit: a browser on `profile`, the page loaded up to its main loop. `init` (a
-// function and its argument) runs in the page before any of the page's own scripts.
-export async function visit(profile, origin, init) {
+// function and its argument) runs in the page before any of the page's own scripts;
+// `query` goes after the page's address (`?scale=2` holds the canvas's scale).
+export async function visit(profile, origin, init, query = '') {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -66,7 +67,7 @@ export async function visit(profile, origin, init) {
   const said = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => said.push(m.text()));
-  await page.goto(`${origin}/homeguard.html`);
+  await page.goto(`${origin}/homeguard.html${query}`);
   await page.waitForFunction(() => performance.getEntriesByName('homeguard-main-loop').length > 0, null,
     { timeout: patience });
   const cdp = await context.newCDPSession(page);
