@@ -11,7 +11,8 @@
 // screen is measure-end.png in the shots folder.
 // `node measure.mjs floor` measures the floor instead, the same way: a bare page of the
 // same canvas that draws one full-screen texture a frame (floor/homeguard.html), what no
-// frame of the game can beat on this browser and machine.
+// frame of the game can beat on this browser and machine; at the sharpest scale, or at
+// $HOMEGUARD_MEASURE_SCALE.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
