@@ -7,7 +7,12 @@
 //
 // Render/BareFloor is the floor it is measured against: a bare SDL program drawing
 // the same frame from images made before it starts (the ground, each sprite's
-// figure, the HUD's texts), one copy each, with no engine, no poses and no caches.
+// figure, the HUD's icons and texts), one copy each, with no engine and no caches.
+// It shows the frame the game shows after its first second: the sprites that still
+// show (the dying have faded out by then), each kind in the four looks the game
+// varies it by and in its attack, the icons, and each text at the game's size with
+// its shadow, in one image. Its panels stay plain filled rects, without the
+// buttons' rounded corners and feet, which flatters the floor a little.
 // Render/FrameOverFloor draws the two in turn on the software renderer, a frame
 // each, in two windows, and reports the ratio of their times. (Two GL windows in
 // turn would time the switches between their contexts.)
@@ -101,6 +106,13 @@ struct Window {
 };
 
 const char* const kFont = HOMEGUARD_ASSETS_DIR "/fonts/DejaVuSans-Bold.ttf";
+constexpr int kWarmUp = 60;  // frames of play before the frames timed
+
+// Which of the four looks the renderer gives an object of a crowd's kind (its seed, quantised).
+int lookOf(hg::Handle h) {
+    const std::uint32_t x = (h.index * 2654435761u) ^ (h.generation * 40503u);
+    return static_cast<int>(static_cast<float>(x % 10007u) / 10007.0f * 4.0f) % 4;
+}
 
 // The busy frame's scene, in an engine of its own.
 struct Busy {
@@ -151,7 +163,7 @@ class GameFrames {
 public:
     explicit GameFrames(SDL_Renderer* renderer) : renderer_(renderer), draw_(renderer, figures(), kFont, fontError_) {
         // A second of play first, as a running game has: the walkers' poses are drawn and kept.
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < kWarmUp; ++i) {
             step();
             draw();
         }
@@ -230,7 +242,7 @@ public:
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         hg::Engine& engine = busy_.engine;
-        engine.frame(1.0 / 60.0);
+        for (int i = 0; i < kWarmUp; ++i) engine.frame(1.0 / 60.0);
         hg::Figures figures;
         hg::game::registerFigures(figures);
 
@@ -247,16 +259,28 @@ public:
             canvas.ellipse({static_cast<float>(i % 3) * 300.0f, static_cast<float>(i / 3) * 340.0f}, {160.0f, 120.0f}, {0.2f, 0.25f, 0.18f, 0.22f});
         hg::sdl::drawCanvas(r, canvas, scratch);
 
-        // Every sprite's figure, once per shape, colour and size, on one sheet.
+        // Every sprite's figure, once per shape, colour, size and look, on one sheet, in the
+        // order the frame stacks them.
         SDL_Texture* sheet = target(r, 2048, 2048);
         owned_.push_back(sheet);
-        std::map<std::tuple<std::string, std::uint32_t, int, int>, SDL_Rect> cells;
+        std::map<std::tuple<std::string, std::uint32_t, int, int, int, bool>, SDL_Rect> cells;
         int x = 0, y = 0, shelf = 0;
         const hg::Scene& scene = engine.scene();
-        for (hg::Handle h : scene.objects()) {
+        std::vector<hg::Handle> stacked;
+        for (hg::Handle h : scene.objects())
+            if (const hg::GameObject* o = scene.get(h); o && o->sprite) stacked.push_back(h);
+        std::stable_sort(stacked.begin(), stacked.end(),
+                         [&](hg::Handle a, hg::Handle b) { return scene.get(a)->sprite->layer < scene.get(b)->sprite->layer; });
+        for (hg::Handle h : stacked) {
             const hg::GameObject* o = scene.get(h);
-            if (!o || !o->sprite) continue;
             const hg::Figure* f = figures.find(o->sprite->shape);
+            hg::Look look;
+            hg::Pose pose;
+            if (o->animator) hg::animate(*o->animator, hg::Clock::Game, engine.gameTime(), o->sprite->size, look, pose);
+            if (o->sprite->color.a * pose.alpha * 255.0f < 0.5f) continue;  // faded out: not in the frame
+            const bool crowd = f && f->traits.cached;
+            const int variant = crowd ? lookOf(h) : 0;
+            const bool attacking = crowd && look.attack >= 0.0f;
             const hg::Vec2 c = engine.worldToScreen(o->position());
             const hg::Vec2 far = engine.worldToScreen(o->position() + hg::Vec3{o->sprite->size.x, o->sprite->size.y, 0});
             const int pw = static_cast<int>(std::lround(std::abs(far.x - c.x) * 1.24f));
@@ -264,7 +288,7 @@ public:
             const hg::Color col = o->sprite->color;
             const std::uint32_t rgb = (static_cast<std::uint32_t>(col.r * 255) << 16) | (static_cast<std::uint32_t>(col.g * 255) << 8) |
                                       static_cast<std::uint32_t>(col.b * 255);
-            const auto key = std::make_tuple(o->sprite->shape, rgb, pw, ph);
+            const auto key = std::make_tuple(o->sprite->shape, rgb, pw, ph, variant, attacking);
             SDL_Texture* texture = sheet;
             auto cell = cells.find(key);
             if (cell == cells.end()) {
@@ -284,11 +308,12 @@ public:
                     shelf = std::max(shelf, ph);
                     SDL_SetRenderTarget(r, sheet);
                 }
-                hg::Look look;
                 look.aspect = static_cast<float>(pw) / static_cast<float>(ph);
+                look.seed = (static_cast<float>(variant) + 0.5f) / 4.0f;
                 canvas.setTransform({{static_cast<float>(pw) / 1.24f, 0}, {0, -static_cast<float>(ph) / 1.24f},
                                      {static_cast<float>(area.x) + static_cast<float>(pw) * 0.5f, static_cast<float>(area.y) + static_cast<float>(ph) * 0.5f}});
                 if (f) f->draw(canvas, col, look);
+                if (f && f->traits.moving) f->traits.moving(canvas, col, look);  // the home's smoke, standing still
                 hg::sdl::drawCanvas(r, canvas, scratch);
                 if (texture == sheet) cell = cells.emplace(key, area).first;
                 else world_.push_back({texture, area, {}});
@@ -299,23 +324,54 @@ public:
                                 static_cast<float>(pw), static_cast<float>(ph)};
         }
 
-        // The HUD: panels and bars as filled rects, texts as images.
-        font_ = TTF_OpenFont(kFont, 32);
-        TTF_Font* font = font_;
+        // The HUD: panels and bars as filled rects, icons and texts as images.
         for (hg::Handle h : scene.objects()) {
             const hg::GameObject* o = scene.get(h);
             if (!o || !o->ui) continue;
+            const hg::UiPart& ui = *o->ui;
             float px, py, pw, ph;
             engine.uiRect(*o, px, py, pw, ph);
             const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-            Panel p{{px, py, pw * (o->ui->fillVertical ? 1.0f : o->ui->fillAmount), ph},
-                    {byte(o->ui->color.r), byte(o->ui->color.g), byte(o->ui->color.b), byte(o->ui->color.a)}};
-            if (o->ui->text && font) {
-                SDL_Surface* s = TTF_RenderUTF8_Blended(font, o->ui->text->c_str(), {255, 255, 255, 255});
-                p.text = SDL_CreateTextureFromSurface(r, s);
+            Panel p{{px, py + (ui.fillVertical ? ph * (1.0f - ui.fillAmount) : 0.0f), pw * (ui.fillVertical ? 1.0f : ui.fillAmount),
+                     ph * (ui.fillVertical ? ui.fillAmount : 1.0f)},
+                    {byte(ui.color.r), byte(ui.color.g), byte(ui.color.b), ui.picture.empty() ? byte(ui.color.a) : Uint8{0}}};
+            if (const hg::Figure* picture = ui.picture.empty() ? nullptr : figures.find(ui.picture)) {
+                const int side = static_cast<int>(std::min(pw, ph)) + 4;
+                p.icon = target(r, side, side);
+                owned_.push_back(p.icon);
+                canvas.setTransform({{std::min(pw, ph), 0}, {0, -std::min(pw, ph)}, {static_cast<float>(side) * 0.5f, static_cast<float>(side) * 0.5f}});
+                picture->draw(canvas, {1, 1, 1, 1}, hg::Look{});
+                hg::sdl::drawCanvas(r, canvas, scratch);
+                p.iconRect = {std::round(px + pw * 0.5f) - static_cast<float>(side / 2), std::round(py + ph * 0.5f) - static_cast<float>(side / 2),
+                              static_cast<float>(side), static_cast<float>(side)};
+            }
+            if (ui.text) {
+                // At the game's size, wrapped where the rect is too narrow, over its shadow.
+                const int size = static_cast<int>(std::lround(ui.fontSize));
+                TTF_Font*& font = fonts_[size];
+                if (!font) font = TTF_OpenFont(kFont, size);
+                if (!font) continue;
+                SDL_Surface* s = TTF_RenderUTF8_Blended(font, ui.text->c_str(), {255, 255, 255, 255});
+                if (s && static_cast<float>(s->w) > pw) {
+                    SDL_FreeSurface(s);
+                    s = TTF_RenderUTF8_Blended_Wrapped(font, ui.text->c_str(), {255, 255, 255, 255}, static_cast<Uint32>(pw));
+                }
+                if (!s) continue;
+                const int shadow = std::max(1, static_cast<int>(static_cast<float>(size) * 0.06f));
+                SDL_Surface* both = SDL_CreateRGBSurfaceWithFormat(0, s->w + shadow, s->h + shadow, 32, SDL_PIXELFORMAT_ARGB8888);
+                SDL_Rect at{shadow, shadow, s->w, s->h};
+                SDL_SetSurfaceColorMod(s, 0, 0, 0);
+                SDL_SetSurfaceAlphaMod(s, 110);
+                SDL_BlitSurface(s, nullptr, both, &at);
+                SDL_SetSurfaceColorMod(s, 255, 255, 255);
+                SDL_SetSurfaceAlphaMod(s, 255);
+                at = {0, 0, s->w, s->h};
+                SDL_BlitSurface(s, nullptr, both, &at);
+                p.text = SDL_CreateTextureFromSurface(r, both);
                 owned_.push_back(p.text);
-                p.textRect = {px + (pw - static_cast<float>(s->w)) * 0.5f, py + (ph - static_cast<float>(s->h)) * 0.5f, static_cast<float>(s->w),
-                              static_cast<float>(s->h)};
+                p.textRect = {std::floor(px + (pw - static_cast<float>(s->w)) * 0.5f), std::floor(py + (ph - static_cast<float>(s->h)) * 0.5f),
+                              static_cast<float>(both->w), static_cast<float>(both->h)};
+                SDL_FreeSurface(both);
                 SDL_FreeSurface(s);
             }
             hud_.push_back(p);
@@ -323,7 +379,8 @@ public:
         SDL_SetRenderTarget(r, nullptr);
     }
     ~FloorFrames() {
-        if (font_) TTF_CloseFont(font_);
+        for (auto& [size, font] : fonts_)
+            if (font) TTF_CloseFont(font);
         for (SDL_Texture* t : owned_) SDL_DestroyTexture(t);
     }
     FloorFrames(const FloorFrames&) = delete;
@@ -336,6 +393,7 @@ public:
                 SDL_SetRenderDrawColor(r_, p.color.r, p.color.g, p.color.b, p.color.a);
                 SDL_RenderFillRectF(r_, &p.rect);
             }
+            if (p.icon) SDL_RenderCopyF(r_, p.icon, nullptr, &p.iconRect);
             if (p.text) SDL_RenderCopyF(r_, p.text, nullptr, &p.textRect);
         }
         SDL_RenderPresent(r_);
@@ -350,6 +408,8 @@ private:
         struct Panel {
             SDL_FRect rect;
             SDL_Color color;
+            SDL_Texture* icon = nullptr;
+            SDL_FRect iconRect{};
             SDL_Texture* text = nullptr;
             SDL_FRect textRect{};
         };
@@ -359,7 +419,7 @@ private:
     SDL_Texture* ground_ = nullptr;
     std::vector<Placed> world_;
     std::vector<Panel> hud_;
-    TTF_Font* font_ = nullptr;
+    std::map<int, TTF_Font*> fonts_;
 };
 
 void bareFloor(benchmark::State& state) {
