@@ -291,7 +291,7 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
         const FigureTraits& traits = pl.figure->traits;
         // The camera neither rotates nor skews: a box in the world is a box of pixels.
         if (traits.cached && pl.pose.flash <= 0.0f && pl.look.burst < 0.0f)
-            pl.sprite = sprites_.get(o.sprite->shape, *pl.figure, o.sprite->color,
+            pl.sprite = sprites_.get(*pl.figure, o.sprite->color,
                                      {std::abs(view.a.x * pl.size.x), std::abs(view.b.y * pl.size.y)}, pl.look);
         if (!traits.shadow || pl.sprite) continue;
         const Vec3 pos = o.position();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "platform/sdl/canvas_sdl.hpp"
@@ -139,7 +138,7 @@ void SpriteCache::beginFrame() {
     pendingKeys_.clear();
 }
 
-const SpriteCache::Region* SpriteCache::get(const std::string& shape, const Figure& figure, Color color, Vec2 boxPx, const Look& look) {
+const SpriteCache::Region* SpriteCache::get(const Figure& figure, Color color, Vec2 boxPx, const Look& look) {
     if (failed_ || boxPx.x < 2.0f || boxPx.y < 2.0f || boxPx.x > kMaxPx || boxPx.y > kMaxPx) return nullptr;
     const int w = static_cast<int>(std::lround(boxPx.x / 2.0f)) * 2;
     const int h = static_cast<int>(std::lround(boxPx.y / 2.0f)) * 2;
@@ -160,10 +159,13 @@ const SpriteCache::Region* SpriteCache::get(const std::string& shape, const Figu
     const int second = figure.traits.idles && attack < 0 ? bucket(look.time, 1.0f, kSecondSteps) : 0;
     q.time = static_cast<float>(second) / kSecondSteps;
 
-    const auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    char key[160];
-    std::snprintf(key, sizeof key, "%s/%02x%02x%02x/%dx%d/%d/%d/%d/%d/%d/%d", shape.c_str(), byte(color.r), byte(color.g), byte(color.b), w,
-                  h, seed, walk, static_cast<int>(q.moving), attack, shot, second);
+    const auto byte = [](float v) { return static_cast<std::uint64_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    // 8 bits for each colour channel, 10 for each side (at most kMaxPx), 2 for the seed, 1 for
+    // moving and 4 for each step; the attack and the shot step one up, so that none is 0.
+    const auto field = [](int v) { return static_cast<std::uint64_t>(v); };
+    const Key key{&figure, byte(color.r) | byte(color.g) << 8 | byte(color.b) << 16 | field(w) << 24 | field(h) << 34 |
+                               field(seed) << 44 | field(walk) << 46 | field(static_cast<int>(q.moving)) << 50 | field(attack + 1) << 51 |
+                               field(shot + 1) << 55 | field(second) << 59};
     if (const auto it = regions_.find(key); it != regions_.end()) {
         pages_[static_cast<std::size_t>(it->second.pageIndex)].used = frame_;
         return &it->second;

@@ -11,7 +11,6 @@
 // kPages; when all are full the page used longest ago starts over.
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -49,7 +48,7 @@ public:
     // The figure with its shadow drawn in a box of `boxPx` pixels (premultiplied), or null
     // when the caller must draw it itself: too large, new this frame, or the renderer
     // cannot draw into textures.
-    const Region* get(const std::string& shape, const Figure& figure, Color color, Vec2 boxPx, const Look& look);
+    const Region* get(const Figure& figure, Color color, Vec2 boxPx, const Look& look);
     // Render-target switches made for baking, since the start.
     std::size_t targetSwitches() const { return switches_; }
 
@@ -61,8 +60,19 @@ private:
         int shelf = 0;
         std::uint64_t used = 0;  // the last frame a drawing of it was drawn
     };
+    // A quantised pose: the figure, and its colour, size and pose steps packed in one number.
+    struct Key {
+        const Figure* figure;
+        std::uint64_t pose;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<const void*>{}(k.figure) ^ std::hash<std::uint64_t>{}(k.pose * 0x9E3779B97F4A7C15ull);
+        }
+    };
     struct Pending {
-        std::string key;
+        Key key;
         const Figure* figure;
         Color color;
         int w;
@@ -80,9 +90,9 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<Page> pages_;
     int size_ = 0;
-    std::unordered_map<std::string, Region> regions_;
+    std::unordered_map<Key, Region, KeyHash> regions_;
     std::vector<Pending> pending_;
-    std::unordered_set<std::string> pendingKeys_;
+    std::unordered_set<Key, KeyHash> pendingKeys_;
     std::uint64_t frame_ = 0;
     std::size_t switches_ = 0;
     bool failed_ = false;
