@@ -1,6 +1,7 @@
 // Every scene of the game loads, and every template of it can be created and run.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/enemies/bosses.hpp"
+#include "platform/object.hpp"
 #include "platform/scene.hpp"
 #include "support/test_game.hpp"
 
@@ -159,6 +162,29 @@ TEST_P(ScreenButtons, NeverOverlapOnTheirScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scene1, ScreenButtons, ::testing::Values("PauseScreen", "WastedScreen"));
+
+// The fourth event sends two Ironclads in side by side, 1.4 units apart: their
+// bars, frames and all, stand apart, so each reads as its own boss's.
+TEST(BossBars, OfTwoBossesSideBySideStandApart) {
+    TestGame game;
+    game.loadScene(1);
+    game.frames(2);
+    std::vector<Handle> bosses;
+    for (float x : {-0.7f, 0.7f}) bosses.push_back(game.instantiate("@BossSecond", {x, 2.0f, 0.0f}).handle());
+    game.frames(1);
+    for (Handle h : bosses) game.engine().dispatch([&] { game.scene().get(h)->get<game::BossSecond>()->ReloadHealthBar(); });
+    std::vector<std::array<float, 4>> frames;
+    for (Handle h : game.scene().objects())
+        if (const GameObject* o = game.scene().get(h); o && o->name() == "HealthBarBossFrame" && o->activeInHierarchy()) {
+            std::array<float, 4> r{};
+            game.engine().uiRect(*o, r[0], r[1], r[2], r[3]);
+            frames.push_back(r);
+        }
+    ASSERT_EQ(frames.size(), 2u);
+    const std::array<float, 4>& a = frames[0];
+    const std::array<float, 4>& b = frames[1];
+    EXPECT_TRUE(a[0] + a[2] <= b[0] || b[0] + b[2] <= a[0]) << "the two bars overlap";
+}
 
 // The game-over screen darkens the run's weapon column but lets it show: the seal
 // of a new best stands clear of it, not half over a faint button.
