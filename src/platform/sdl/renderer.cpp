@@ -53,6 +53,7 @@ Renderer::Renderer(SDL_Renderer* renderer, const Figures& figures, const std::st
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     copiesSprites_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) == "software";
+    targetsStall_ = !copiesSprites_;
     if (TTF_Init() != 0) {
         error = std::string("no text: ") + TTF_GetError();
         return;
@@ -141,14 +142,17 @@ void Renderer::draw(const Engine& engine) {
 
 // The ground is drawn once into a texture a little larger than the screen (the
 // camera shake moves it within that margin) and drawn again only when the camera
-// or the screen changes.
+// or the screen changes; where drawing into a texture stalls the frame, a new
+// ground waits for a frame it held still, and is drawn directly until then.
 void Renderer::drawBackground(const Engine& engine, const Affine& steady, Vec2 shake, Color bg) {
     const Vec2 screen = engine.screenSize();
     const float margin = std::ceil(kShake * std::max(std::abs(steady.a.x) + std::abs(steady.b.x), std::abs(steady.a.y) + std::abs(steady.b.y))) + 2.0f;
     const Ground key{steady, screen, bg};
     const int tw = static_cast<int>(screen.x + 2.0f * margin);
     const int th = static_cast<int>(screen.y + 2.0f * margin);
-    if (!ground_ || !(key == groundKey_)) {
+    const bool heldStill = lastGround_ && *lastGround_ == key;
+    lastGround_ = key;
+    if ((heldStill || !targetsStall_) && !(ground_ && key == groundKey_)) {
         if (ground_) SDL_DestroyTexture(ground_);
         ground_ = SDL_CreateTexture(renderer_, nativeFormat(renderer_), SDL_TEXTUREACCESS_TARGET, tw, th);
         if (ground_) {
@@ -164,8 +168,8 @@ void Renderer::drawBackground(const Engine& engine, const Affine& steady, Vec2 s
             groundKey_ = key;
         }
     }
-    if (!ground_) {
-        // No render targets: the ground is drawn every frame.
+    if (!ground_ || !(key == groundKey_)) {
+        // New where textures stall the frame, or no render targets: the ground is drawn in the frame.
         SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255), static_cast<Uint8>(bg.b * 255), 255);
         SDL_RenderClear(renderer_);
         Affine view = steady;
@@ -532,8 +536,9 @@ void Renderer::drawShadowOf(const GameObject& object, const Affine& box, float a
 template <class Key, class Trace>
 void Renderer::drawKept(Kept<Key>& kept, const Key& key, const SDL_Rect& at, Trace trace) {
     kept.frame = frame_;
-    // A new one, or one that held still since the last frame, goes into its texture.
-    const bool drawnAlike = !kept.hasLast || kept.last == key;
+    // One that held still since the last frame goes into its texture, and so does a new
+    // one where drawing into a texture does not stall the frame.
+    const bool drawnAlike = kept.hasLast ? kept.last == key : !targetsStall_;
     kept.last = key;
     kept.hasLast = true;
     if (drawnAlike && !(kept.hasBaked && kept.baked == key) && !keepingFailed_) {

@@ -13,6 +13,7 @@
 // when not interactable, text is centred and shrunk to fit its rect. UI animations
 // run on unscaled time, so they move on a pause screen.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -174,7 +175,8 @@ private:
     Canvas canvas_;
     SpriteCache sprites_;
     SDL_Texture* ground_ = nullptr;
-    Ground groundKey_;
+    Ground groundKey_;                  // what ground_ holds
+    std::optional<Ground> lastGround_;  // the last frame's
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Text> texts_;
     std::unordered_map<std::string, Inked> inked_;
@@ -192,6 +194,12 @@ private:
     std::vector<int> atlasIndices_;
     SDL_Texture* atlasPage_ = nullptr;  // the page the quads above come from
     bool copiesSprites_ = false;        // the software renderer: sprites as copies, not triangles
+    // A GPU, or a GL driver drawing on the CPU's threads, must finish a texture drawn in a
+    // frame before the frame can copy it: every such round trip waits, and a frame with
+    // many new kept drawings (the first) waited on each. There a new kept drawing is
+    // drawn directly, and goes into its texture once it held still for a frame. The
+    // software renderer draws into a texture at once, so it keeps a new one at once.
+    bool targetsStall_ = false;
     std::uint64_t frame_ = 0;
 };
 
