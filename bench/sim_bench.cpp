@@ -3,7 +3,13 @@
 // the normal spawn rate, and a crowd of 300 basic zombies kept alive by the
 // top-up. The home is given health enough to outlast the run, so the field stays
 // in play. Only the stretch between the script's two `time` lines is timed.
+//
+// Beside it, the floor of the crowd: bare Box2D, set and stepped as the engine
+// sets and steps it, with 300 walkers let in as the script lets them in and pushed
+// down onto the home every step, timed over the same ten seconds. No game can run
+// such a crowd faster than this on Box2D.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <chrono>
 #include <sstream>
@@ -12,6 +18,8 @@
 #include <vector>
 
 #include "app/sim.hpp"
+#include "platform/physics.hpp"
+#include "platform/random.hpp"
 
 namespace {
 
@@ -83,7 +91,65 @@ void simRun(benchmark::State& state) {
     state.SetLabel(alive);
 }
 
+// The scene's numbers: the home's box, the spawn line and lane, the basic walker.
+constexpr float kHomeY = -5.35f;
+constexpr float kSpawnY = 8.8f;
+constexpr float kLane = 2.85f;
+constexpr float kWalkerSpeed = -0.9f;
+
+void crowdFloor(benchmark::State& state) {
+    const int crowd = static_cast<int>(state.range(0));
+    constexpr int kStepsPerSpawn = 5;  // one every six frames of 1/60 s
+    constexpr int kTimedSteps = 500;   // ten seconds
+    double game = 0.0;
+    double wall = 0.0;
+    for (auto _ : state) {
+        b2World world(b2Vec2(0.0f, 0.0f));
+        world.SetAllowSleeping(false);
+        world.SetContinuousPhysics(false);
+        b2BodyDef homeDef;
+        homeDef.position.Set(0.0f, kHomeY);
+        b2PolygonShape home;
+        home.SetAsBox(3.8f, 0.5f);
+        world.CreateBody(&homeDef)->CreateFixture(&home, 0.0f);
+        std::vector<b2Body*> walkers;
+        hg::Random random(7);
+        const auto step = [&] {
+            for (b2Body* w : walkers) w->SetLinearVelocity(b2Vec2(0.0f, kWalkerSpeed));
+            world.Step(static_cast<float>(hg::Physics::kStep), hg::Physics::kVelocityIterations,
+                       hg::Physics::kPositionIterations);
+        };
+        for (int i = 0; i < crowd; ++i) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.fixedRotation = true;
+            def.gravityScale = 0.0f;
+            def.allowSleep = false;
+            def.position.Set(random.range(-kLane, kLane), kSpawnY);
+            b2Body* w = world.CreateBody(&def);
+            b2CircleShape circle;
+            circle.m_radius = 0.35f;
+            b2FixtureDef fixture;
+            fixture.shape = &circle;
+            fixture.density = 1.0f;
+            fixture.friction = 0.0f;
+            w->CreateFixture(&fixture);
+            walkers.push_back(w);
+            for (int k = 0; k < kStepsPerSpawn; ++k) step();
+        }
+        for (int k = 0; k < 100; ++k) step();
+        const auto start = Clock::now();
+        for (int k = 0; k < kTimedSteps; ++k) step();
+        const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(spent);
+        game += kTimedSteps * hg::Physics::kStep;
+        wall += spent;
+    }
+    state.counters["x_realtime"] = game / wall;
+}
+
 }  // namespace
 
 BENCHMARK(simRun)->Name("Sim/GunFiring")->Arg(0)->ArgName("crowd")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(simRun)->Name("Sim/GunFiring")->Arg(300)->ArgName("crowd")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(crowdFloor)->Name("Sim/CrowdOnBareBox2D")->Arg(300)->ArgName("crowd")->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -31,9 +31,12 @@ struct ContactReport {
 class Physics {
 public:
     static constexpr double kStep = 0.02;
-    // Box2D's defaults: enough for a crowd pressed against a wall to hold its shape.
-    static constexpr int kVelocityIterations = 8;
-    static constexpr int kPositionIterations = 3;
+    // Half of Box2D's suggested 8 and 3: the solver is most of a crowd's step.
+    // Walkers are slow (under 0.02 units a step), so a few hundred pressed against
+    // the barrier or the home for a minute still sink into a wall by under 0.03
+    // units and into each other by under 0.14, where the front row falls.
+    static constexpr int kVelocityIterations = 4;
+    static constexpr int kPositionIterations = 2;
 
     Physics();
     ~Physics();
