@@ -98,8 +98,6 @@ void Engine::writeTrace(const char* ev, Json fields) const {
 }
 
 void Engine::endDispatch() {
-    // A call that wrote nothing has nothing to commit and no store notice to pass on.
-    if (!storeUsed_) return;
     storeUsed_ = false;
     store_.commit();
     for (const std::string& n : store_.takeNotices()) notice(n);

@@ -123,10 +123,11 @@ public:
             f();
         } catch (...) {
             --dispatchDepth_;
-            if (dispatchDepth_ == 0) endDispatch();
+            if (dispatchDepth_ == 0 && storeUsed_) endDispatch();
             throw;
         }
-        if (--dispatchDepth_ == 0) endDispatch();
+        // A call that wrote nothing has nothing to commit and no store notice to pass on.
+        if (--dispatchDepth_ == 0 && storeUsed_) endDispatch();
     }
 
     // Notices for the player (a store kept aside, progress only in memory), each told once.

@@ -12,11 +12,12 @@ float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.
 
 // A moved body is a sensor in Box2D whatever its game collider says: it must never push.
 bool box2dSensor(const BodyPart& part) { return part.trigger || part.kind == BodyKind::Moved; }
-const BodyPart* partOf(b2Fixture* f) { return reinterpret_cast<const BodyPart*>(f->GetBody()->GetUserData().pointer); }
+std::uint32_t ownerIndex(b2Fixture* f) { return static_cast<std::uint32_t>(f->GetUserData().pointer); }
 
 }  // namespace
 
 Physics::Physics() : world_(b2Vec2(0.0f, 0.0f)) {
+    world_.SetContactListener(&changes_);
     world_.SetAllowSleeping(false);
     // Walkers are slow and bullets are sensors moved in short steps: continuous collision only costs.
     world_.SetContinuousPhysics(false);
@@ -34,9 +35,9 @@ void Physics::addBody(Handle owner, BodyPart& part, Vec2 position, float degrees
     def.linearDamping = part.linearDamping;
     def.allowSleep = false;
     def.enabled = enabled;
-    // Box2D's user data is pointer-sized, too small for a handle on 32-bit targets: the part carries it.
     part.owner = owner;
-    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&part);
+    if (owner.index >= bodies_.size()) bodies_.resize(owner.index + 1);
+    bodies_[owner.index] = {.generation = owner.generation, .trigger = part.trigger};
     part.body = world_.CreateBody(&def);
 
     b2CircleShape circle;
@@ -53,6 +54,9 @@ void Physics::addBody(Handle owner, BodyPart& part, Vec2 position, float degrees
     fixture.density = part.density;
     fixture.friction = 0.0f;
     fixture.isSensor = box2dSensor(part);
+    // Box2D's user data is pointer-sized, too small for a whole handle on 32-bit targets:
+    // the index it carries finds the generation in `bodies_`.
+    fixture.userData.pointer = owner.index;
     fixture.filter.categoryBits = static_cast<std::uint16_t>(1u << part.contactGroup);
     if (!part.contactsWith.empty()) {
         fixture.filter.maskBits = 0;
@@ -77,11 +81,29 @@ void Physics::setTransform(BodyPart& part, Vec2 position, float degrees) {
 void Physics::setTrigger(BodyPart& part, bool trigger) {
     part.trigger = trigger;
     if (!part.body) return;
+    bodies_[part.owner.index].trigger = trigger;
+    changed(part.owner.index);
     for (b2Fixture* f = part.body->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(box2dSensor(part));
 }
 
-std::uint64_t Physics::key(Handle a, Handle b) {
-    return (std::uint64_t{a.index} << 32) | b.index;
+std::uint64_t Physics::key(b2Contact* contact) {
+    const std::uint32_t a = ownerIndex(contact->GetFixtureA());
+    const std::uint32_t b = ownerIndex(contact->GetFixtureB());
+    return a < b ? key(a, b) : key(b, a);
+}
+
+void Physics::Changes::BeginContact(b2Contact* contact) {
+    physics_.changed(ownerIndex(contact->GetFixtureA()));
+    physics_.changed(ownerIndex(contact->GetFixtureB()));
+}
+
+void Physics::Changes::EndContact(b2Contact* contact) {
+    BeginContact(contact);
+    physics_.ended_.push_back(key(contact));
+}
+
+ContactReport Physics::report(std::uint64_t key, bool trigger, ContactPhase phase) const {
+    return {owner(static_cast<std::uint32_t>(key >> 32)), owner(static_cast<std::uint32_t>(key)), trigger, phase};
 }
 
 std::size_t Physics::Pairs::slot(std::uint64_t key) const {
@@ -111,12 +133,18 @@ void Physics::Pairs::insert(const PairState& pair) {
 }
 
 void Physics::Pairs::rehash(std::size_t capacity) {
-    std::vector<PairState> old(capacity, PairState{kEmpty, {}, {}, false, 0});
+    std::vector<PairState> old(capacity, PairState{kEmpty, 0, false});
     old.swap(slots_);
     live_ = 0;
     dropped_ = 0;
     for (const PairState& p : old)
         if (p.key != kEmpty && p.key != kDropped) insert(p);
+}
+
+void Physics::Pairs::dropAt(std::size_t slot) {
+    slots_[slot].key = kDropped;
+    --live_;
+    ++dropped_;
 }
 
 template <class Gone, class Ended>
@@ -134,46 +162,58 @@ void Physics::step(std::vector<ContactReport>& reports) {
     reports.clear();
     world_.Step(static_cast<float>(kStep), kVelocityIterations, kPositionIterations);
     ++stamp_;
-    const std::size_t before = pairs_.size();
-    std::size_t kept = 0;
+    // Box2D keeps no contact of a disabled body, so every listed contact is between enabled ones.
     for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
-        b2Fixture* fa = c->GetFixtureA();
-        b2Fixture* fb = c->GetFixtureB();
-        if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled()) continue;
-        const BodyPart& pa = *partOf(fa);
-        const BodyPart& pb = *partOf(fb);
-        Handle a = pa.owner;
-        Handle b = pb.owner;
-        if (b.index < a.index) std::swap(a, b);
+        std::uint32_t a = ownerIndex(c->GetFixtureA());
+        std::uint32_t b = ownerIndex(c->GetFixtureB());
+        if (b < a) std::swap(a, b);
+        const BodyOwner& oa = bodies_[a];
+        const BodyOwner& ob = bodies_[b];
         // The kind comes from the game colliders, not from Box2D's sensor flags.
-        const bool trigger = pa.trigger || pb.trigger;
+        const bool trigger = oa.trigger || ob.trigger;
         const std::uint64_t k = key(a, b);
-        PairState* s = pairs_.find(k);
-        if (!s) {
-            pairs_.insert({k, a, b, trigger, stamp_});
-            reports.push_back({a, b, trigger, ContactPhase::Begin});
+        if (oa.changedFor != stamp_ && ob.changedFor != stamp_) {
+            // Touching since before the last step, colliders unchanged: the pair goes on as it was.
+            if (!trigger) reports.push_back(report(k, false, ContactPhase::Continue));
             continue;
         }
-        if (s->stamp != stamp_) ++kept;
+        PairState* s = pairs_.find(k);
+        if (!s) {
+            pairs_.insert({k, stamp_, trigger});
+            reports.push_back(report(k, trigger, ContactPhase::Begin));
+            continue;
+        }
         if (s->trigger != trigger) {
-            reports.push_back({a, b, s->trigger, ContactPhase::End});
-            reports.push_back({a, b, trigger, ContactPhase::Begin});
+            reports.push_back(report(k, s->trigger, ContactPhase::End));
+            reports.push_back(report(k, trigger, ContactPhase::Begin));
             s->trigger = trigger;
         } else if (!trigger) {
-            reports.push_back({a, b, false, ContactPhase::Continue});
+            reports.push_back(report(k, false, ContactPhase::Continue));
         }
         s->stamp = stamp_;
     }
-    if (kept == before) return;
-    pairs_.dropIf([this](const PairState& p) { return p.stamp != stamp_; },
-                  [&](const PairState& p) { reports.push_back({p.a, p.b, p.trigger, ContactPhase::End}); });
+    if (ended_.empty()) return;
+    // A pair ends when Box2D saw its contact stop and this walk did not find it touching
+    // again; the ends come in the table's slot order.
+    endedSlots_.clear();
+    for (std::uint64_t k : ended_)
+        if (const PairState* s = pairs_.find(k); s && s->stamp != stamp_) endedSlots_.push_back(pairs_.slotOf(*s));
+    ended_.clear();
+    std::sort(endedSlots_.begin(), endedSlots_.end());
+    endedSlots_.erase(std::unique(endedSlots_.begin(), endedSlots_.end()), endedSlots_.end());
+    for (std::size_t slot : endedSlots_) {
+        const PairState& p = pairs_.at(slot);
+        reports.push_back(report(p.key, p.trigger, ContactPhase::End));
+        pairs_.dropAt(slot);
+    }
 }
 
 void Physics::forget(Handle owner, std::vector<ContactReport>& out) {
     if (pairs_.size() == 0) return;
-    pairs_.dropIf([owner](const PairState& p) { return p.a == owner || p.b == owner; },
-                  [&](const PairState& p) { out.push_back({p.a, p.b, p.trigger, ContactPhase::End}); });
+    const std::uint32_t i = owner.index;
+    pairs_.dropIf([i](const PairState& p) { return static_cast<std::uint32_t>(p.key >> 32) == i || static_cast<std::uint32_t>(p.key) == i; },
+                  [&](const PairState& p) { out.push_back(report(p.key, p.trigger, ContactPhase::End)); });
 }
 
 }  // namespace hg

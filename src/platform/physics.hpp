@@ -57,19 +57,20 @@ public:
     b2World& world() { return world_; }
 
 private:
+    // The two objects' indices are in the key; their generations in `bodies_`.
     struct PairState {
         std::uint64_t key;
-        Handle a;
-        Handle b;
+        std::uint32_t stamp;  // the last step that saw it touching
         bool trigger;
-        std::uint32_t stamp;
     };
-    // The pairs touching after the last step, in an open-addressing table: one probe
-    // per touching contact, and a walk over the table only in a step where a pair ends.
+    // The pairs touching after the last step, in an open-addressing table.
     class Pairs {
     public:
         PairState* find(std::uint64_t key);
         void insert(const PairState& pair);
+        std::size_t slotOf(const PairState& pair) const { return static_cast<std::size_t>(&pair - slots_.data()); }
+        const PairState& at(std::size_t slot) const { return slots_[slot]; }
+        void dropAt(std::size_t slot);
         // Calls `ended` on each pair for which `gone` holds, then drops it.
         template <class Gone, class Ended>
         void dropIf(Gone gone, Ended ended);
@@ -84,11 +85,41 @@ private:
         std::size_t live_ = 0;
         std::size_t dropped_ = 0;
     };
-    static std::uint64_t key(Handle a, Handle b);
 
+    // Box2D tells when a contact starts or stops touching or goes while touching. The
+    // reports still come from comparing the touching pairs after the step; this only
+    // says which bodies' pairs may differ from the last step's and must be looked up.
+    class Changes : public b2ContactListener {
+    public:
+        explicit Changes(Physics& physics) : physics_(physics) {}
+        void BeginContact(b2Contact* contact) override;
+        void EndContact(b2Contact* contact) override;
+
+    private:
+        Physics& physics_;
+    };
+
+    static std::uint64_t key(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
+    static std::uint64_t key(b2Contact* contact);
+    Handle owner(std::uint32_t index) const { return {index, bodies_[index].generation}; }
+    ContactReport report(std::uint64_t key, bool trigger, ContactPhase phase) const;
+    // The body of the object at `index` may have gained or lost a touching pair before the next step's walk.
+    void changed(std::uint32_t index) { bodies_[index].changedFor = stamp_ + 1; }
+
+    // What the contact walk needs of each body, by its object's index (a fixture carries
+    // the index): kept dense so the walk never reaches into the objects.
+    struct BodyOwner {
+        std::uint32_t generation = 0;
+        std::uint32_t changedFor = 0;  // the step whose walk must look its pairs up
+        bool trigger = false;
+    };
+    std::vector<BodyOwner> bodies_;
+    std::vector<std::uint64_t> ended_;  // pairs Box2D saw stop touching since the last walk
+    std::vector<std::size_t> endedSlots_;
+    std::uint32_t stamp_ = 0;
+    Changes changes_{*this};
     b2World world_;
     Pairs pairs_;
-    std::uint32_t stamp_ = 0;
 };
 
 }  // namespace hg

@@ -325,10 +325,8 @@ void Scene::runPhysicsStep(float dt) {
 }
 
 namespace {
-using ContactHook = void (Behaviour::*)(const Contact&);
-
 // The hook a report calls, and its bit in the class masks.
-std::pair<ContactHook, std::uint16_t> hookOf(const ContactReport& r) {
+std::pair<Scene::ContactHook, std::uint16_t> hookOf(const ContactReport& r) {
     switch (r.phase) {
         case ContactPhase::Begin:
             return r.trigger ? std::pair{&Behaviour::onTriggerBegin, std::uint16_t{kHookTriggerBegin}}
@@ -345,24 +343,23 @@ std::pair<ContactHook, std::uint16_t> hookOf(const ContactReport& r) {
 }  // namespace
 
 void Scene::deliver(const ContactReport& r) {
-    // Named, not a structured binding: clang 14 cannot capture one in a lambda.
     const auto picked = hookOf(r);
-    const auto call = picked.first;
-    const auto hook = picked.second;
-    const Handle sides[2][2] = {{r.a, r.b}, {r.b, r.a}};
-    for (const auto& side : sides) {
-        GameObject* self = get(side[0]);
-        GameObject* other = get(side[1]);
-        if (!self || !other || !(self->hooks_ & hook) || self->removing_ || !self->activeInHierarchy()) continue;
-        const Contact contact{*other, other->tag()};
-        for (std::size_t k = 0; k < self->behaviours_.size(); ++k) {
-            Behaviour& b = *self->behaviours_[k];
-            if (!(b.hooks_ & hook) || !b.enabled_ || !b.created_) continue;
-            engine_.dispatch([&b, call, &contact] { (b.*call)(contact); });
-            self = get(side[0]);
-            other = get(side[1]);
-            if (!self || !other || self->removing_) break;
-        }
+    deliverTo(r.a, r.b, picked.first, picked.second);
+    deliverTo(r.b, r.a, picked.first, picked.second);
+}
+
+void Scene::deliverTo(Handle self, Handle other, ContactHook hookCall, std::uint16_t hook) {
+    GameObject* s = get(self);
+    if (!s || !(s->hooks_ & hook) || s->removing_ || !s->activeInHierarchy()) return;
+    GameObject* o = get(other);
+    if (!o) return;
+    const Contact contact{*o, o->tag()};
+    for (std::size_t k = 0; k < s->behaviours_.size(); ++k) {
+        Behaviour& b = *s->behaviours_[k];
+        if (!(b.hooks_ & hook) || !b.enabled_ || !b.created_) continue;
+        engine_.dispatch([&b, hookCall, &contact] { (b.*hookCall)(contact); });
+        s = get(self);
+        if (!s || s->removing_ || !get(other)) break;
     }
 }
 

@@ -21,6 +21,8 @@ const ClassInfo* engineRegistryFind(const Engine& engine, const std::string& nam
 
 class Scene {
 public:
+    using ContactHook = void (Behaviour::*)(const Contact&);
+
     explicit Scene(Engine& engine);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -101,6 +103,7 @@ private:
     void markCreated(Behaviour& b);
     void startBehaviours(GameObject& object);
     void deliver(const ContactReport& r);
+    void deliverTo(Handle self, Handle other, ContactHook hookCall, std::uint16_t hook);
     template <class F>
     void forEachHook(std::uint16_t hook, F&& f);
 
