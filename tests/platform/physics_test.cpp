@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
+#include <random>
+#include <tuple>
+
 #include "platform/physics.hpp"
 #include "platform/probe.hpp"
 
@@ -143,6 +149,163 @@ TEST(Physics, ReportsCarryTheWholeHandleOfEachBody) {
     EXPECT_EQ(reports[0].a, ha);
     EXPECT_EQ(reports[0].b, hb);
 }
+
+// The reports, step after step, are exactly what comparing each step's touching pairs
+// with the last step's gives: begins and continues in Box2D's contact order, ends for
+// the pairs no longer touching, whatever moved, switched, slept or went in between.
+class ContactStory {
+public:
+    explicit ContactStory(std::uint32_t seed) : random_(seed) {
+        for (std::uint32_t i = 0; i < kBodies; ++i) add(i);
+    }
+
+    void play(int steps) {
+        for (int s = 0; s < steps; ++s) {
+            for (int n = pick(4); n > 0; --n) change();
+            std::vector<ContactReport> got;
+            physics_.step(got);
+            check(got);
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kBodies = 24;
+    using Key = std::pair<std::uint32_t, std::uint32_t>;
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    float coordinate() { return std::uniform_real_distribution<float>(-3.0f, 3.0f)(random_); }
+
+    void add(std::uint32_t i) {
+        BodyPart& part = parts_[i];
+        part = BodyPart{};
+        part.kind = std::array{BodyKind::Dynamic, BodyKind::Dynamic, BodyKind::Moved, BodyKind::Static}[i % 4];
+        part.circle = i % 4 != 3;
+        part.radius = 0.3f + 0.1f * static_cast<float>(i % 3);
+        part.size = {1.2f, 0.4f};
+        part.trigger = pick(5) == 0;
+        owners_[i] = {i, ++generation_[i]};
+        physics_.addBody(owners_[i], part, {coordinate(), coordinate()}, 0.0f, true);
+        alive_[i] = true;
+    }
+
+    void change() {
+        const auto i = static_cast<std::uint32_t>(pick(kBodies));
+        BodyPart& part = parts_[i];
+        switch (pick(5)) {
+            case 0:
+                if (alive_[i]) physics_.setTransform(part, {coordinate(), coordinate()}, 0.0f);
+                break;
+            case 1:
+                if (alive_[i]) part.body->SetLinearVelocity(b2Vec2(coordinate(), coordinate()));
+                break;
+            case 2:
+                if (alive_[i]) physics_.setEnabled(part, !part.body->IsEnabled());
+                break;
+            case 3:
+                if (alive_[i]) physics_.setTrigger(part, !part.trigger);
+                break;
+            case 4:
+                if (alive_[i]) {
+                    forget(i);
+                } else {
+                    add(i);
+                }
+                break;
+        }
+    }
+
+    // An object about to go: its pairs end now, and its body goes with it.
+    void forget(std::uint32_t i) {
+        std::vector<ContactReport> got;
+        physics_.forget(owners_[i], got);
+        std::vector<Key> expected;
+        for (auto it = touching_.begin(); it != touching_.end();) {
+            if (it->first.first == i || it->first.second == i) {
+                expected.push_back(it->first);
+                it = touching_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        std::vector<Key> ended;
+        for (const ContactReport& r : got) {
+            EXPECT_EQ(r.phase, ContactPhase::End);
+            ended.push_back(keyOf(r));
+        }
+        std::sort(ended.begin(), ended.end());
+        EXPECT_EQ(ended, expected);
+        physics_.removeBody(parts_[i]);
+        alive_[i] = false;
+    }
+
+    Key keyOf(const ContactReport& r) {
+        EXPECT_EQ(r.a, owners_[r.a.index]) << "a report carries the object's whole handle";
+        EXPECT_EQ(r.b, owners_[r.b.index]);
+        EXPECT_LT(r.a.index, r.b.index);
+        return {r.a.index, r.b.index};
+    }
+
+    void check(const std::vector<ContactReport>& got) {
+        using Report = std::tuple<Key, bool, ContactPhase>;
+        std::vector<Report> expected;
+        std::map<Key, bool> now;
+        for (b2Contact* c = physics_.world().GetContactList(); c; c = c->GetNext()) {
+            if (!c->IsTouching()) continue;
+            std::uint32_t a = ownerOf(c->GetFixtureA()->GetBody());
+            std::uint32_t b = ownerOf(c->GetFixtureB()->GetBody());
+            if (b < a) std::swap(a, b);
+            const Key k{a, b};
+            const bool trigger = parts_[a].trigger || parts_[b].trigger;
+            now[k] = trigger;
+            const auto was = touching_.find(k);
+            if (was == touching_.end()) {
+                expected.emplace_back(k, trigger, ContactPhase::Begin);
+            } else if (was->second != trigger) {
+                expected.emplace_back(k, was->second, ContactPhase::End);
+                expected.emplace_back(k, trigger, ContactPhase::Begin);
+            } else if (!trigger) {
+                expected.emplace_back(k, false, ContactPhase::Continue);
+            }
+        }
+        std::vector<Report> expectedEnds;
+        for (const auto& [k, trigger] : touching_)
+            if (!now.contains(k)) expectedEnds.emplace_back(k, trigger, ContactPhase::End);
+        touching_ = now;
+
+        std::vector<Report> reports;
+        for (const ContactReport& r : got) reports.emplace_back(keyOf(r), r.trigger, r.phase);
+        ASSERT_EQ(reports.size(), expected.size() + expectedEnds.size());
+        const auto endsFrom = reports.begin() + static_cast<std::ptrdiff_t>(expected.size());
+        EXPECT_TRUE(std::equal(reports.begin(), endsFrom, expected.begin())) << "begins and continues in contact order";
+        std::vector<Report> ends(endsFrom, reports.end());
+        std::sort(ends.begin(), ends.end());
+        EXPECT_EQ(ends, expectedEnds) << "the pairs that stopped touching end after them";
+    }
+
+    std::uint32_t ownerOf(const b2Body* body) const {
+        for (std::uint32_t i = 0; i < kBodies; ++i)
+            if (parts_[i].body == body) return i;
+        ADD_FAILURE() << "a contact of a body no object owns";
+        return 0;
+    }
+
+    std::mt19937 random_;
+    Physics physics_;
+    std::array<BodyPart, kBodies> parts_{};
+    std::array<Handle, kBodies> owners_{};
+    std::array<std::uint32_t, kBodies> generation_{};
+    std::array<bool, kBodies> alive_{};
+    std::map<Key, bool> touching_;
+};
+
+class ContactStories : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(ContactStories, ReportsFollowTheTouchingPairsStepAfterStep) {
+    ContactStory story(GetParam());
+    story.play(400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, ContactStories, ::testing::Values(1u, 7u, 42u, 2024u));
 
 }  // namespace
 }  // namespace hg::test
