@@ -21,31 +21,54 @@ void GameObject::setParent(GameObject* parent) {
     parent_ = parent ? parent->handle() : Handle{};
     if (parent) parent->children_.push_back(handle_);
     local_ = parent ? world - parent->position() : world;
+    scene_->updateFollowing(*this);
     tellActivation(was);
 }
 
+void GameObject::followBody() const {
+    const std::uint32_t step = scene_->physics().steps();
+    if (followedStep_ == step || !body->body->IsEnabled()) return;
+    followedStep_ = step;
+    takeBodyTransform();
+}
+
+void GameObject::enableBody(bool on) {
+    if (!body || !body->body || body->body->IsEnabled() == on) return;
+    if (on) {
+        // A disabled body did not move: the transform already holds its place.
+        followedStep_ = scene_->physics().steps();
+    } else {
+        follow();
+    }
+    scene_->physics().setEnabled(*body, on);
+}
+
 Vec3 GameObject::position() const {
+    follow();
     const GameObject* p = parent();
     return p ? p->position() + local_ : local_;
 }
 
 void GameObject::setPosition(Vec3 world) {
+    follow();
     const GameObject* p = parent();
     local_ = p ? world - p->position() : world;
     syncBodyTransform();
 }
 
 void GameObject::setLocalPosition(Vec3 local) {
+    follow();
     local_ = local;
     syncBodyTransform();
 }
 
 void GameObject::setRotation(float degrees) {
+    follow();
     rotation_ = degrees;
     syncBodyTransform();
 }
 
-void GameObject::takeBodyTransform() {
+void GameObject::takeBodyTransform() const {
     const b2Vec2 p = body->body->GetPosition();
     const GameObject* parentObject = parent();
     const Vec3 base = parentObject ? parentObject->position() : Vec3{};
@@ -85,7 +108,7 @@ void GameObject::remove() {
     removing_ = true;
     // A removed object stops touching anything and its routines end at once, though
     // it lives to the end of the frame.
-    if (body && body->body) scene_->physics().setEnabled(*body, false);
+    enableBody(false);
     scene_->routines().stopOwner(handle_);
     for (Handle c : children_)
         if (GameObject* child = scene_->get(c)) child->remove();

@@ -32,9 +32,15 @@ public:
     // Transform. Positions are world units; children follow their parent's position.
     Vec3 position() const;
     void setPosition(Vec3 world);
-    Vec3 localPosition() const { return local_; }
+    Vec3 localPosition() const {
+        follow();
+        return local_;
+    }
     void setLocalPosition(Vec3 local);
-    float rotation() const { return rotation_; }  // degrees, counter-clockwise
+    float rotation() const {  // degrees, counter-clockwise
+        follow();
+        return rotation_;
+    }
     void setRotation(float degrees);
     Vec2 localScale() const { return scale_; }
     void setLocalScale(Vec2 s) { scale_ = s; }
@@ -88,7 +94,15 @@ public:
 private:
     friend class Scene;
     void syncBodyTransform();
-    void takeBodyTransform();  // after a world step: where the body went
+    void takeBodyTransform() const;  // after a world step: where the body went
+    // A root's moving body is where the object is: the body's place is taken when the
+    // object's transform is first wanted after a step, not for every object after every step.
+    void follow() const {
+        if (follows_) followBody();
+    }
+    void followBody() const;
+    // The body stops or starts moving with the world; what it did while enabled is taken first.
+    void enableBody(bool on);
     bool parentActive() const;
     // The scene hears when the object's activity in the hierarchy has changed from `was`.
     void tellActivation(bool was);
@@ -98,9 +112,12 @@ private:
     Handle handle_;
     Handle parent_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
-    Vec3 local_{};
-    float rotation_ = 0.0f;
+    mutable Vec3 local_{};
+    mutable float rotation_ = 0.0f;
+    mutable std::uint32_t followedStep_ = 0;  // the world step whose place of the body the transform holds
     std::uint16_t hooks_ = 0;  // every hook one of its behaviours overrides
+    bool follows_ = false;     // a root with a created, moving body
+    bool bodyChild_ = false;   // a child with a created, moving body: its transform is taken after each step
     bool active_ = true;
     bool removing_ = false;
     bool template_ = false;

@@ -55,6 +55,8 @@ public:
     void forget(Handle owner, std::vector<ContactReport>& out);
 
     b2World& world() { return world_; }
+    // World steps taken so far.
+    std::uint32_t steps() const { return stamp_; }
 
 private:
     // The two objects' indices are in the key; their generations in `bodies_`.

@@ -129,6 +129,16 @@ void Scene::addBody(GameObject& object) {
     if (!object.body || object.body->body) return;
     const bool enabled = !object.template_ && !object.staged_ && !object.removing_ && object.activeInHierarchy();
     physics_.addBody(object.handle(), *object.body, object.position().xy(), object.rotation(), enabled);
+    updateFollowing(object);
+}
+
+void Scene::updateFollowing(GameObject& o) {
+    const bool moving = o.body && o.body->body && o.body->kind != BodyKind::Static;
+    const bool child = moving && o.parent_.valid();
+    if (child != o.bodyChild_) child ? ++bodyChildren_ : --bodyChildren_;
+    o.bodyChild_ = child;
+    o.follows_ = moving && !child;
+    o.followedStep_ = physics_.steps();
 }
 
 namespace {
@@ -252,10 +262,11 @@ void Scene::forEachHook(std::uint16_t hook, F&& f) {
         for (std::size_t k = 0; k < o->behaviours_.size(); ++k) {
             Behaviour& b = *o->behaviours_[k];
             if (!(b.hooks_ & hook) || !b.enabled_ || !b.started_) continue;
+            const std::uint64_t destroyed = destroyed_;
             f(b);
             // The hook may have removed or deactivated its own object.
-            o = get(h);
-            if (!o || o->removing_ || !o->activeInHierarchy()) break;
+            if (destroyed != destroyed_ && !(o = get(h))) break;
+            if (o->removing_ || !o->activeInHierarchy()) break;
         }
     }
 }
@@ -316,11 +327,10 @@ void Scene::runPhysicsStep(float dt) {
     forEachHook(kHookPhysicsStep, [this, dt](Behaviour& b) { engine_.dispatch([&b, dt] { b.onPhysicsStep(dt); }); });
     // Reports are delivered after the step, when the world may be changed.
     physics_.step(reports_);
-    for (Handle h : objects_) {
-        GameObject* o = get(h);
-        if (o && o->body && o->body->body && o->body->kind != BodyKind::Static && o->body->body->IsEnabled())
-            o->takeBodyTransform();
-    }
+    // A root follows its body when its transform is wanted; a child's place is relative to its parent's now.
+    if (bodyChildren_ > 0)
+        for (Handle h : objects_)
+            if (GameObject* o = get(h); o && o->bodyChild_ && o->body->body->IsEnabled()) o->takeBodyTransform();
     for (const ContactReport& r : reports_) deliver(r);
 }
 
@@ -344,22 +354,26 @@ std::pair<Scene::ContactHook, std::uint16_t> hookOf(const ContactReport& r) {
 
 void Scene::deliver(const ContactReport& r) {
     const auto picked = hookOf(r);
-    deliverTo(r.a, r.b, picked.first, picked.second);
-    deliverTo(r.b, r.a, picked.first, picked.second);
-}
-
-void Scene::deliverTo(Handle self, Handle other, ContactHook hookCall, std::uint16_t hook) {
-    GameObject* s = get(self);
-    if (!s || !(s->hooks_ & hook) || s->removing_ || !s->activeInHierarchy()) return;
-    GameObject* o = get(other);
-    if (!o) return;
-    const Contact contact{*o, o->tag()};
-    for (std::size_t k = 0; k < s->behaviours_.size(); ++k) {
-        Behaviour& b = *s->behaviours_[k];
-        if (!(b.hooks_ & hook) || !b.enabled_ || !b.created_) continue;
-        engine_.dispatch([&b, hookCall, &contact] { (b.*hookCall)(contact); });
-        s = get(self);
-        if (!s || s->removing_ || !get(other)) break;
+    const ContactHook hookCall = picked.first;
+    const std::uint16_t hook = picked.second;
+    const Handle sides[2][2] = {{r.a, r.b}, {r.b, r.a}};
+    for (const auto& side : sides) {
+        GameObject* self = get(side[0]);
+        GameObject* other = get(side[1]);
+        if (!self || !other || !(self->hooks_ & hook) || self->removing_ || !self->activeInHierarchy()) continue;
+        const Contact contact{*other, other->tag()};
+        for (std::size_t k = 0; k < self->behaviours_.size(); ++k) {
+            Behaviour& b = *self->behaviours_[k];
+            if (!(b.hooks_ & hook) || !b.enabled_ || !b.created_) continue;
+            const std::uint64_t destroyed = destroyed_;
+            engine_.dispatch([&b, hookCall, &contact] { (b.*hookCall)(contact); });
+            // Objects go only at the end of the frame, unless a hook loaded a scene at once.
+            if (destroyed != destroyed_) {
+                self = get(side[0]);
+                if (!self || !get(side[1])) break;
+            }
+            if (self->removing_) break;
+        }
     }
 }
 
@@ -393,10 +407,12 @@ void Scene::destroyNow(GameObject& object) {
     routines_.stopOwner(h);
     ends_.clear();
     physics_.forget(h, ends_);
+    if (object.bodyChild_) --bodyChildren_;
     if (object.body) physics_.removeBody(*object.body);
     object.silence();
     if (GameObject* p = object.parent()) std::erase(p->children_, h);
     Slot& slot = slots_[h.index];
+    ++destroyed_;
     slot.object.reset();
     ++slot.generation;
     free_.push_back(h.index);
@@ -443,7 +459,7 @@ void Scene::commitStaged() {
 void Scene::onActivated(GameObject& object) {
     auto enable = [this](auto& self, GameObject& o) -> void {
         if (!o.activeInHierarchy()) return;
-        if (o.body && o.body->body && !o.removing_) physics_.setEnabled(*o.body, true);
+        if (!o.removing_) o.enableBody(true);
         for (Handle c : o.children_)
             if (GameObject* child = get(c)) self(self, *child);
     };
@@ -453,7 +469,7 @@ void Scene::onActivated(GameObject& object) {
 
 void Scene::onDeactivated(GameObject& object) {
     auto disable = [this](auto& self, GameObject& o) -> void {
-        if (o.body && o.body->body) physics_.setEnabled(*o.body, false);
+        o.enableBody(false);
         // An inactive source is silent, as on a phone.
         o.silence();
         for (Handle c : o.children_)

@@ -86,6 +86,9 @@ public:
 
     void onActivated(GameObject& object);
     void onDeactivated(GameObject& object);
+    // The object's body was made or it changed parent: whether its transform follows its body on
+    // its own (a root) or is taken after each step (a child).
+    void updateFollowing(GameObject& object);
 
 private:
     struct Slot {
@@ -103,7 +106,6 @@ private:
     void markCreated(Behaviour& b);
     void startBehaviours(GameObject& object);
     void deliver(const ContactReport& r);
-    void deliverTo(Handle self, Handle other, ContactHook hookCall, std::uint16_t hook);
     template <class F>
     void forEachHook(std::uint16_t hook, F&& f);
 
@@ -125,6 +127,8 @@ private:
     std::vector<ContactReport> ends_;
     std::uint64_t nextOrder_ = 0;
     std::vector<Unstarted> unstarted_;  // a heap, earliest joined on top
+    std::size_t bodyChildren_ = 0;      // objects whose transform is taken after each step
+    std::uint64_t destroyed_ = 0;       // objects destroyed so far: a pass re-checks its handles only when it grew
 };
 
 template <class T>

@@ -150,6 +150,77 @@ TEST(Physics, ReportsCarryTheWholeHandleOfEachBody) {
     EXPECT_EQ(reports[0].b, hb);
 }
 
+// An object with a moving body is where its body went, whatever is done to it after a
+// step: read at once, switched off, removed, turned, moved under a parent, or asleep
+// for a while and woken again.
+struct AfterAStep {
+    const char* name;
+    void (*act)(World& w);
+};
+
+const AfterAStep kAfterAStep[] = {
+    {"read_at_once", [](World&) {}},
+    {"deactivated", [](World& w) { w.find("A").setActive(false); }},
+    {"removed", [](World& w) { w.find("A").remove(); }},
+    {"turned", [](World& w) { w.find("A").setRotation(30.0f); }},
+    {"put_under_a_parent", [](World& w) { w.find("A").setParent(&w.find("P")); }},
+    {"taken_from_its_parent",
+     [](World& w) {
+         w.find("A").setParent(&w.find("P"));
+         w.frames(3);
+         w.find("A").setParent(nullptr);
+     }},
+    {"asleep_then_woken",
+     [](World& w) {
+         GameObject& a = w.find("A");
+         a.setActive(false);
+         w.frames(3);
+         a.setActive(true);
+         w.frames(3);
+     }},
+};
+
+class TransformAfterAStep : public ::testing::TestWithParam<AfterAStep> {};
+
+TEST_P(TransformAfterAStep, IsWhereTheBodyWent) {
+    World w;
+    w.load(R"({"objects": [
+        {"name": "P", "position": [1.5, 0.5]},
+        {"name": "A", "position": [0, 5], "body": {"kind": "dynamic", "radius": 0.4},
+         "behaviours": {"Probe": {"label": "a", "speed": 2}}}]})");
+    w.frames(4);
+    GameObject& a = w.find("A");
+    GetParam().act(w);
+    ASSERT_LT(a.body->body->GetPosition().y, 4.95f) << "the body walked";
+    EXPECT_NEAR(a.position().x, a.body->body->GetPosition().x, 1e-5f);
+    EXPECT_NEAR(a.position().y, a.body->body->GetPosition().y, 1e-5f);
+    const GameObject* parent = a.parent();
+    const Vec3 base = parent ? parent->position() : Vec3{};
+    EXPECT_NEAR(a.localPosition().y, a.position().y - base.y, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, TransformAfterAStep, ::testing::ValuesIn(kAfterAStep),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Physics, ATurningBodyTurnsItsObject) {
+    World w;
+    w.load(R"({"objects": [{"name": "A", "position": [0, 0],
+        "body": {"kind": "dynamic", "shape": "box", "size": [1, 1], "fixedRotation": false}}]})");
+    GameObject& a = w.find("A");
+    a.body->body->SetAngularVelocity(1.0f);
+    w.frames(4);
+    const float turned = a.body->body->GetAngle() * 57.29578f;
+    ASSERT_GT(turned, 1.0f);
+    a.setPosition({2, 0, 0});
+    EXPECT_FLOAT_EQ(a.rotation(), turned) << "moving it keeps the turn it took";
+    EXPECT_EQ(a.position().x, 2.0f) << "and it stands where it was put";
+    a.setActive(false);
+    w.frames(3);
+    a.setRotation(30.0f);
+    a.setActive(true);
+    EXPECT_EQ(a.rotation(), 30.0f) << "woken, it keeps the turn given while asleep";
+}
+
 // The reports, step after step, are exactly what comparing each step's touching pairs
 // with the last step's gives: begins and continues in Box2D's contact order, ends for
 // the pairs no longer touching, whatever moved, switched, slept or went in between.
