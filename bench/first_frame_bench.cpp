@@ -28,6 +28,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 const std::string kFont = std::string(HOMEGUARD_ASSETS_DIR) + "/fonts/DejaVuSans-Bold.ttf";
+// Both open a window of the reference shape: left to itself the game fits 90 % of the
+// display, which on the offscreen driver is a quarter of the pixels the floor would
+// clear and present.
+constexpr int kWindowW = 720;
+constexpr int kWindowH = 1280;
 
 // Each returns the time from its start to its first present, or nothing when no window opens;
 // the closing down after it is not timed.
@@ -36,7 +41,7 @@ using Result = std::optional<Clock::duration>;
 Result bareFloor() {
     const auto start = Clock::now();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return {};
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720, 1280,
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowW, kWindowH,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     // The renderer the game asks for.
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
@@ -63,6 +68,8 @@ Result gameFirstFrame(const std::filesystem::path& store) {
     hg::app::Options options;
     options.store = store;
     options.scenes = HOMEGUARD_SCENES_DIR;
+    options.width = kWindowW;
+    options.height = kWindowH;
     std::string error;
     const std::unique_ptr<hg::app::Game> game = hg::app::startGame(options, error);
     if (!game) return {};
