@@ -118,12 +118,26 @@ Module.postRun = (Module.postRun || []).concat(function () {
   document.addEventListener('visibilitychange', function () { scale.restart(); });
 })();
 
-// The page's safe-area insets in canvas pixels: top, then bottom.
-Module.safeInsets = function () {
-  var style = getComputedStyle(document.getElementById('insets'));
-  var ratio = window.devicePixelRatio || 1;
-  return [parseFloat(style.paddingTop) * ratio || 0, parseFloat(style.paddingBottom) * ratio || 0];
-};
+// The page's safe-area insets in canvas pixels: top, then bottom. The game asks for them
+// for every UI rect of every frame; reading the page's style that often was a tenth of the
+// page's own time, and they change only with the page's size (a turn, full screen, a new
+// canvas scale), so they are read again after a resize only.
+(function () {
+  var insets = null;
+  window.addEventListener('resize', function () { insets = null; });
+  Module.safeInsets = function () {
+    if (!insets) {
+      var style = getComputedStyle(document.getElementById('insets'));
+      var ratio = window.devicePixelRatio || 1;
+      insets = [parseFloat(style.paddingTop) * ratio || 0, parseFloat(style.paddingBottom) * ratio || 0];
+    }
+    return insets;
+  };
+})();
+
+[window.WebGLRenderingContext, window.WebGL2RenderingContext].forEach(function (context) {
+  if (context) installFramebufferChecks(context.prototype);
+});
 
 // Every browser on iOS is WebKit, which reports motion as gravity's pull; the others
 // report the push that holds the device up. iPads say they are Macs, but with touch.

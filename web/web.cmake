@@ -12,10 +12,11 @@ set_target_properties(homeguard PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTO
 target_link_options(homeguard PRIVATE
   -fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAX_WEBGL_VERSION=2 -sMINIFY_HTML=0
   -lidbfs.js "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.txt"
-  "SHELL:--shell-file ${web_dir}/shell.html" "SHELL:--pre-js ${web_dir}/canvas_scale.js" "SHELL:--pre-js ${web_dir}/page.js"
+  "SHELL:--shell-file ${web_dir}/shell.html" "SHELL:--pre-js ${web_dir}/canvas_scale.js"
+  "SHELL:--pre-js ${web_dir}/framebuffer_checks.js" "SHELL:--pre-js ${web_dir}/page.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/scenes")
 set_property(TARGET homeguard APPEND PROPERTY LINK_DEPENDS
-  ${web_dir}/shell.html ${web_dir}/canvas_scale.js ${web_dir}/page.js ${web_dir}/library_funcs.txt)
+  ${web_dir}/shell.html ${web_dir}/canvas_scale.js ${web_dir}/framebuffer_checks.js ${web_dir}/page.js ${web_dir}/library_funcs.txt)
 
 set(web_files manifest.webmanifest sw.js icon.svg)
 foreach(f ${web_files})
