@@ -1,7 +1,8 @@
 // Measures the browser build on headless Chromium's software GPU: the download sizes
 // (gzipped, as a server would send them), the time from load to the main loop, and the
 // frame intervals of a steady run with a finger held down, with the time each frame
-// spends in the page's own code (the game's step; the rest is the browser drawing).
+// spends in the page's own code (the game's step; the rest is the browser drawing), and
+// the processor time the browser's processes spend a frame.
 // The run is a busy one: the page starts on progress made by the native build's
 // `homeguard sim` ($HOMEGUARD_NATIVE, default build/homeguard) with every stage's
 // kill threshold passed ($HOMEGUARD_MEASURE_KILLS, default 1000; 0 starts fresh), so
@@ -79,6 +80,30 @@ function preparePage(bytes) {
   };
 }
 
+// The processor time (ms) that the browser's processes on `profile` have used so far, by
+// kind: the GPU process draws the canvas (on the software GPU, in its threads), the
+// renderer runs the page. Unlike frame intervals this hardly depends on what else the
+// machine runs. Read from /proc; empty where there is none.
+function processorMs(dir) {
+  const used = {};
+  if (!fs.existsSync('/proc/self/stat')) return used;
+  const tick = 1000 / Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^[0-9]+$/.test(d))) {
+    try {
+      // Chromium's child processes rewrite their command line as one line with spaces.
+      const args = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
+      if (!args.includes(`--user-data-dir=${dir}`)) continue;
+      const kind = (args.find((a) => a.startsWith('--type=')) || '--type=browser').slice(7);
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      used[kind] = (used[kind] || 0) + (Number(fields[11]) + Number(fields[12])) * tick;
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return used;
+}
+
 const heldScale = process.env.HOMEGUARD_MEASURE_SCALE;
 const v = await visit(profile, origin, { script: preparePage, arg: kills > 0 && !floor ? progressWithKills(kills) : null },
   heldScale ? `?scale=${heldScale}` : '');
@@ -107,7 +132,9 @@ try {
     window.untimedAnimationFrame(tick);
   });
   const end = Date.now() + seconds * 1000;
+  const usedBefore = processorMs(profile);
   await sweep(v, 'the measured run', async () => Date.now() > end);
+  const usedAfter = processorMs(profile);
   // Read before the screenshot, which holds the page's frames while it is taken.
   const intervals = (await v.page.evaluate(() => window.intervals.slice(1))).sort((a, b) => a - b);
   const script = (await v.page.evaluate(() => window.scriptMs)).sort((a, b) => a - b);
@@ -125,6 +152,8 @@ try {
   console.log(JSON.stringify({
     page: floor ? 'floor' : 'game', canvas, widths, sizes, mainLoopMs: Math.round(mainLoop),
     frames: spread(intervals), gameFrames: spread(game),
+    processorMsPerFrame: Object.fromEntries(Object.keys(usedAfter)
+      .map((k) => [k, Math.round(((usedAfter[k] - (usedBefore[k] || 0)) / intervals.length) * 100) / 100])),
     scriptMs: { p50: at(0.5, script), p95: at(0.95, script), max: at(1, script) },
   }, null, 1));
 } finally {
