@@ -92,6 +92,11 @@ std::uint64_t Physics::key(b2Contact* contact) {
     return a < b ? key(a, b) : key(b, a);
 }
 
+void Physics::put(std::uint64_t key, bool trigger, ContactPhase phase) {
+    if (reported_ == reports_.size()) reports_.resize(std::max<std::size_t>(64, 2 * reports_.size()));
+    reports_[reported_++] = report(key, trigger, phase);
+}
+
 void Physics::Changes::BeginContact(b2Contact* contact) {
     physics_.changed(ownerIndex(contact->GetFixtureA()));
     physics_.changed(ownerIndex(contact->GetFixtureB()));
@@ -158,8 +163,8 @@ void Physics::Pairs::dropIf(Gone gone, Ended ended) {
     }
 }
 
-void Physics::step(std::vector<ContactReport>& reports) {
-    reports.clear();
+std::span<const ContactReport> Physics::step() {
+    reported_ = 0;
     world_.Step(static_cast<float>(kStep), kVelocityIterations, kPositionIterations);
     ++stamp_;
     // Box2D keeps no contact of a disabled body, so every listed contact is between enabled ones.
@@ -175,25 +180,25 @@ void Physics::step(std::vector<ContactReport>& reports) {
         const std::uint64_t k = key(a, b);
         if (oa.changedFor != stamp_ && ob.changedFor != stamp_) {
             // Touching since before the last step, colliders unchanged: the pair goes on as it was.
-            if (!trigger) reports.push_back(report(k, false, ContactPhase::Continue));
+            if (!trigger) put(k, false, ContactPhase::Continue);
             continue;
         }
         PairState* s = pairs_.find(k);
         if (!s) {
             pairs_.insert({k, stamp_, trigger});
-            reports.push_back(report(k, trigger, ContactPhase::Begin));
+            put(k, trigger, ContactPhase::Begin);
             continue;
         }
         if (s->trigger != trigger) {
-            reports.push_back(report(k, s->trigger, ContactPhase::End));
-            reports.push_back(report(k, trigger, ContactPhase::Begin));
+            put(k, s->trigger, ContactPhase::End);
+            put(k, trigger, ContactPhase::Begin);
             s->trigger = trigger;
         } else if (!trigger) {
-            reports.push_back(report(k, false, ContactPhase::Continue));
+            put(k, false, ContactPhase::Continue);
         }
         s->stamp = stamp_;
     }
-    if (ended_.empty()) return;
+    if (ended_.empty()) return {reports_.data(), reported_};
     // A pair ends when Box2D saw its contact stop and this walk did not find it touching
     // again; the ends come in the table's slot order.
     endedSlots_.clear();
@@ -204,9 +209,10 @@ void Physics::step(std::vector<ContactReport>& reports) {
     endedSlots_.erase(std::unique(endedSlots_.begin(), endedSlots_.end()), endedSlots_.end());
     for (std::size_t slot : endedSlots_) {
         const PairState& p = pairs_.at(slot);
-        reports.push_back(report(p.key, p.trigger, ContactPhase::End));
+        put(p.key, p.trigger, ContactPhase::End);
         pairs_.dropAt(slot);
     }
+    return {reports_.data(), reported_};
 }
 
 void Physics::forget(Handle owner, std::vector<ContactReport>& out) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/handle.hpp"
@@ -49,8 +50,8 @@ public:
     void setTransform(BodyPart& part, Vec2 position, float degrees);
     void setTrigger(BodyPart& part, bool trigger);
 
-    // One world step; `reports` becomes the contact reports of the step, in a stable order.
-    void step(std::vector<ContactReport>& reports);
+    // One world step; the contact reports of the step, in a stable order, good until the next step.
+    std::span<const ContactReport> step();
     // End reports for every pair that involves an object about to be destroyed.
     void forget(Handle owner, std::vector<ContactReport>& out);
 
@@ -105,6 +106,7 @@ private:
     static std::uint64_t key(b2Contact* contact);
     Handle owner(std::uint32_t index) const { return {index, bodies_[index].generation}; }
     ContactReport report(std::uint64_t key, bool trigger, ContactPhase phase) const;
+    void put(std::uint64_t key, bool trigger, ContactPhase phase);
     // The body of the object at `index` may have gained or lost a touching pair before the next step's walk.
     void changed(std::uint32_t index) { bodies_[index].changedFor = stamp_ + 1; }
 
@@ -116,6 +118,9 @@ private:
         bool trigger = false;
     };
     std::vector<BodyOwner> bodies_;
+    // The step's reports: the list keeps its room from step to step and is written in place.
+    std::vector<ContactReport> reports_;
+    std::size_t reported_ = 0;
     std::vector<std::uint64_t> ended_;  // pairs Box2D saw stop touching since the last walk
     std::vector<std::size_t> endedSlots_;
     std::uint32_t stamp_ = 0;

@@ -326,12 +326,12 @@ void Scene::runFocusLost() {
 void Scene::runPhysicsStep(float dt) {
     forEachHook(kHookPhysicsStep, [this, dt](Behaviour& b) { engine_.dispatch([&b, dt] { b.onPhysicsStep(dt); }); });
     // Reports are delivered after the step, when the world may be changed.
-    physics_.step(reports_);
+    const std::span<const ContactReport> reports = physics_.step();
     // A root follows its body when its transform is wanted; a child's place is relative to its parent's now.
     if (bodyChildren_ > 0)
         for (Handle h : objects_)
             if (GameObject* o = get(h); o && o->bodyChild_ && o->body->body->IsEnabled()) o->takeBodyTransform();
-    for (const ContactReport& r : reports_) deliver(r);
+    for (const ContactReport& r : reports) deliver(r);
 }
 
 namespace {

@@ -123,7 +123,6 @@ private:
     std::vector<Handle> objects_;    // live scene objects, in creation order
     std::vector<Handle> templates_;  // root templates
     std::vector<Handle> staged_;
-    std::vector<ContactReport> reports_;
     std::vector<ContactReport> ends_;
     std::uint64_t nextOrder_ = 0;
     std::vector<Unstarted> unstarted_;  // a heap, earliest joined on top

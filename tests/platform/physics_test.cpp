@@ -143,8 +143,7 @@ TEST(Physics, ReportsCarryTheWholeHandleOfEachBody) {
     const Handle hb{7, 0x80000001u};
     physics.addBody(ha, a, {0, 0}, 0, true);
     physics.addBody(hb, b, {0, 0.3f}, 0, true);
-    std::vector<ContactReport> reports;
-    physics.step(reports);
+    const auto reports = physics.step();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].a, ha);
     EXPECT_EQ(reports[0].b, hb);
@@ -233,9 +232,7 @@ public:
     void play(int steps) {
         for (int s = 0; s < steps; ++s) {
             for (int n = pick(4); n > 0; --n) change();
-            std::vector<ContactReport> got;
-            physics_.step(got);
-            check(got);
+            check(physics_.step());
         }
     }
 
@@ -316,7 +313,7 @@ private:
         return {r.a.index, r.b.index};
     }
 
-    void check(const std::vector<ContactReport>& got) {
+    void check(std::span<const ContactReport> got) {
         using Report = std::tuple<Key, bool, ContactPhase>;
         std::vector<Report> expected;
         std::map<Key, bool> now;
