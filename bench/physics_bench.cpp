@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -101,21 +102,29 @@ private:
     BenchEngine bench_;
 };
 
-// The same walkers on bare Box2D, set to walk every step.
+// The same walkers on bare Box2D, set to walk every step. Like the engine's walkers,
+// each counts the steps it touches the wall; a bare program finds those contacts the
+// cheapest way, among the wall's own.
 class WalkerBare {
 public:
-    explicit WalkerBare(int n) : bare_(0.5f) {
-        for (int i = 0; i < n; ++i) bodies_.push_back(bare_.circle(walkerAt(i), 0.4f));
+    explicit WalkerBare(int n) : bare_(0.5f), touching_(static_cast<std::size_t>(n)) {
+        for (int i = 0; i < n; ++i) {
+            bodies_.push_back(bare_.circle(walkerAt(i), 0.4f));
+            bodies_.back()->GetUserData().pointer = static_cast<std::uintptr_t>(i);
+        }
         for (int i = 0; i < 100; ++i) step();
     }
     void step() {
         for (b2Body* b : bodies_) b->SetLinearVelocity(b2Vec2(0.0f, -kSpeed));
         bare_.world.Step(0.02f, hg::Physics::kVelocityIterations, hg::Physics::kPositionIterations);
+        for (b2ContactEdge* e = bare_.wall->GetContactList(); e; e = e->next)
+            if (e->contact->IsTouching()) ++touching_[e->other->GetUserData().pointer];
     }
 
 private:
     BareWorld bare_;
     std::vector<b2Body*> bodies_;
+    std::vector<int> touching_;
 };
 
 void engineStep(benchmark::State& state) {
