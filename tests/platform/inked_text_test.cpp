@@ -33,18 +33,27 @@ struct TextCase {
     friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class InkedText : public Offscreen, public ::testing::WithParamInterface<TextCase> {
+// One label on the offscreen screen, for each test to set.
+class LabelScreen : public Offscreen {
 protected:
     void SetUp() override {
         Offscreen::SetUp();
         if (IsSkipped()) return;
         load(kLabel, kFont);
         label = &*engine->scene().find("Label")->ui;
+    }
+    UiPart* label = nullptr;
+};
+
+class InkedText : public LabelScreen, public ::testing::WithParamInterface<TextCase> {
+protected:
+    void SetUp() override {
+        LabelScreen::SetUp();
+        if (IsSkipped()) return;
         label->text = GetParam().text;
         label->fontSize = GetParam().fontSize;
         label->size.x = GetParam().width;
     }
-    UiPart* label = nullptr;
 };
 
 TEST_P(InkedText, ASteadyTextLooksAsItsShadowAndGlyphsDrawnOneOverTheOther) {
@@ -75,17 +84,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, InkedText,
                                            TextCase{"faint", "Paused", 40, {1, 0.8f, 0.3f, 0.35f}, 300}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-class FadingText : public Offscreen {
+class FadingText : public LabelScreen {
 protected:
     void SetUp() override {
-        Offscreen::SetUp();
+        LabelScreen::SetUp();
         if (IsSkipped()) return;
-        load(kLabel, kFont);
-        label = &*engine->scene().find("Label")->ui;
         label->text = "GO";
         label->fontSize = 60;
     }
-    UiPart* label = nullptr;
 };
 
 TEST_F(FadingText, ShowsEachFramesAlphaAndANewTextShowsInItsFirstFrame) {
