@@ -1,26 +1,32 @@
 // The page's side of the game: progress kept on IndexedDB, the first touch's unlocks,
 // the safe-area insets and the service worker.
 
-// Progress lives in SDL's data folder, which is IndexedDB-backed. It is loaded before
-// main runs. If IndexedDB never answers, the game plays on a store in memory for this
-// visit only, and nothing is ever written over what IndexedDB may still hold. That
-// store lives outside the IndexedDB folder: an answer that comes after all would fill
-// that folder with the stored files, and must not land on the store in use.
+// Progress is kept in SDL's data folder, which is IndexedDB-backed, and where every
+// earlier visit left it. The game itself plays on a copy in memory (`/live`), which is
+// filled from the kept folder before main runs. Saving copies the live files into the
+// kept folder between two frames, so the database and its log are taken from one
+// moment, and then lets IndexedDB write them on its own time, with no frame held.
+// If IndexedDB never answers, the game plays on a store in memory for this visit
+// only, and nothing is ever written over what IndexedDB may still hold: an answer
+// that comes after all fills the kept folder, never the store in use.
+var keptDir = '/libsdl/Homeguard/Homeguard';
+var liveDir = '/live';
 Module.progressKept = false;
 Module.arguments = Module.arguments || [];
 Module.preRun = (Module.preRun || []).concat(function () {
-  var dir = '/libsdl';
-  FS.mkdir(dir);
-  FS.mount(IDBFS, {}, dir);
+  FS.mkdir('/libsdl');
+  FS.mount(IDBFS, {}, '/libsdl');
+  FS.mkdir(liveDir);
+  Module.arguments.push('--store', liveDir + '/progress.db');
   addRunDependency('progress');
   var answered = false;
   function answer(kept) {
     if (answered) return;
     answered = true;
     Module.progressKept = kept;
-    if (!kept) {
-      FS.mkdir('/visit');
-      Module.arguments.push('--store', '/visit/progress.db');
+    if (kept) {
+      mirror(keptDir, liveDir);
+      copiedFiles = progressFiles();
     }
     removeRunDependency('progress');
   }
@@ -28,7 +34,6 @@ Module.preRun = (Module.preRun || []).concat(function () {
   try {
     FS.syncfs(true, function (err) {
       clearTimeout(timer);
-      if (!err) copiedFiles = progressFiles();
       answer(!err);
     });
   } catch (e) {
@@ -37,27 +42,44 @@ Module.preRun = (Module.preRun || []).concat(function () {
   }
 });
 
-// What a copy to IndexedDB would write: every file of the IndexedDB folder with its
-// size and time of change, the same times IndexedDB's file system tells changed files by.
-// `copiedFiles` is what IndexedDB holds, as of the last load or copy.
-var copiedFiles = null;
-function progressFiles() {
-  var files = [];
-  (function walk(dir) {
-    FS.readdir(dir).forEach(function (name) {
-      if (name === '.' || name === '..') return;
-      var path = dir + '/' + name;
-      var stat = FS.stat(path);
-      if (FS.isDir(stat.mode)) walk(path);
-      else files.push(path + ' ' + stat.size + ' ' + stat.mtime.getTime());
+function fileNames(dir) {
+  try {
+    return FS.readdir(dir).filter(function (name) {
+      return name !== '.' && name !== '..' && FS.isFile(FS.stat(dir + '/' + name).mode);
     });
-  })('/libsdl');
-  return files.join('\n');
+  } catch (e) {
+    return [];
+  }
 }
 
-// Copies the progress files to IndexedDB with the game's frames held, so the database
-// and its log are copied from one moment. A save asked for during a copy follows it.
-// Nothing changed since the last copy: no copy, and no frame held for it.
+// Makes `to` hold exactly the files of `from` (the store's folder has no subfolders).
+function mirror(from, to) {
+  to.split('/').reduce(function (path, part) {
+    path = path + '/' + part;
+    if (part && !FS.analyzePath(path).exists) FS.mkdir(path);
+    return path;
+  });
+  var names = fileNames(from);
+  fileNames(to).forEach(function (name) {
+    if (names.indexOf(name) < 0) FS.unlink(to + '/' + name);
+  });
+  names.forEach(function (name) {
+    FS.writeFile(to + '/' + name, FS.readFile(from + '/' + name));
+  });
+}
+
+// The live files with their sizes and times of change. `copiedFiles` is what the kept
+// folder holds, as of the last load or copy.
+var copiedFiles = null;
+function progressFiles() {
+  return fileNames(liveDir).map(function (name) {
+    var stat = FS.stat(liveDir + '/' + name);
+    return name + ' ' + stat.size + ' ' + stat.mtime.getTime();
+  }).join('\n');
+}
+
+// A save asked for while IndexedDB is still writing follows it. Nothing changed since
+// the last copy: no copy.
 (function () {
   var saving = false;
   var again = false;
@@ -69,12 +91,11 @@ function progressFiles() {
     }
     var files = progressFiles();
     if (files === copiedFiles) return;
+    mirror(liveDir, keptDir);
     saving = true;
-    if (Module.pauseMainLoop) Module.pauseMainLoop();
     FS.syncfs(false, function (err) {
       copiedFiles = err ? null : files;
       saving = false;
-      if (Module.resumeMainLoop) Module.resumeMainLoop();
       if (again) {
         again = false;
         Module.saveFiles();
@@ -108,7 +129,7 @@ Module.postRun = (Module.postRun || []).concat(function () {
     get: function () { return Math.min(scale ? scale.scale() : held, real.get.call(window)); },
   });
   if (!scale) return;
-  // Judged before each of the game's frames, so a frame held for a copy counts too.
+  // Judged before each of the game's frames.
   var last = null;
   Module.preMainLoop = function () {
     var now = performance.now();

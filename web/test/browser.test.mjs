@@ -1,9 +1,10 @@
 // Drives the browser build in headless Chromium on a phone-sized touch viewport: the
 // page loads and draws, a tap on PLAY and START starts a run, a held finger fires and
-// kills, and a second visit in the same browser profile shows the kills kept. Hiding
-// the page pauses the run and copies its progress at once; a browser whose IndexedDB
-// never answers still plays, says that progress is not kept, and writes nothing. Frames
-// that come late lower the canvas's scale, and the game plays on at it.
+// kills, and a second visit in the same browser profile shows the kills kept. No copy
+// of the progress to IndexedDB holds the game's frames. Hiding the page pauses the run
+// and copies its progress at once; a browser whose IndexedDB never answers still
+// plays, says that progress is not kept, and writes nothing. Frames that come late
+// lower the canvas's scale, and the game plays on at it.
 // The site folder is $HOMEGUARD_WEB_SITE (default: build-web/site of this tree).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -83,6 +84,42 @@ function progressFiles(files) {
   const db = Object.keys(files).find((p) => p.endsWith('/progress.db'));
   return { db: db ? files[db] : '', log: files[`${db}-wal`] || '' };
 }
+
+// A phone's IndexedDB can take a good part of a second to write: the game must not
+// stand still for it. The page's write is held back here until the frames are counted.
+test('a copy of the progress to IndexedDB holds none of the game\'s frames', async () => {
+  const v = await visit(freshProfile(), origin, null, held);
+  try {
+    await frames(v.page, 30);
+    const copy = await v.page.evaluate(() => new Promise((resolve) => {
+      const sync = FS.syncfs;
+      let write = null;
+      FS.syncfs = (populate, done) => {
+        write = () => sync.call(FS, populate, done);
+      };
+      let played = 0;
+      const pre = Module.preMainLoop;
+      Module.preMainLoop = function () {
+        played += 1;
+        return pre ? pre.apply(this, arguments) : undefined;
+      };
+      // Something changed since the last copy, as a run's kills change the store.
+      const now = Date.now() + 1000;
+      FS.utime('/live/progress.db', now, now);
+      Module.saveFiles();
+      setTimeout(() => {
+        FS.syncfs = sync;
+        if (write) write();
+        resolve({ asked: write !== null, played });
+      }, 500);
+    }));
+    assert.ok(copy.asked, 'the changed store is copied');
+    assert.ok(copy.played >= 10, `the game played on while IndexedDB wrote (${copy.played} frames)`);
+    assert.deepEqual(v.errors, []);
+  } finally {
+    await v.context.close();
+  }
+});
 
 test('hiding the page pauses the run and copies its progress at once', async () => {
   const v = await visit(freshProfile(), origin, null, held);
