@@ -136,7 +136,16 @@ try {
   await sweep(v, 'the measured run', async () => Date.now() > end);
   const usedAfter = processorMs(profile);
   // Read before the screenshot, which holds the page's frames while it is taken.
-  const intervals = (await v.page.evaluate(() => window.intervals.slice(1))).sort((a, b) => a - b);
+  const inOrder = await v.page.evaluate(() => window.intervals.slice(1));
+  const intervals = [...inOrder].sort((a, b) => a - b);
+  // When the missed frames came, in seconds into the run: a cluster at a change of
+  // scale or at the start tells a different story from frames missed at random.
+  let clock = 0;
+  const late = [];
+  for (const x of inOrder) {
+    clock += x;
+    if (x > 16.7 + 1) late.push([Math.round(clock / 100) / 10, Math.round(x * 10) / 10]);
+  }
   const script = (await v.page.evaluate(() => window.scriptMs)).sort((a, b) => a - b);
   const game = (await v.page.evaluate(() => window.gameFrames.slice(1).map((t, i) => t - window.gameFrames[i])))
     .sort((a, b) => a - b);
@@ -151,7 +160,7 @@ try {
   });
   console.log(JSON.stringify({
     page: floor ? 'floor' : 'game', canvas, widths, sizes, mainLoopMs: Math.round(mainLoop),
-    frames: spread(intervals), gameFrames: spread(game),
+    frames: spread(intervals), late, gameFrames: spread(game),
     processorMsPerFrame: Object.fromEntries(Object.keys(usedAfter)
       .map((k) => [k, Math.round(((usedAfter[k] - (usedBefore[k] || 0)) / intervals.length) * 100) / 100])),
     scriptMs: { p50: at(0.5, script), p95: at(0.95, script), max: at(1, script) },
