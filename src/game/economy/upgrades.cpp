@@ -116,13 +116,20 @@ void OpenCloseStoreUp::onFirstFrame() {
     if (GameObject* panel = scene().get(StoreUp)) panel->setActive(false);
 }
 
+// Crystals come and go while the shop is open (the crystal panel over it, a purchase):
+// the balance is written when it has changed, not every frame.
 void OpenCloseStoreUp::onFrame(float) {
-    if (!bollOpenUp) return;
-    showNumber(scene(), TextCristalUp, TextCristal::countCristal);
+    if (bollOpenUp && shownCristal_ != TextCristal::countCristal) showCristal();
+}
+
+void OpenCloseStoreUp::showCristal() {
+    shownCristal_ = TextCristal::countCristal;
+    showNumber(scene(), TextCristalUp, *shownCristal_);
 }
 
 void OpenCloseStoreUp::ActivateButtonGoToUp() {
     if (GameObject* panel = scene().get(StoreUp)) panel->setActive(true);
+    showCristal();
     engine().setTimeScale(0.0f);
     bollOpenUp = true;
 }

@@ -4,6 +4,7 @@
 // doubling price or with crystals at a price rising by one. A family: the base does
 // the buying, every member is one row of its names, keys and the value it changes.
 #include <cstdint>
+#include <optional>
 
 #include "game/defences/barrier.hpp"
 #include "game/defences/blade_towers.hpp"
@@ -191,6 +192,10 @@ class OpenCloseStoreUp final : public Behaviour {
     static void describe(Describe<Self>& d) {
         d.FIELD(StoreUp).field("bollOpenUp", &bollOpenUp).FIELD(TextCristalUp).HANDLER(ActivateButtonGoToUp).HANDLER(ActivateButtonCloseStoreUp);
     }
+
+private:
+    void showCristal();
+    std::optional<int> shownCristal_;  // what TextCristalUp shows, once written
 };
 
 }  // namespace hg::game
