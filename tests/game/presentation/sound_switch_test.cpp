@@ -101,5 +101,19 @@ TEST(SoundSwitchAcrossScenes, AMuteCarriesIntoTheNextScene) {
     EXPECT_EQ(game.object("GameImage").ui->picture, "SoundOff");
 }
 
+// PLAY swaps the title's switch for the game's: it stays where the thumb found it.
+TEST(SoundSwitchAcrossScenes, StandsInOnePlaceOnTheTitleAndInTheGame) {
+    test::TestGame game;
+    game.loadScene(0);
+    game.frames(1);
+    const UiPart title = *game.object("ButtonSoundScene0").ui;
+    game.loadScene(1);
+    game.frames(1);
+    const UiPart inGame = *game.object("ButtonSound").ui;
+    EXPECT_EQ(title.anchor, inGame.anchor);
+    EXPECT_EQ(title.position, inGame.position);
+    EXPECT_EQ(title.size, inGame.size);
+}
+
 }  // namespace
 }  // namespace hg::game
