@@ -185,7 +185,9 @@ void Canvas::roundRect(Vec2 c, Vec2 h, float radius, Color color) {
                              {c.x - h.x + radius, c.y - h.y + radius},
                              {c.x + h.x - radius, c.y - h.y + radius}};
     for (int k = 0; k < 4; ++k) {
-        for (int i = 0; i <= quarter; ++i) {
+        // A side the corners use up gives no second point: an edge of no length has no
+        // outward side, and its fringe blended a line twice across a translucent pill.
+        for (int i = (k % 2 ? h.x : h.y) > radius ? 0 : 1; i <= quarter; ++i) {
             const float a = (static_cast<float>(k) + static_cast<float>(i) / static_cast<float>(quarter)) * kPi * 0.5f;
             pts.push_back({corners[k].x + radius * std::cos(a), corners[k].y + radius * std::sin(a)});
         }
