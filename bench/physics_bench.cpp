@@ -18,11 +18,12 @@ namespace {
 
 constexpr float kSpeed = 1.5f;
 
+// Walks as the game's enemies do: the platform holds its velocity from step to step.
 class Walker : public hg::Behaviour {
     HG_BEHAVIOUR(Walker);
     int touching = 0;
     static void describe(hg::Describe<Walker>& d) { d.FIELD(touching); }
-    void onPhysicsStep(float) override { object().setVelocity({0.0f, -kSpeed}); }
+    void onFirstFrame() override { holdVelocity(hg::Vec2{0.0f, -kSpeed}); }
     void onContactContinue(const hg::Contact& c) override { touching += c.otherTag == "Home"; }
 };
 

@@ -399,7 +399,10 @@ void Sim::execute(const std::string& raw) {
         } else {
             const Json v = parseValue(a[4]);
             try {
-                engine_->dispatch([&] { f->decode(b, v, names); });
+                engine_->dispatch([&] {
+                    f->decode(b, v, names);
+                    b.onFieldWritten();
+                });
             } catch (const FieldError& e) {
                 throw ScriptError(b.classInfo().name + "." + a[3] + ": " + e.what());
             }

@@ -5,6 +5,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
+#include "platform/registry.hpp"
 #include "platform/scene.hpp"
 
 namespace hg {
@@ -15,11 +16,18 @@ Engine& Behaviour::engine() const { return object_->scene().engine(); }
 void Behaviour::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    if (held_ && object_) scene().heldChanged(*this);
     // A behaviour not yet attached (a template's copy being built) has no scene to trace to.
     if (object_)
         engine().traceWrite("enable", [&] {
             return Json({{"object", object_->name()}, {"class", class_->name}, {"value", on}});
         });
+}
+
+void Behaviour::holdVelocity(std::optional<Vec2> velocity) {
+    held_ = velocity;
+    hooks_ = velocity ? hooks_ & ~kHookPhysicsStep : hooks_ | (class_->hooks & kHookPhysicsStep);
+    scene().heldChanged(*this);
 }
 
 void Behaviour::start(Routine routine) { scene().routines().start(object_->handle(), std::move(routine)); }

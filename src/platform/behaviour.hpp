@@ -14,11 +14,13 @@
 // Disabled behaviours and behaviours of inactive objects get no hooks; their
 // handlers can still be called through wired events.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 
 #include "platform/event.hpp"
 #include "platform/handle.hpp"
+#include "platform/math.hpp"
 #include "platform/routine.hpp"
 
 namespace hg {
@@ -52,6 +54,8 @@ public:
     virtual void onTriggerBegin(const Contact&) {}
     virtual void onTriggerEnd(const Contact&) {}
     virtual void onFocusLost() {}
+    // Its fields were written by name from outside the game's code (a script's `set`).
+    virtual void onFieldWritten() {}
 
     GameObject& object() const { return *object_; }
     Scene& scene() const;
@@ -60,6 +64,13 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
+
+    // For a physics step that only gives its own object's body one velocity. The platform
+    // gives it before every world step for as long as this behaviour would get physics
+    // steps (enabled, started, its object active and not being removed), and onPhysicsStep
+    // is not called meanwhile: a crowd's walk costs no call per walker per step. None:
+    // onPhysicsStep is called again.
+    void holdVelocity(std::optional<Vec2> velocity);
 
     // Starts a timed routine owned by this behaviour's object; it runs at once up to its first wait.
     void start(Routine routine);
@@ -74,10 +85,11 @@ private:
     friend class Scene;
     GameObject* object_ = nullptr;
     const ClassInfo* class_ = nullptr;
-    std::uint16_t hooks_ = 0;  // the class's, kept here for the passes
+    std::uint16_t hooks_ = 0;  // the class's, less the physics step while a velocity is held
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
+    std::optional<Vec2> held_;
 };
 
 // The hooks a class overrides. The scene calls only those: a crowd of walkers that

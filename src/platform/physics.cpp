@@ -66,7 +66,9 @@ void Physics::addBody(Handle owner, BodyPart& part, Vec2 position, float degrees
 }
 
 void Physics::removeBody(BodyPart& part) {
-    if (part.body) world_.DestroyBody(part.body);
+    if (!part.body) return;
+    holdVelocity(part, std::nullopt);
+    world_.DestroyBody(part.body);
     part.body = nullptr;
 }
 
@@ -84,6 +86,26 @@ void Physics::setTrigger(BodyPart& part, bool trigger) {
     bodies_[part.owner.index].trigger = trigger;
     changed(part.owner.index);
     for (b2Fixture* f = part.body->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(box2dSensor(part));
+}
+
+void Physics::holdVelocity(BodyPart& part, std::optional<Vec2> velocity) {
+    if (!part.body) return;
+    std::uint32_t& place = bodies_[part.owner.index].held;
+    if (velocity) {
+        const b2Vec2 v(velocity->x, velocity->y);
+        if (place) {
+            held_[place - 1].velocity = v;
+        } else {
+            held_.push_back({part.body, v, part.owner.index});
+            place = static_cast<std::uint32_t>(held_.size());
+        }
+        return;
+    }
+    if (!place) return;
+    held_[place - 1] = held_.back();
+    bodies_[held_[place - 1].index].held = place;
+    held_.pop_back();
+    place = 0;
 }
 
 std::uint64_t Physics::key(b2Contact* contact) {
@@ -165,6 +187,9 @@ void Physics::Pairs::dropIf(Gone gone, Ended ended) {
 
 std::span<const ContactReport> Physics::step() {
     reported_ = 0;
+    // A disabled body's object is inactive or being removed: it gets no physics step.
+    for (const Held& h : held_)
+        if (h.body->IsEnabled()) h.body->SetLinearVelocity(h.velocity);
     world_.Step(static_cast<float>(kStep), kVelocityIterations, kPositionIterations);
     ++stamp_;
     // Box2D keeps no contact of a disabled body, so every listed contact is between enabled ones.

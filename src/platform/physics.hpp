@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     void setEnabled(BodyPart& part, bool enabled);
     void setTransform(BodyPart& part, Vec2 position, float degrees);
     void setTrigger(BodyPart& part, bool trigger);
+    // A velocity the body is given before every world step while it is enabled (none: no longer).
+    void holdVelocity(BodyPart& part, std::optional<Vec2> velocity);
 
     // One world step; the contact reports of the step, in a stable order, good until the next step.
     std::span<const ContactReport> step();
@@ -115,9 +118,16 @@ private:
     struct BodyOwner {
         std::uint32_t generation = 0;
         std::uint32_t changedFor = 0;  // the step whose walk must look its pairs up
+        std::uint32_t held = 0;        // its place in `held_` plus one; 0: none
         bool trigger = false;
     };
     std::vector<BodyOwner> bodies_;
+    struct Held {
+        b2Body* body;
+        b2Vec2 velocity;
+        std::uint32_t index;
+    };
+    std::vector<Held> held_;  // in no order: each body has its own
     // The step's reports: the list keeps its room from step to step and is written in place.
     std::vector<ContactReport> reports_;
     std::size_t reported_ = 0;

@@ -99,6 +99,49 @@ GameObject& Scene::createObject(const std::string& name, GameObject* parent) {
 void Scene::join(GameObject& object) {
     object.order_ = nextOrder_++;
     objects_.push_back(object.handle());
+    // The last to join comes last: a pass under way does not reach it.
+    if (object.hooks_ & kHookPhysicsStep) steppers_.push_back({object.order_, object.handle()});
+}
+
+void Scene::listStepper(GameObject& object) {
+    if (!object.template_ && !object.staged_) newSteppers_.push_back({object.order_, object.handle()});
+}
+
+void Scene::updateSteppers() {
+    if (!steppersStale_ && newSteppers_.empty()) return;
+    steppers_.insert(steppers_.end(), newSteppers_.begin(), newSteppers_.end());
+    newSteppers_.clear();
+    steppersStale_ = false;
+    const auto earlier = [](const Stepper& x, const Stepper& y) { return x.order < y.order; };
+    const auto same = [](const Stepper& x, const Stepper& y) { return x.order == y.order; };
+    std::sort(steppers_.begin(), steppers_.end(), earlier);
+    steppers_.erase(std::unique(steppers_.begin(), steppers_.end(), same), steppers_.end());
+    std::erase_if(steppers_, [this](const Stepper& s) {
+        const GameObject* o = get(s.handle);
+        return !o || !(o->hooks_ & kHookPhysicsStep);
+    });
+}
+
+void Scene::heldChanged(Behaviour& b) {
+    GameObject& o = *b.object_;
+    const bool stepped = o.hooks_ & kHookPhysicsStep;
+    o.hooks_ = 0;
+    for (const auto& each : o.behaviours_) o.hooks_ |= each->hooks_;
+    if (const bool steps = o.hooks_ & kHookPhysicsStep; steps != stepped) {
+        if (steps)
+            listStepper(o);
+        else
+            steppersStale_ = true;
+    }
+    holdBody(o);
+}
+
+void Scene::holdBody(GameObject& o) {
+    if (!o.body || !o.body->body) return;
+    std::optional<Vec2> velocity;
+    for (const auto& b : o.behaviours_)
+        if (b->held_ && b->enabled_ && b->started_) velocity = b->held_;
+    physics_.holdVelocity(*o.body, velocity);
 }
 
 void Scene::markCreated(Behaviour& b) {
@@ -112,6 +155,10 @@ void Scene::markCreated(Behaviour& b) {
 
 Behaviour& Scene::addBehaviour(GameObject& object, const ClassInfo& cls) {
     object.behaviours_.push_back(cls.make());
+    if ((cls.hooks & kHookPhysicsStep) && !(object.hooks_ & kHookPhysicsStep)) {
+        object.hooks_ |= cls.hooks;
+        listStepper(object);
+    }
     object.hooks_ |= cls.hooks;
     Behaviour& b = *object.behaviours_.back();
     b.object_ = &object;
@@ -130,6 +177,7 @@ void Scene::addBody(GameObject& object) {
     const bool enabled = !object.template_ && !object.staged_ && !object.removing_ && object.activeInHierarchy();
     physics_.addBody(object.handle(), *object.body, object.position().xy(), object.rotation(), enabled);
     updateFollowing(object);
+    holdBody(object);
 }
 
 void Scene::updateFollowing(GameObject& o) {
@@ -255,19 +303,21 @@ template <class F>
 void Scene::forEachHook(std::uint16_t hook, F&& f) {
     // Objects created during the pass join the next one.
     const std::size_t count = objects_.size();
-    for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
-        const Handle h = objects_[i];
-        GameObject* o = get(h);
-        if (!o || !(o->hooks_ & hook) || o->removing_ || !o->activeInHierarchy()) continue;
-        for (std::size_t k = 0; k < o->behaviours_.size(); ++k) {
-            Behaviour& b = *o->behaviours_[k];
-            if (!(b.hooks_ & hook) || !b.enabled_ || !b.started_) continue;
-            const std::uint64_t destroyed = destroyed_;
-            f(b);
-            // The hook may have removed or deactivated its own object.
-            if (destroyed != destroyed_ && !(o = get(h))) break;
-            if (o->removing_ || !o->activeInHierarchy()) break;
-        }
+    for (std::size_t i = 0; i < count && i < objects_.size(); ++i) runHook(objects_[i], hook, f);
+}
+
+template <class F>
+void Scene::runHook(Handle h, std::uint16_t hook, F& f) {
+    GameObject* o = get(h);
+    if (!o || !(o->hooks_ & hook) || o->removing_ || !o->activeInHierarchy()) return;
+    for (std::size_t k = 0; k < o->behaviours_.size(); ++k) {
+        Behaviour& b = *o->behaviours_[k];
+        if (!(b.hooks_ & hook) || !b.enabled_ || !b.started_) continue;
+        const std::uint64_t destroyed = destroyed_;
+        f(b);
+        // The hook may have removed or deactivated its own object.
+        if (destroyed != destroyed_ && !(o = get(h))) return;
+        if (o->removing_ || !o->activeInHierarchy()) return;
     }
 }
 
@@ -308,6 +358,7 @@ void Scene::startBehaviours(GameObject& object) {
         Behaviour& b = *o->behaviours_[k];
         if (!b.enabled_ || !b.created_ || b.started_) continue;
         b.started_ = true;
+        if (b.held_) holdBody(*o);
         if (!(b.hooks_ & kHookFirstFrame)) continue;
         engine_.dispatch([&b] { b.onFirstFrame(); });
         o = get(h);
@@ -324,7 +375,12 @@ void Scene::runFocusLost() {
 }
 
 void Scene::runPhysicsStep(float dt) {
-    forEachHook(kHookPhysicsStep, [this, dt](Behaviour& b) { engine_.dispatch([&b, dt] { b.onPhysicsStep(dt); }); });
+    updateSteppers();
+    // Only the objects whose behaviours take physics steps are visited, in the order of a
+    // pass over every object; those that join during the pass wait for the next.
+    const auto step = [this, dt](Behaviour& b) { engine_.dispatch([&b, dt] { b.onPhysicsStep(dt); }); };
+    const std::size_t count = steppers_.size();
+    for (std::size_t i = 0; i < count; ++i) runHook(steppers_[i].handle, kHookPhysicsStep, step);
     // Reports are delivered after the step, when the world may be changed.
     const std::span<const ContactReport> reports = physics_.step();
     // A root follows its body when its transform is wanted; a child's place is relative to its parent's now.
@@ -408,6 +464,7 @@ void Scene::destroyNow(GameObject& object) {
     ends_.clear();
     physics_.forget(h, ends_);
     if (object.bodyChild_) --bodyChildren_;
+    if (object.hooks_ & kHookPhysicsStep) steppersStale_ = true;
     if (object.body) physics_.removeBody(*object.body);
     object.silence();
     if (GameObject* p = object.parent()) std::erase(p->children_, h);

@@ -89,6 +89,8 @@ public:
     // The object's body was made or it changed parent: whether its transform follows its body on
     // its own (a root) or is taken after each step (a child).
     void updateFollowing(GameObject& object);
+    // A behaviour's held velocity, or whether it may be given, has changed.
+    void heldChanged(Behaviour& b);
 
 private:
     struct Slot {
@@ -108,9 +110,21 @@ private:
     void deliver(const ContactReport& r);
     template <class F>
     void forEachHook(std::uint16_t hook, F&& f);
+    template <class F>
+    void runHook(Handle h, std::uint16_t hook, F& f);
+    // The velocity the object's body is given before each world step, from its behaviours.
+    void holdBody(GameObject& object);
+    // The object's behaviours take physics steps now and did not when it joined the passes.
+    void listStepper(GameObject& object);
+    void updateSteppers();
 
     // An object with created behaviours that have not had their first frame yet.
     struct Unstarted {
+        std::uint64_t order;
+        Handle handle;
+    };
+    // An object whose behaviours take physics steps.
+    struct Stepper {
         std::uint64_t order;
         Handle handle;
     };
@@ -126,6 +140,12 @@ private:
     std::vector<ContactReport> ends_;
     std::uint64_t nextOrder_ = 0;
     std::vector<Unstarted> unstarted_;  // a heap, earliest joined on top
+    // The objects the physics-step pass visits, in the order they joined. Objects that start
+    // taking steps after they joined wait in `newSteppers_`, and those that stop are dropped,
+    // when the next pass begins.
+    std::vector<Stepper> steppers_;
+    std::vector<Stepper> newSteppers_;
+    bool steppersStale_ = false;
     std::size_t bodyChildren_ = 0;      // objects whose transform is taken after each step
     std::uint64_t destroyed_ = 0;       // objects destroyed so far: a pass re-checks its handles only when it grew
 };

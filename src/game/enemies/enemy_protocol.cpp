@@ -17,6 +17,14 @@ void EnemyProtocol::onFirstFrame() {
     if (row_->animator) animator = ObjectRef{object().handle()};
     // A template cannot name itself in scene data: an unset body is the enemy's own.
     if (!rb) rb = ObjectRef{object().handle()};
+    walk();
+}
+
+void EnemyProtocol::walk() {
+    if (rb.handle == object().handle())
+        holdVelocity(boolStopMove ? Vec2{} : Vec2{0.0f, speed});
+    else
+        holdVelocity(std::nullopt);
 }
 
 void EnemyProtocol::onPhysicsStep(float) {
@@ -99,6 +107,7 @@ void EnemyProtocol::DestroyObject() {
 
     dying_ = true;
     boolStopMove = true;
+    walk();
     object().setColliderTrigger(true);
     if (row_->bossCoins) {
         SpawnCoin::spawnCoinPositionBoss = at.xy();

@@ -61,6 +61,7 @@ public:
     void onContactBegin(const Contact& c) override;
     void onContactContinue(const Contact& c) override;
     void onContactEnd(const Contact& c) override;
+    void onFieldWritten() override { walk(); }
 
     // Hit handling, after every damage: sound, blood, and at 0 health or below the death.
     void DestroyObject();
@@ -85,6 +86,11 @@ public:
 
 protected:
     explicit EnemyProtocol(const EnemyRow& row) : row_(&row) {}
+
+    // After every change of `speed`, `boolStopMove` or `rb`: the walk straight along y, or
+    // standing still once stopped. The platform holds it for the enemy's own body from step
+    // to step; onPhysicsStep sets it on another body that `rb` names.
+    virtual void walk();
 
     // Death step 7: classes that keep their numbers up ask for a replacement.
     virtual void requestReplacement() {}

@@ -18,6 +18,7 @@ public:
     // Stops, turns into a trigger so nothing meets its blast twice, and explodes.
     void BlowUpZombie() {
         this->boolStopMove = true;
+        this->walk();
         this->object().setColliderTrigger(true);
         this->start(waitBlowUp());
     }

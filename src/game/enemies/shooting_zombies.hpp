@@ -41,6 +41,9 @@ public:
 protected:
     using Base::Base;
 
+    // Its own physics step walks it to its station and stands it there, every step.
+    void walk() override {}
+
     // One physics step of the gun, `shotSound` at each shot.
     void stepGun(float dt, const NamedCall& shotSound) {
         if (!boolStartShot) return;
