@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "platform/data_file.hpp"
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
 #include "platform/scene.hpp"
@@ -56,6 +57,12 @@ Renderer::Renderer(SDL_Renderer* renderer, const Figures& figures, const std::st
     targetsStall_ = !copiesSprites_;
     if (TTF_Init() != 0) {
         error = std::string("no text: ") + TTF_GetError();
+        return;
+    }
+    try {
+        fontBytes_ = readDataFile(fontPath_);
+    } catch (const DataFileError& e) {
+        error = std::string("no text: the font ") + e.what();
         return;
     }
     // The probe is the first size kept: opened as every other size is, lines centred.
@@ -609,7 +616,8 @@ void Renderer::dropUndrawn(std::unordered_map<Handle, Kept<Key>>& kept) {
 
 TTF_Font* Renderer::font(int px) {
     if (const auto it = fonts_.find(px); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
+    SDL_RWops* bytes = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
+    TTF_Font* f = bytes ? TTF_OpenFontRW(bytes, 1, px) : nullptr;
     if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
     fonts_[px] = f;
     return f;
@@ -644,19 +652,30 @@ SDL_Texture* Renderer::ink(const Text& text, SDL_Color color, Uint8 shadowAlpha,
         if (x < 0 || y < 0 || x >= in.w || y >= in.h) return 0;
         return static_cast<const Uint32*>(in.pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(in.pitch / 4) + static_cast<std::size_t>(x)] >> 24;
     };
+    // Alpha as the copies' alpha mods give it, for each coverage: the first frame inks every
+    // text on the screen, so the per-pixel work is kept to a look-up and a blend.
+    float glyphAlpha[256];
+    float underAlpha[256];
+    for (unsigned c = 0; c < 256; ++c) {
+        glyphAlpha[c] = static_cast<float>(c * color.a / 255) / 255.0f;
+        underAlpha[c] = static_cast<float>(c * shadowAlpha / 255) / 255.0f;
+    }
+    // std::lround of a value that is never negative, without the library call: in double,
+    // adding the half is exact, so the floor is the rounding half away from zero.
+    const auto rounded = [](float v) { return static_cast<Uint32>(static_cast<double>(v) + 0.5); };
     for (int y = 0; y < h; ++y) {
         Uint32* row = static_cast<Uint32*>(out->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(out->pitch / 4);
         for (int x = 0; x < w; ++x) {
-            // Alpha as the copies' alpha mods give it, then the glyph over its shadow.
-            const float glyph = static_cast<float>(coverage(x, y) * color.a / 255) / 255.0f;
-            const float under = static_cast<float>(coverage(x - dx, y - dy) * shadowAlpha / 255) / 255.0f;
+            // The glyph over its shadow.
+            const float glyph = glyphAlpha[coverage(x, y)];
+            const float under = underAlpha[coverage(x - dx, y - dy)];
             const float a = glyph + under * (1.0f - glyph);
             if (a <= 0.0f) {
                 row[x] = 0;
                 continue;
             }
-            const auto channel = [&](Uint8 c) { return static_cast<Uint32>(std::lround(static_cast<float>(c) * glyph / a)); };
-            row[x] = (static_cast<Uint32>(std::lround(a * 255.0f)) << 24) | (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
+            const auto channel = [&](Uint8 c) { return rounded(static_cast<float>(c) * glyph / a); };
+            row[x] = (rounded(a * 255.0f) << 24) | (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
         }
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, out);

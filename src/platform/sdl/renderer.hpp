@@ -171,6 +171,9 @@ private:
     SDL_Renderer* renderer_;
     const Figures& figures_;
     std::string fontPath_;
+    // The font file's bytes, read once: each size opens from memory, and glyphs load without a
+    // seek and a read of the file each.
+    std::string fontBytes_;
     bool fontOk_ = false;
     Canvas canvas_;
     SpriteCache sprites_;
