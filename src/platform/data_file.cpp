@@ -1,5 +1,10 @@
 #include "platform/data_file.hpp"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <optional>
@@ -89,12 +94,23 @@ private:
 
 }  // namespace
 
-std::string readDataFile(const std::filesystem::path& path) {
+namespace {
+
+void requireRegularFile(const std::filesystem::path& path) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        const bool there = std::filesystem::exists(path, error);
-        throw DataFileError(path.string() + (there ? ": not a regular file" : ": no such file"));
-    }
+    if (std::filesystem::is_regular_file(path, error)) return;
+    const bool there = std::filesystem::exists(path, error);
+    throw DataFileError(path.string() + (there ? ": not a regular file" : ": no such file"));
+}
+
+[[noreturn]] void tooLarge(const std::filesystem::path& path) {
+    throw DataFileError(path.string() + ": larger than " + std::to_string(kMaxDataFileBytes / (1024 * 1024)) + " MB");
+}
+
+}  // namespace
+
+std::string readDataFile(const std::filesystem::path& path) {
+    requireRegularFile(path);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataFileError(path.string() + ": cannot be read");
     // Read in pieces as far as one byte past the cap, so a file that grows while it is
@@ -108,9 +124,29 @@ std::string readDataFile(const std::filesystem::path& path) {
         in.read(bytes.data() + had, static_cast<std::streamsize>(bytes.size() - had));
         bytes.resize(had + static_cast<std::size_t>(in.gcount()));
     }
-    if (bytes.size() > kMaxDataFileBytes)
-        throw DataFileError(path.string() + ": larger than " + std::to_string(kMaxDataFileBytes / (1024 * 1024)) + " MB");
+    if (bytes.size() > kMaxDataFileBytes) tooLarge(path);
     return bytes;
+}
+
+MappedFile::MappedFile(const std::filesystem::path& path) {
+    requireRegularFile(path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw DataFileError(path.string() + ": cannot be read");
+    struct stat status {};
+    const bool sized = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (sized && static_cast<std::uintmax_t>(status.st_size) > kMaxDataFileBytes) {
+        ::close(fd);
+        tooLarge(path);
+    }
+    size_ = sized ? static_cast<std::size_t>(status.st_size) : 0;
+    void* mapped = sized && size_ > 0 ? ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
+    ::close(fd);
+    if (!sized || mapped == MAP_FAILED) throw DataFileError(path.string() + ": cannot be read");
+    data_ = mapped;
+}
+
+MappedFile::~MappedFile() {
+    if (data_) ::munmap(data_, size_);
 }
 
 nlohmann::ordered_json parseDataText(const std::string& text, const std::string& source) {

@@ -24,6 +24,24 @@ inline constexpr std::size_t kMaxJsonNesting = 32;
 // The bytes of a regular file of at most kMaxDataFileBytes. Throws DataFileError.
 std::string readDataFile(const std::filesystem::path& path);
 
+// A regular file of at most kMaxDataFileBytes, mapped read-only: for a file read a
+// little at a time all over (a font, at each size opened and each glyph loaded), where
+// copying it whole into fresh memory costs more than the reads. Throws DataFileError.
+class MappedFile {
+public:
+    explicit MappedFile(const std::filesystem::path& path);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    const void* data() const { return data_; }  // null for an empty file
+    std::size_t size() const { return size_; }
+
+private:
+    void* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 // JSON with comments. Throws DataFileError "source:line:column: not valid JSON: ...".
 nlohmann::ordered_json parseDataText(const std::string& text, const std::string& source);
 

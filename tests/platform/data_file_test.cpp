@@ -50,6 +50,15 @@ TEST_P(DataFileSizes, ReadsEveryByteAndNothingMore) {
     EXPECT_EQ(readDataFile(write(bytes)), bytes);
 }
 
+// Mapped, the same bytes come back as read.
+TEST_P(DataFileSizes, MapsEveryByteAndNothingMore) {
+    const std::string bytes = patterned(GetParam().bytes);
+    const MappedFile mapped(write(bytes));
+    ASSERT_EQ(mapped.size(), bytes.size());
+    const std::string back = bytes.empty() ? "" : std::string(static_cast<const char*>(mapped.data()), mapped.size());
+    EXPECT_EQ(back, bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(UpToTheCap, DataFileSizes,
                          ::testing::Values(Size{"empty", 0}, Size{"one_byte", 1}, Size{"a_small_scene", 678},
                                            Size{"one_piece_less_one", 64 * 1024 - 1}, Size{"one_piece", 64 * 1024},
@@ -76,6 +85,12 @@ TEST_P(DataFileRefusals, NamesTheFileAndWhy) {
     try {
         readDataFile(p);
         FAIL() << "read without an error";
+    } catch (const DataFileError& e) {
+        EXPECT_EQ(std::string(e.what()), p.string() + r.message);
+    }
+    try {
+        const MappedFile mapped(p);
+        FAIL() << "mapped without an error";
     } catch (const DataFileError& e) {
         EXPECT_EQ(std::string(e.what()), p.string() + r.message);
     }

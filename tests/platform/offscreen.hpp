@@ -38,12 +38,13 @@ protected:
         if (window_) SDL_DestroyWindow(window_);
         SDL_Quit();
     }
-    // Without a font unless one is given: most tests draw no text.
-    void load(const std::string& scene, const std::string& font = "") {
+    // Without a font unless one is given: most tests draw no text. Returns why the font gives none.
+    std::string load(const std::string& scene, const std::string& font = "") {
         std::string fontError;
         draw = std::make_unique<Renderer>(renderer_, figures, font, fontError);
         engine = std::make_unique<Engine>(EngineSetup{.registry = &registry_, .store = &store_, .backend = &backend_, .ads = &ads_});
         engine->loadSceneText(scene, "test");
+        return fontError;
     }
     // One frame of the engine, drawn.
     void frame() {

@@ -1,6 +1,11 @@
 // A UI text of several lines is centred line by line in its rect, at every size the
-// renderer draws it, the size it opens the font at first included.
+// renderer draws it, the size it opens the font at first included; a font that cannot
+// be used costs the text and says why, and nothing else.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/offscreen.hpp"
@@ -54,6 +59,38 @@ TEST_P(MultiLineText, EachLineIsCentredInTheRect) {
 
 INSTANTIATE_TEST_SUITE_P(FontSizes, MultiLineText, ::testing::Values(80, 96, 104),
                          [](const auto& test) { return std::to_string(test.param / 4) + "px"; });
+
+struct Unusable {
+    const char* name;
+    const char* content;  // of the file at the font's path; none when null
+    bool folder;
+    const char* why;      // the message's end
+};
+
+class UnusableFont : public Offscreen, public ::testing::WithParamInterface<Unusable> {};
+
+TEST_P(UnusableFont, DrawsNoTextAndSaysWhy) {
+    const Unusable& u = GetParam();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("homeguard_font_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path font = dir / "font.ttf";
+    if (u.folder) std::filesystem::create_directories(font);
+    if (u.content) std::ofstream(font, std::ios::binary) << u.content;
+    const std::string error = load(labelScene(96), font.string());
+    EXPECT_EQ(error.rfind("no text: the font " + font.string() + u.why, 0), 0u) << error;
+    frame();
+    const std::vector<std::uint8_t> px = pixels();
+    for (std::size_t i = 0; i < px.size(); i += 4) ASSERT_LT(px[i], 200) << "text drawn at pixel " << i / 4;
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, UnusableFont,
+                         ::testing::Values(Unusable{"missing", nullptr, false, ": no such file"},
+                                           Unusable{"a_folder", nullptr, true, ": not a regular file"},
+                                           Unusable{"not_a_font", "{\"objects\": []}", false, " cannot be opened ("},
+                                           Unusable{"empty", "", false, " cannot be opened ("}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace hg::sdl

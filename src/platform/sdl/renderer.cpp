@@ -60,7 +60,7 @@ Renderer::Renderer(SDL_Renderer* renderer, const Figures& figures, const std::st
         return;
     }
     try {
-        fontBytes_ = readDataFile(fontPath_);
+        fontFile_ = std::make_unique<MappedFile>(fontPath_);
     } catch (const DataFileError& e) {
         error = std::string("no text: the font ") + e.what();
         return;
@@ -616,7 +616,7 @@ void Renderer::dropUndrawn(std::unordered_map<Handle, Kept<Key>>& kept) {
 
 TTF_Font* Renderer::font(int px) {
     if (const auto it = fonts_.find(px); it != fonts_.end()) return it->second;
-    SDL_RWops* bytes = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
+    SDL_RWops* bytes = fontFile_ ? SDL_RWFromConstMem(fontFile_->data(), static_cast<int>(fontFile_->size())) : nullptr;
     TTF_Font* f = bytes ? TTF_OpenFontRW(bytes, 1, px) : nullptr;
     if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
     fonts_[px] = f;

@@ -13,6 +13,7 @@
 // when not interactable, text is centred and shrunk to fit its rect. UI animations
 // run on unscaled time, so they move on a pause screen.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,7 @@
 namespace hg {
 class Engine;
 class GameObject;
+class MappedFile;
 }  // namespace hg
 
 namespace hg::sdl {
@@ -171,9 +173,9 @@ private:
     SDL_Renderer* renderer_;
     const Figures& figures_;
     std::string fontPath_;
-    // The font file's bytes, read once: each size opens from memory, and glyphs load without a
+    // The font file, mapped once: each size opens from memory, and glyphs load without a
     // seek and a read of the file each.
-    std::string fontBytes_;
+    std::unique_ptr<MappedFile> fontFile_;
     bool fontOk_ = false;
     Canvas canvas_;
     SpriteCache sprites_;
