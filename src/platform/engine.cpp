@@ -192,7 +192,7 @@ GameObject* Engine::buttonAt(Vec2 p) const {
     // The top-most rect under the finger that takes touches answers: a button, or a
     // shown panel, which holds the touch so nothing beneath it answers.
     GameObject* top = nullptr;
-    for (Handle h : scene_->objects()) {
+    for (Handle h : scene_->uiObjects()) {
         GameObject* o = scene_->get(h);
         if (!o || !o->ui || o->removing() || !o->activeInHierarchy()) continue;
         const UiPart& ui = *o->ui;
@@ -212,7 +212,7 @@ bool Engine::fullScreenPanelAt(Vec2 p) const {
             if (q->ui && (!q->ui->stretch || q->ui->world)) return false;
         return true;
     };
-    for (Handle h : scene_->objects()) {
+    for (Handle h : scene_->uiObjects()) {
         const GameObject* o = scene_->get(h);
         if (!o || !o->ui || !shown(*o->ui) || !fullScreen(*o) || o->removing() || !o->activeInHierarchy()) continue;
         float x, y, w, hh;

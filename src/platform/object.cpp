@@ -105,6 +105,7 @@ void GameObject::tellActivation(bool was) {
 
 void GameObject::remove() {
     if (template_) return;
+    if (!removing_) scene_->onRemoving(*this);
     removing_ = true;
     // A removed object stops touching anything and its routines end at once, though
     // it lives to the end of the frame.

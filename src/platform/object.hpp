@@ -141,6 +141,8 @@ public:
     std::optional<AnimatorPart> animator;
     std::optional<AudioPart> audio;
     std::optional<CameraPart> camera;
+    // Comes with the object's data (its scene or template), before it joins the scene,
+    // which keeps its UI objects apart for touches.
     std::optional<UiPart> ui;
 };
 

@@ -101,6 +101,8 @@ void Scene::join(GameObject& object) {
     objects_.push_back(object.handle());
     // The last to join comes last: a pass under way does not reach it.
     if (object.hooks_ & kHookPhysicsStep) steppers_.push_back({object.order_, object.handle()});
+    if (object.ui) uiObjects_.push_back(object.handle());
+    listFramed(object);
 }
 
 void Scene::listStepper(GameObject& object) {
@@ -144,6 +146,17 @@ void Scene::holdBody(GameObject& o) {
     physics_.holdVelocity(*o.body, velocity);
 }
 
+void Scene::listFramed(GameObject& object) {
+    if (!(object.hooks_ & kHookFrame)) return;
+    for (const auto& b : object.behaviours_)
+        if (b->hooks_ & kHookFrame) framed_.push_back({object.handle(), &object, b.get()});
+}
+
+void Scene::pruneLists() {
+    std::erase_if(framed_, [this](const Framed& f) { return get(f.handle) == nullptr; });
+    std::erase_if(uiObjects_, [this](Handle h) { return get(h) == nullptr; });
+}
+
 void Scene::markCreated(Behaviour& b) {
     b.created_ = true;
     GameObject& o = *b.object_;
@@ -164,8 +177,16 @@ Behaviour& Scene::addBehaviour(GameObject& object, const ClassInfo& cls) {
     b.object_ = &object;
     b.class_ = &cls;
     b.hooks_ = cls.hooks;
+    const bool joined = !object.template_ && !object.staged_;
+    // The newest object's behaviours come last in the frame list; anywhere else the list is rebuilt.
+    if (joined && (cls.hooks & kHookFrame)) {
+        if (objects_.back() == object.handle())
+            framed_.push_back({object.handle(), &object, &b});
+        else
+            framedStale_ = true;
+    }
     // A behaviour added to a running object is created at once, like one that came with it.
-    if (!object.template_ && !object.staged_ && object.activeInHierarchy()) {
+    if (joined && object.activeInHierarchy()) {
         markCreated(b);
         engine_.dispatch([&b] { b.onCreate(); });
     }
@@ -367,7 +388,35 @@ void Scene::startBehaviours(GameObject& object) {
 }
 
 void Scene::runFrames(float dt) {
-    forEachHook(kHookFrame, [this, dt](Behaviour& b) { engine_.dispatch([&b, dt] { b.onFrame(dt); }); });
+    if (framedStale_) {
+        framedStale_ = false;
+        framed_.clear();
+        for (Handle h : objects_)
+            if (GameObject* o = get(h)) listFramed(*o);
+    }
+    // A crowd's objects and behaviours lie all over the heap: while one runs, those a few
+    // entries on are fetched (their first two cache lines hold what the pass and a
+    // short hook read). A hint for a stale entry is harmless.
+    constexpr std::size_t kAhead = 6;
+    const auto fetch = [](const void* p) {
+        __builtin_prefetch(p);
+        __builtin_prefetch(static_cast<const char*>(p) + 64);
+    };
+    // Objects created during the pass join the next one.
+    const std::size_t count = framed_.size();
+    for (std::size_t i = 0; i < count && i < framed_.size(); ++i) {
+        if (i + kAhead < framed_.size()) {
+            fetch(framed_[i + kAhead].object);
+            fetch(framed_[i + kAhead].behaviour);
+        }
+        const Framed f = framed_[i];
+        // Checked per behaviour: an earlier hook may have removed or deactivated the object.
+        const GameObject* o = get(f.handle);
+        if (!o || o->removing_ || !o->activeInHierarchy()) continue;
+        Behaviour& b = *f.behaviour;
+        if (!b.enabled_ || !b.started_) continue;
+        engine_.dispatch([&b, dt] { b.onFrame(dt); });
+    }
 }
 
 void Scene::runFocusLost() {
@@ -438,10 +487,16 @@ void Scene::runRoutines() {
 }
 
 void Scene::runRemovals() {
+    if (removals_.empty()) return;
+    // They go in the order they joined the scene. One asked to go while its scene was
+    // still loading waits until it has joined.
     std::vector<Handle> dying;
-    for (Handle h : objects_)
-        if (const GameObject* o = get(h); o && o->removing_) dying.push_back(h);
+    std::vector<Handle> waiting;
+    for (Handle h : removals_)
+        if (const GameObject* o = get(h)) (o->staged_ ? waiting : dying).push_back(h);
+    removals_ = std::move(waiting);
     if (dying.empty()) return;
+    std::sort(dying.begin(), dying.end(), [this](Handle x, Handle y) { return get(x)->order_ < get(y)->order_; });
     // Partners still in touch hear the contact end while both objects exist.
     for (Handle h : dying) {
         ends_.clear();
@@ -454,6 +509,7 @@ void Scene::runRemovals() {
     for (auto it = dying.rbegin(); it != dying.rend(); ++it)
         if (GameObject* o = get(*it)) destroyNow(*o);
     std::erase_if(objects_, [this](Handle h) { return get(h) == nullptr; });
+    pruneLists();
 }
 
 void Scene::destroyNow(GameObject& object) {
@@ -484,6 +540,7 @@ void Scene::clearForLoad() {
         if (GameObject* o = get(h)) destroyNow(*o);
     templates_.clear();
     std::erase_if(objects_, [this](Handle h) { return get(h) == nullptr; });
+    pruneLists();
 }
 
 GameObject& Scene::stage(const std::string& name, GameObject* parent, bool asTemplate) {

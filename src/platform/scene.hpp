@@ -45,6 +45,8 @@ public:
     std::size_t countTag(const std::string& tag) const;  // live objects, active or not
     GameObject* findTemplate(const std::string& name) const;
     const std::vector<Handle>& objects() const { return objects_; }
+    // The live objects with a UI part, in creation order: what a touch may land on.
+    const std::vector<Handle>& uiObjects() const { return uiObjects_; }
     std::vector<GameObject*> templates() const;
     // How scene data names a reference: "Name", "@Template", or null when it is gone.
     Json referenceName(Handle h) const;
@@ -86,6 +88,8 @@ public:
 
     void onActivated(GameObject& object);
     void onDeactivated(GameObject& object);
+    // The object was asked to go at the end of the frame.
+    void onRemoving(GameObject& object) { removals_.push_back(object.handle()); }
     // The object's body was made or it changed parent: whether its transform follows its body on
     // its own (a root) or is taken after each step (a child).
     void updateFollowing(GameObject& object);
@@ -118,6 +122,18 @@ private:
     void listStepper(GameObject& object);
     void updateSteppers();
 
+    // The behaviours that hear every frame, in the order of a walk over the objects and
+    // each one's behaviours: the frame pass visits these alone. The object's pointer is
+    // only a hint for prefetching; the handle says whether it is still there.
+    struct Framed {
+        Handle handle;
+        const GameObject* object;
+        Behaviour* behaviour;
+    };
+    void listFramed(GameObject& object);
+    // Lists drop what is gone once objects have been destroyed.
+    void pruneLists();
+
     // An object with created behaviours that have not had their first frame yet.
     struct Unstarted {
         std::uint64_t order;
@@ -146,6 +162,10 @@ private:
     std::vector<Stepper> steppers_;
     std::vector<Stepper> newSteppers_;
     bool steppersStale_ = false;
+    std::vector<Framed> framed_;
+    bool framedStale_ = false;    // a behaviour came to an object already listed: rebuilt before the next pass
+    std::vector<Handle> removals_;   // asked to go this frame, in the order asked
+    std::vector<Handle> uiObjects_;
     std::size_t bodyChildren_ = 0;      // objects whose transform is taken after each step
     std::uint64_t destroyed_ = 0;       // objects destroyed so far: a pass re-checks its handles only when it grew
 };
