@@ -146,6 +146,47 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{"PanelBeneath", R"({"stretch": true, "order": 0, "color": [0, 0, 0, 1]})", true}),
     [](const auto& test) { return std::string(test.param.name); });
 
+struct MadeCase {
+    const char* name;
+    const char* made;  // the template copied while the game runs
+    bool removed;      // the copy is removed again before the tap
+    bool clicks;
+};
+
+class MadeWhileRunning : public ::testing::TestWithParam<MadeCase> {};
+
+// UI copied from a template while the game runs takes the touches over the button
+// beneath it, as UI the scene came with would, and a removed copy takes none.
+TEST_P(MadeWhileRunning, UiAnswersTouchesOnlyWhileItIsThere) {
+    const MadeCase& c = GetParam();
+    World w;
+    w.load(R"({"objects": [
+        {"name": "First", "behaviours": {"Quiet": {"label": "first"}}},
+        {"name": "Below", "ui": {"button": true, "size": [200, 100], "order": 1,
+         "onClick": [{"object": "First", "class": "Quiet", "handler": "Ping"}]}}],
+      "templates": [
+        {"name": "Button", "ui": {"button": true, "size": [200, 100], "order": 3}},
+        {"name": "Cover", "ui": {"stretch": true, "order": 5, "color": [0, 0, 0, 0.8]}}]})");
+    w.frames(1);
+    Scene& scene = w.engine->scene();
+    GameObject* copy = scene.instantiate(TemplateRef{scene.findTemplate(c.made)->handle()}, {});
+    if (c.removed) copy->remove();
+    w.frames(1);
+    probeLog().clear();
+    w.engine->touchDown({360, 640});
+    w.frames(1);
+    w.engine->touchUp();
+    w.frames(1);
+    EXPECT_EQ(World::events() == Log{"first:ping"}, c.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, MadeWhileRunning,
+                         ::testing::Values(MadeCase{"Button", "Button", false, false},
+                                           MadeCase{"ButtonRemoved", "Button", true, true},
+                                           MadeCase{"Cover", "Cover", false, false},
+                                           MadeCase{"CoverRemoved", "Cover", true, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST(Events, DisabledButtonDoesNotClick) {
     World w;
     w.load(kWired);

@@ -171,6 +171,91 @@ TEST(Lifecycle, RemovalHappensAtTheEndOfTheFrame) {
     EXPECT_EQ(std::count(probeLog().begin(), probeLog().end(), "a:frame"), 1) << "a removed object gets no more frames";
 }
 
+// A second frame listener, for objects that already carry a probe.
+class Ticker : public Behaviour {
+    HG_BEHAVIOUR(Ticker);
+    std::string label = "t";
+    static void describe(Describe<Ticker>& d) { d.FIELD(label); }
+    void onFrame(float) override { probeLog().push_back(label + ":frame"); }
+};
+
+struct AddedCase {
+    const char* name;
+    const char* target;  // the object that gets a ticker; "" a new object made for it
+    Log frame;           // one frame's log, once the ticker has started
+};
+
+class BehaviourAddedWhileRunning : public ::testing::TestWithParam<AddedCase> {};
+
+// Frames keep the order of the objects and, within one, of its behaviours, wherever a
+// behaviour is added; a removed object between them takes its frames with it.
+TEST_P(BehaviourAddedWhileRunning, HearsFramesInItsObjectsPlace) {
+    const AddedCase& c = GetParam();
+    World w;
+    w.registry.add<Ticker>();
+    w.load(R"({"objects": [{"name": "A", "behaviours": {"Probe": {"label": "a"}}},
+                           {"name": "B", "behaviours": {"Probe": {"label": "b"}}},
+                           {"name": "C", "behaviours": {"Probe": {"label": "c"}}}]})");
+    w.frames(1);
+    Scene& scene = w.engine->scene();
+    GameObject& target = *c.target ? w.find(c.target) : scene.createObject("New");
+    scene.addBehaviour<Ticker>(target).label = std::string("t") + (*c.target ? c.target : "new");
+    w.find("B").remove();
+    w.frames(1);
+    probeLog().clear();
+    w.frames(1);
+    Log frames;
+    for (const std::string& l : probeLog())
+        if (l.ends_with(":frame")) frames.push_back(l);
+    EXPECT_EQ(frames, c.frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, BehaviourAddedWhileRunning,
+    ::testing::Values(AddedCase{"ToTheFirstObject", "A", {"a:frame", "tA:frame", "c:frame"}},
+                      AddedCase{"ToTheLastObject", "C", {"a:frame", "c:frame", "tC:frame"}},
+                      AddedCase{"ToANewObject", "", {"a:frame", "c:frame", "tnew:frame"}},
+                      AddedCase{"ToTheRemovedObject", "B", {"a:frame", "c:frame"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct RemovalCase {
+    const char* name;
+    std::vector<const char*> removed;  // in the order asked
+    Log ends;                          // what the wall hears
+};
+
+class RemovedTogether : public ::testing::TestWithParam<RemovalCase> {};
+
+// Objects removed in one frame go in the order they joined the scene, however they
+// were asked: their partners hear the contacts end in that order.
+TEST_P(RemovedTogether, GoInTheOrderTheyJoined) {
+    const RemovalCase& c = GetParam();
+    World w;
+    w.load(R"({"objects": [
+        {"name": "Wall", "position": [0, 0], "body": {"kind": "static", "shape": "box", "size": [8, 1]},
+         "behaviours": {"Probe": {"label": "w"}}},
+        {"name": "A", "tag": "Alpha", "position": [-2, 0.8], "body": {"kind": "dynamic", "radius": 0.4}},
+        {"name": "B", "tag": "Beta", "position": [0, 0.8], "body": {"kind": "dynamic", "radius": 0.4}, "children": [
+          {"name": "Kid", "tag": "Kid", "position": [2, 0], "body": {"kind": "dynamic", "radius": 0.4}}]}]})");
+    w.frames(3);
+    // No step comes between the removals and the end of the frame, so the ends are the removals' own.
+    w.engine->setTimeScale(0.0f);
+    probeLog().clear();
+    for (const char* name : c.removed) w.find(name).remove();
+    w.frames(1);
+    Log ends;
+    for (const std::string& l : probeLog())
+        if (l.rfind("w:end", 0) == 0) ends.push_back(l);
+    EXPECT_EQ(ends, c.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, RemovedTogether,
+    ::testing::Values(RemovalCase{"InJoinOrder", {"A", "B"}, {"w:end Alpha", "w:end Beta", "w:end Kid"}},
+                      RemovalCase{"InReverse", {"Kid", "B", "A"}, {"w:end Alpha", "w:end Beta", "w:end Kid"}},
+                      RemovalCase{"TwiceOver", {"B", "Kid", "B"}, {"w:end Beta", "w:end Kid"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST(Lifecycle, AnObjectMovedUnderAnotherParentKeepsItsWorldPlaceAndFollowsTheNewOne) {
     World w;
     w.load(R"({"objects": [{"name": "Holder", "position": [1, 2, 0], "active": false},
