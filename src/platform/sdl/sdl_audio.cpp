@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace hg::sdl {
 namespace {
@@ -17,6 +18,11 @@ constexpr int kChannels = 64;
 
 int mixVolume(float linear) { return static_cast<int>(std::lround(std::clamp(linear, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+void SDLCALL limit(void* limiter, Uint8* stream, int len) {
+    static_cast<Limiter*>(limiter)->process(
+        std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(len) / sizeof(float)));
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio(SoundBank bank, std::string& error) : bank_(std::move(bank)) {
@@ -24,7 +30,9 @@ SdlAudio::SdlAudio(SoundBank bank, std::string& error) : bank_(std::move(bank)) 
         error = std::string("no audio: ") + SDL_GetError();
         return;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Float samples: the mixer sums them without clamping, and the limiter brings a loud
+    // moment under full scale before the device's format clips it.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         error = std::string("no audio device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -32,11 +40,16 @@ SdlAudio::SdlAudio(SoundBank bank, std::string& error) : bank_(std::move(bank)) 
     Mix_QuerySpec(&rate_, &format_, &channels_);
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kTrackChannels);
+    if (format_ == AUDIO_F32SYS) {
+        limiter_ = std::make_unique<Limiter>(rate_, channels_);
+        Mix_SetPostMix(limit, limiter_.get());
+    }
     open_ = true;
 }
 
 SdlAudio::~SdlAudio() {
     if (!open_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [key, sound] : sounds_) Mix_FreeChunk(sound->chunk);
     Mix_CloseAudio();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio.hpp"
+#include "platform/sdl/limiter.hpp"
 #include "platform/sdl/synth.hpp"
 
 struct Mix_Chunk;
@@ -65,6 +66,7 @@ private:
     int rate_ = 0;
     std::uint16_t format_ = 0;
     int channels_ = 0;
+    std::unique_ptr<Limiter> limiter_;  // on the mixed stream, in the audio thread
     std::map<std::pair<std::string, int>, std::unique_ptr<Sound>> sounds_;  // by clip and pitch in hundredths
     std::map<std::uintptr_t, int> tracks_;  // source -> reserved channel
     std::map<std::uintptr_t, Track> waiting_;  // source -> a track whose loop is still being made
