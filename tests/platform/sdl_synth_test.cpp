@@ -196,6 +196,22 @@ TEST(SoundMaking, TheMakingThreadMakesEveryClipAsItWouldBeMadeWhenWanted) {
     EXPECT_EQ(moved.clips().size(), 2u);
 }
 
+// The thread takes the game's loops first; wanted at once, each is likely in its hands, and is
+// made by the one who wants it, the same, whichever of the two finishes first.
+TEST(SoundMaking, AClipWantedWhileTheThreadMakesItComesBackTheSame) {
+    const SoundBank reference = SoundBank::load(HOMEGUARD_TEST_DATA "/../../assets/sounds.json");
+    for (int i = 0; i < 3; ++i) {
+        SoundBank bank = SoundBank::load(HOMEGUARD_TEST_DATA "/../../assets/sounds.json");
+        bank.startMaking();
+        for (const auto& [name, clip] : reference.clips()) {
+            SCOPED_TRACE(name);
+            const Clip* made = bank.find(name);
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->samples, clip.samples);
+        }
+    }
+}
+
 TEST(SoundMaking, ABankLeftWhileItsClipsAreMadeStopsWithoutThem) {
     for (int i = 0; i < 5; ++i) {
         SoundBank bank = SoundBank::load(HOMEGUARD_TEST_DATA "/../../assets/sounds.json");

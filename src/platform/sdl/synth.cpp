@@ -1,8 +1,9 @@
 #include "platform/sdl/synth.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <future>
 #include <initializer_list>
@@ -391,8 +392,11 @@ std::size_t makeMusic(const Reader& r, const std::string& name, int rate, Clip* 
 }  // namespace
 
 // The clips still to make. The thread that makes them and the thread that reads the
-// bank share it: a job is made by whichever comes to it first, outside the lock, so
-// a reader can take a clip made before while another is being made.
+// bank share it: a job is made outside the lock, so a reader can take a clip made
+// before while another is being made. The making thread runs at a low priority, so
+// that it never takes a core from a frame; a reader never waits for it: a clip it
+// wants while the thread has it in hand, it makes itself, and the first made is kept
+// (both are the same samples).
 struct SoundBank::Workshop {
     struct Job {
         json data;
@@ -406,7 +410,6 @@ struct SoundBank::Workshop {
     std::map<std::string, Job> jobs;  // until the reader takes the clip
     std::vector<std::string> order;   // the loops first, each part in the data's order
     std::mutex mutex;
-    std::condition_variable made;
     bool stopping = false;
     std::thread maker;
 
@@ -419,40 +422,48 @@ struct SoundBank::Workshop {
     }
 
     void makeAll() {
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
         std::unique_lock lock(mutex);
         for (const std::string& name : order) {
             if (stopping) return;
             const auto it = jobs.find(name);
-            if (it != jobs.end() && it->second.state == Job::State::Waiting) make(lock, name, it->second);
+            if (it != jobs.end() && it->second.state == Job::State::Waiting) make(lock, name);
         }
     }
 
-    // Called with the lock held; makes the clip without it.
-    void make(std::unique_lock<std::mutex>& lock, const std::string& name, Job& job) {
+    // Called with the lock held, for a job not made yet; makes the clip without the lock,
+    // from a copy of the job's data: the job may be taken meanwhile.
+    void make(std::unique_lock<std::mutex>& lock, const std::string& name) {
+        Job& job = jobs.at(name);
         job.state = Job::State::Underway;
+        const json data = job.data;
+        const std::string where = job.where;
+        const bool music = job.music;
         lock.unlock();
         Clip clip;
         try {
-            (job.music ? makeMusic : makeEffect)(Reader(job.data, job.where, source), name, rate, &clip);
+            (music ? makeMusic : makeEffect)(Reader(data, where, source), name, rate, &clip);
         } catch (const std::exception&) {
             // The data was checked when read: only running out of memory gets here, and costs the clip.
         }
         lock.lock();
-        job.clip = std::move(clip);
-        job.state = Job::State::Made;
-        made.notify_all();
+        const auto it = jobs.find(name);
+        if (it == jobs.end() || it->second.state == Job::State::Made) return;
+        it->second.clip = std::move(clip);
+        it->second.state = Job::State::Made;
     }
 
-    // Moves the clip into `into` once it is made; with `now`, makes it or waits for it first.
+    // Moves the clip into `into` once it is made; with `now`, makes it first.
     void collect(const std::string& name, bool now, std::map<std::string, Clip>& into) {
         std::unique_lock lock(mutex);
-        const auto it = jobs.find(name);
+        auto it = jobs.find(name);
         if (it == jobs.end()) return;
-        Job& job = it->second;
-        if (now && job.state == Job::State::Waiting) make(lock, name, job);
-        if (now) made.wait(lock, [&] { return job.state == Job::State::Made; });
-        if (job.state != Job::State::Made) return;
-        into[name] = std::move(job.clip);
+        if (now && it->second.state != Job::State::Made) {
+            make(lock, name);
+            it = jobs.find(name);
+        }
+        if (it == jobs.end() || it->second.state != Job::State::Made) return;
+        into[name] = std::move(it->second.clip);
         jobs.erase(it);
     }
 

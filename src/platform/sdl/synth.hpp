@@ -56,18 +56,19 @@ public:
     SoundBank& operator=(SoundBank&&) noexcept;
 
     int sampleRate() const { return rate_; }
-    // Makes the clips on a thread of their own, the loops first: they take longest
-    // and nothing waits for them. Until it reaches a clip, the clip is made when first
-    // wanted. In a page, which has no threads, every clip is made when first wanted.
+    // Makes the clips on a thread of their own, at a low priority, the loops first: they
+    // take longest and nothing waits for them. Until it reaches a clip, the clip is made
+    // when first wanted. In a page, which has no threads, every clip is made when first wanted.
     void startMaking();
-    // A clip by name, waiting for it while it is being made, or making it now; null for an unknown name.
+    // A clip by name, made now if it is not made yet (even while the making thread has it in
+    // hand: a frame never waits for that thread); null for an unknown name.
     const Clip* find(const std::string& name) const;
     // The same without waiting or making: null too while the clip is not made yet
     // (in a page it is made now).
     const Clip* findReady(const std::string& name) const;
     // A music loop not made yet: it takes a while, so its player should not wait for it.
     bool makingLoop(const std::string& name) const;
-    // Every clip (made or waited for, each of them).
+    // Every clip (each made now if it is not made yet).
     const std::map<std::string, Clip>& clips() const;
 
 private:
