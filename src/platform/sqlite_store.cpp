@@ -1,6 +1,8 @@
 #include "platform/sqlite_store.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
@@ -49,6 +51,15 @@ int run(sqlite3* db, const char* sql, std::vector<Row>* rows = nullptr) {
         return 0;
     };
     return sqlite3_exec(db, sql, rows ? +collect : nullptr, rows, nullptr);
+}
+
+// Makes the folder's entries durable: those of a store just created, and of its log.
+void syncFolderOf(const fs::path& path) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 // Anything at the path counts, even a dangling link.
@@ -255,11 +266,18 @@ SqliteStore::Opened SqliteStore::connect(const fs::path& path, std::map<std::str
     }
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if ((rc = run(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 100")) !=
-        SQLITE_OK) {
+    // A fresh file holds nothing to lose while it is made a store: the switch to the log and
+    // the table wait on no disk sync (they took six, which a busy disk can make a good part
+    // of a second at a first start), and one sync of the folder then keeps the new files.
+    // Progress written into the store is as durable as before.
+    const char* const setup = fresh ? "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 100"
+                                    : "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 100";
+    if ((rc = run(db, setup)) != SQLITE_OK) return failure(db, rc, why);
+    if (fresh && ((rc = run(db, kCreateTable)) != SQLITE_OK ||
+                  (rc = run(db, "PRAGMA synchronous = NORMAL")) != SQLITE_OK)) {
         return failure(db, rc, why);
     }
-    if (fresh && (rc = run(db, kCreateTable)) != SQLITE_OK) return failure(db, rc, why);
+    if (fresh) syncFolderOf(path);
 
     const auto prepare = [&](Statement& statement, const char* sql) {
         sqlite3_stmt* prepared = nullptr;
