@@ -263,7 +263,14 @@ public:
         // order the frame stacks them.
         SDL_Texture* sheet = target(r, 2048, 2048);
         owned_.push_back(sheet);
-        std::map<std::tuple<std::string, std::uint32_t, int, int, int, bool>, SDL_Rect> cells;
+        // An image: where it lies on the sheet (or its own texture), and the part of it the
+        // drawing reaches, which is all a copy needs: the rest is clear.
+        struct Cell {
+            SDL_Texture* texture;
+            SDL_Rect area;
+            SDL_Rect drawn;
+        };
+        std::map<std::tuple<std::string, std::uint32_t, int, int, int, bool>, Cell> cells;
         int x = 0, y = 0, shelf = 0;
         const hg::Scene& scene = engine.scene();
         std::vector<hg::Handle> stacked;
@@ -289,9 +296,9 @@ public:
             const std::uint32_t rgb = (static_cast<std::uint32_t>(col.r * 255) << 16) | (static_cast<std::uint32_t>(col.g * 255) << 8) |
                                       static_cast<std::uint32_t>(col.b * 255);
             const auto key = std::make_tuple(o->sprite->shape, rgb, pw, ph, variant, attacking);
-            SDL_Texture* texture = sheet;
             auto cell = cells.find(key);
             if (cell == cells.end()) {
+                SDL_Texture* texture = sheet;
                 SDL_Rect area{};
                 if (pw > 320 || ph > 320) {
                     texture = target(r, pw, ph);  // large figures (home, barrier) get an image of their own
@@ -312,16 +319,18 @@ public:
                 look.seed = (static_cast<float>(variant) + 0.5f) / 4.0f;
                 canvas.setTransform({{static_cast<float>(pw) / 1.24f, 0}, {0, -static_cast<float>(ph) / 1.24f},
                                      {static_cast<float>(area.x) + static_cast<float>(pw) * 0.5f, static_cast<float>(area.y) + static_cast<float>(ph) * 0.5f}});
+                if (f && f->traits.shadow) hg::drawShadow(canvas, false);
                 if (f) f->draw(canvas, col, look);
                 if (f && f->traits.moving) f->traits.moving(canvas, col, look);  // the home's smoke, standing still
+                const SDL_Rect drawn = hg::sdl::reachOf(canvas, area);
                 hg::sdl::drawCanvas(r, canvas, scratch);
-                if (texture == sheet) cell = cells.emplace(key, area).first;
-                else world_.push_back({texture, area, {}});
+                cell = cells.emplace(key, Cell{texture, area, drawn}).first;
             }
-            const SDL_Rect src = texture == sheet ? cell->second : world_.back().src;
-            if (texture == sheet) world_.push_back({sheet, src, {}});
-            world_.back().dst = {std::round(c.x - static_cast<float>(pw) * 0.5f), std::round(c.y - static_cast<float>(ph) * 0.5f),
-                                static_cast<float>(pw), static_cast<float>(ph)};
+            const auto [texture, area, drawn] = cell->second;
+            world_.push_back({texture, drawn,
+                              {std::round(c.x - static_cast<float>(pw) * 0.5f) + static_cast<float>(drawn.x - area.x),
+                               std::round(c.y - static_cast<float>(ph) * 0.5f) + static_cast<float>(drawn.y - area.y),
+                               static_cast<float>(drawn.w), static_cast<float>(drawn.h)}});
         }
 
         // The HUD: panels and bars as filled rects, icons and texts as images.

@@ -1,5 +1,8 @@
 #include "platform/sdl/canvas_sdl.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace hg::sdl {
 
 std::size_t drawCanvas(SDL_Renderer* renderer, Canvas& canvas, std::vector<SDL_Vertex>& scratch) {
@@ -11,6 +14,23 @@ std::size_t drawCanvas(SDL_Renderer* renderer, Canvas& canvas, std::vector<SDL_V
                        static_cast<int>(canvas.indices().size()));
     canvas.clear();
     return triangles;
+}
+
+SDL_Rect reachOf(const Canvas& canvas, const SDL_Rect& area) {
+    float x0 = static_cast<float>(area.x + area.w), y0 = static_cast<float>(area.y + area.h);
+    float x1 = static_cast<float>(area.x), y1 = static_cast<float>(area.y);
+    for (const Vertex& v : canvas.vertices()) {
+        x0 = std::min(x0, v.x);
+        y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x);
+        y1 = std::max(y1, v.y);
+    }
+    const int left = std::max(area.x, static_cast<int>(std::floor(x0)) - 1);
+    const int top = std::max(area.y, static_cast<int>(std::floor(y0)) - 1);
+    const int right = std::min(area.x + area.w, static_cast<int>(std::ceil(x1)) + 1);
+    const int bottom = std::min(area.y + area.h, static_cast<int>(std::ceil(y1)) + 1);
+    if (right <= left || bottom <= top) return {area.x, area.y, 0, 0};
+    return {left, top, right - left, bottom - top};
 }
 
 Uint32 nativeFormat(SDL_Renderer* renderer) {

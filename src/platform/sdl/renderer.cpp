@@ -335,7 +335,13 @@ void Renderer::drawWorld(const Engine& engine, const Affine& view) {
                 SDL_SetTextureColorMod(r->page, tint.r, tint.g, tint.b);
                 SDL_SetTextureAlphaMod(r->page, tint.a);
                 const double angle = o.rotation() + pl.pose.turn;
-                if (angle == 0.0)
+                if (angle == 0.0 && dst.w == r->w && dst.h == r->h) {
+                    // At its own size only the part the drawing reaches is copied: the clear
+                    // margin (its padding) costs a blit a read of every pixel for nothing.
+                    const SDL_Rect at{static_cast<int>(dst.x) + r->drawn.x - r->px.x, static_cast<int>(dst.y) + r->drawn.y - r->px.y,
+                                      r->drawn.w, r->drawn.h};
+                    SDL_RenderCopy(renderer_, r->page, &r->drawn, &at);
+                } else if (angle == 0.0)
                     SDL_RenderCopyF(renderer_, r->page, &r->px, &dst);
                 else
                     SDL_RenderCopyExF(renderer_, r->page, &r->px, &dst, -angle, nullptr, SDL_FLIP_NONE);

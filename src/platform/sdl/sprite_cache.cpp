@@ -126,10 +126,11 @@ void SpriteCache::beginFrame() {
                               {static_cast<float>(area.x) + static_cast<float>(tw) * 0.5f, static_cast<float>(area.y) + static_cast<float>(th) * 0.5f}});
         if (n.figure->traits.shadow) drawShadow(canvas_, false);
         n.figure->draw(canvas_, withAlpha(n.color, 1.0f), n.look);
+        const SDL_Rect drawn = reachOf(canvas_, area);
         drawCanvas(renderer_, canvas_, vertices_);
         SDL_RenderSetClipRect(renderer_, nullptr);
         const float s = static_cast<float>(size_);
-        regions_[n.key] = {page, area,
+        regions_[n.key] = {page, area, drawn,
                            {static_cast<float>(area.x) / s, static_cast<float>(area.y) / s, static_cast<float>(tw) / s, static_cast<float>(th) / s},
                            static_cast<float>(tw), static_cast<float>(th), index};
     }

@@ -32,6 +32,9 @@ public:
     struct Region {
         SDL_Texture* page;
         SDL_Rect px;   // in the page, pixels
+        // The part of `px` the drawing reaches: outside it every pixel is clear, so a copy
+        // at the drawing's own size can leave the rest out (it blends nothing there).
+        SDL_Rect drawn;
         SDL_FRect uv;  // in the page, 0..1
         float w;       // pixels, padding included
         float h;
