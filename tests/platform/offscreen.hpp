@@ -57,6 +57,8 @@ protected:
         return out;
     }
 
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
     Figures figures;
     std::unique_ptr<Renderer> draw;
     std::unique_ptr<Engine> engine;

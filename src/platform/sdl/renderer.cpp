@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "platform/data_file.hpp"
@@ -93,10 +92,15 @@ Renderer::~Renderer() {
 }
 
 Renderer::Memory& Renderer::memoryOf(const GameObject& object, double now) {
-    auto [it, fresh] = memory_.try_emplace(object.handle());
-    if (fresh) it->second.firstSeen = now;
-    it->second.frame = frame_;
-    return it->second;
+    const Handle h = object.handle();
+    if (h.index >= memory_.size()) memory_.resize(h.index + 1);
+    Memory& m = memory_[h.index];
+    if (m.generation != h.generation || m.frame == 0 || m.frame + 1 < frame_) {
+        m.generation = h.generation;
+        m.firstSeen = now;
+    }
+    m.frame = frame_;
+    return m;
 }
 
 void Renderer::flush() { trianglesDrawn_ += drawCanvas(renderer_, canvas_, vertices_); }
@@ -128,7 +132,6 @@ void Renderer::draw(const Engine& engine) {
     if (cam) drawMargins(engine, cam->camera->margin);
     drawUi(engine, shake);
 
-    std::erase_if(memory_, [&](const auto& m) { return m.second.frame != frame_; });
     dropUndrawn(panels_);
     dropUndrawn(held_);
     dropUndrawn(pictures_);
@@ -555,20 +558,21 @@ void Renderer::drawKept(Kept<Key>& kept, const Key& key, const SDL_Rect& at, Tra
     kept.last = key;
     kept.hasLast = true;
     if (drawnAlike && !(kept.hasBaked && kept.baked == key) && !keepingFailed_) {
-        kept.hasBaked = bake(kept.texture, at, trace);
+        kept.hasBaked = bake(kept.texture, at, kept.drawn, trace);
         kept.at = at;
         kept.baked = key;
     }
     if (kept.hasBaked && kept.baked == key) {
         flush();
-        SDL_RenderCopy(renderer_, kept.texture, nullptr, &kept.at);
+        const SDL_Rect to{kept.at.x + kept.drawn.x, kept.at.y + kept.drawn.y, kept.drawn.w, kept.drawn.h};
+        SDL_RenderCopy(renderer_, kept.texture, &kept.drawn, &to);
         return;
     }
     trace(Vec2{});
 }
 
 template <class Trace>
-bool Renderer::bake(SDL_Texture*& texture, const SDL_Rect& at, Trace trace) {
+bool Renderer::bake(SDL_Texture*& texture, const SDL_Rect& at, SDL_Rect& drawn, Trace trace) {
     int tw = 0;
     int th = 0;
     if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -586,6 +590,7 @@ bool Renderer::bake(SDL_Texture*& texture, const SDL_Rect& at, Trace trace) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     trace(Vec2{static_cast<float>(at.x), static_cast<float>(at.y)});
+    drawn = reachOf(canvas_, {0, 0, at.w, at.h});
     flush();
     bool ready = true;
     if (!blendPremultiplied(texture)) {
@@ -629,9 +634,16 @@ TTF_Font* Renderer::font(int px) {
     return f;
 }
 
+std::size_t Renderer::TextKeyHash::operator()(const TextKeyView& k) const {
+    const std::uint64_t look = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.look.px)) << 32 |
+                                static_cast<std::uint32_t>(k.look.wrap)) ^
+                               (static_cast<std::uint64_t>(k.look.rgba) << 32 | k.look.shadow) * 0x9E3779B97F4A7C15ull;
+    return std::hash<std::string_view>{}(k.text) ^ std::hash<std::uint64_t>{}(look * 0xBF58476D1CE4E5B9ull);
+}
+
 Renderer::Text* Renderer::textTexture(const std::string& text, int px, int wrap) {
-    const std::string key = std::to_string(px) + '/' + std::to_string(wrap) + '/' + text;
-    if (const auto it = texts_.find(key); it != texts_.end()) {
+    const TextLook look{px, wrap};
+    if (const auto it = texts_.find(TextKeyView{text, look}); it != texts_.end()) {
         it->second.used = frame_;
         return &it->second;
     }
@@ -643,7 +655,7 @@ Renderer::Text* Renderer::textTexture(const std::string& text, int px, int wrap)
     SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
     if (!glyphs) return nullptr;
-    return &texts_.emplace(key, Text{glyphs, nullptr, glyphs->w, glyphs->h, frame_, frame_}).first->second;
+    return &texts_.emplace(TextKey{text, look}, Text{glyphs, nullptr, glyphs->w, glyphs->h, frame_, frame_}).first->second;
 }
 
 // The glyphs in `color` over their shadow, `dx`, `dy` pixels down and right in black of
@@ -719,9 +731,11 @@ void Renderer::drawText(const std::string& text, float sizePx, float x, float y,
     // The shadow's offset in whole pixels, as the software renderer places the two copies.
     const int dx = static_cast<int>(under.x) - static_cast<int>(dst.x);
     const int dy = static_cast<int>(under.y) - static_cast<int>(dst.y);
-    char inkKey[48];
-    std::snprintf(inkKey, sizeof inkKey, "%d/%d/%02x%02x%02x%02x%02x/%d/%d/", px, wrap, tint.r, tint.g, tint.b, tint.a, shadowAlpha, dx, dy);
-    const auto [it, fresh] = inked_.try_emplace(inkKey + text);
+    const TextLook look{px, wrap, static_cast<std::uint32_t>(tint.r) << 24 | static_cast<std::uint32_t>(tint.g) << 16 | static_cast<std::uint32_t>(tint.b) << 8 | tint.a,
+                        static_cast<std::uint32_t>(shadowAlpha) << 16 | static_cast<std::uint32_t>(dx & 0xff) << 8 | static_cast<std::uint32_t>(dy & 0xff)};
+    auto it = inked_.find(TextKeyView{text, look});
+    const bool fresh = it == inked_.end();
+    if (fresh) it = inked_.emplace(TextKey{text, look}, Inked{}).first;
     Inked& inked = it->second;
     const bool steady = fresh ? t->made == frame_ : inked.used + 1 >= frame_;
     inked.used = frame_;

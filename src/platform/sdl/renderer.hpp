@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -65,10 +66,48 @@ public:
     std::size_t keptBakes() const { return keptBakes_; }
 
 private:
+    // What the renderer remembers of an object drawn, from frame to frame; forgotten when a
+    // frame does not draw it.
     struct Memory {
-        double firstSeen = 0.0;  // on the clock it is drawn by
-        std::uint64_t frame = 0;
+        std::uint32_t generation = 0;  // of the handle whose slot it is
+        double firstSeen = 0.0;        // on the clock it is drawn by
+        std::uint64_t frame = 0;       // the last frame that drew it (0: none)
     };
+    // What a text is drawn as besides its string: size and wrap width, and for an inked one
+    // its colour, shadow alpha and the shadow's offset (zero for the white glyphs).
+    struct TextLook {
+        int px = 0;
+        int wrap = 0;
+        std::uint32_t rgba = 0;
+        std::uint32_t shadow = 0;  // alpha, then dx and dy, a byte each
+        friend bool operator==(const TextLook&, const TextLook&) = default;
+    };
+    // The key of a text's glyphs and of its inked textures. Found by a view of the string, so
+    // a frame's look-ups make no string.
+    struct TextKey {
+        std::string text;
+        TextLook look;
+    };
+    struct TextKeyView {
+        std::string_view text;
+        TextLook look;
+    };
+    struct TextKeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const TextKeyView& k) const;
+        std::size_t operator()(const TextKey& k) const { return (*this)(TextKeyView{k.text, k.look}); }
+    };
+    struct TextKeyEqual {
+        using is_transparent = void;
+        static TextKeyView view(const TextKey& k) { return {k.text, k.look}; }
+        static const TextKeyView& view(const TextKeyView& k) { return k; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return view(a).look == view(b).look && view(a).text == view(b).text;
+        }
+    };
+    template <class Value>
+    using TextMap = std::unordered_map<TextKey, Value, TextKeyHash, TextKeyEqual>;
     // A text's glyphs, rendered white once.
     struct Text {
         SDL_Surface* glyphs = nullptr;
@@ -131,7 +170,8 @@ private:
     template <class Key>
     struct Kept {
         SDL_Texture* texture = nullptr;
-        SDL_Rect at{};  // where the texture goes on the screen
+        SDL_Rect at{};     // where the texture goes on the screen
+        SDL_Rect drawn{};  // the part of it the drawing reaches, in the texture: the rest is clear and not copied
         Key baked{};    // what the texture holds
         Key last{};     // what the last frame showed
         bool hasBaked = false;
@@ -161,7 +201,7 @@ private:
     template <class Key, class Trace>
     void drawKept(Kept<Key>& kept, const Key& key, const SDL_Rect& at, Trace trace);
     template <class Trace>
-    bool bake(SDL_Texture*& texture, const SDL_Rect& at, Trace trace);
+    bool bake(SDL_Texture*& texture, const SDL_Rect& at, SDL_Rect& drawn, Trace trace);
     template <class Key>
     void dropUndrawn(std::unordered_map<Handle, Kept<Key>>& kept);
     void drawText(const std::string& text, float sizePx, float x, float y, float w, float h, Color color);
@@ -183,9 +223,9 @@ private:
     Ground groundKey_;                  // what ground_ holds
     std::optional<Ground> lastGround_;  // the last frame's
     std::unordered_map<int, TTF_Font*> fonts_;
-    std::unordered_map<std::string, Text> texts_;
-    std::unordered_map<std::string, Inked> inked_;
-    std::unordered_map<Handle, Memory> memory_;
+    TextMap<Text> texts_;
+    TextMap<Inked> inked_;
+    std::vector<Memory> memory_;  // by handle index: a look-up every object every frame
     std::unordered_map<Handle, Kept<PanelLook>> panels_;
     std::unordered_map<Handle, Kept<HeldLook>> held_;
     std::unordered_map<Handle, Kept<HeldLook>> pictures_;  // UI pictures that are held
