@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 
 namespace hg {
@@ -18,6 +19,7 @@ std::uint32_t ownerIndex(b2Fixture* f) { return static_cast<std::uint32_t>(f->Ge
 
 Physics::Physics() : world_(b2Vec2(0.0f, 0.0f)) {
     world_.SetContactListener(&changes_);
+    world_.SetContactFilter(&changes_);
     world_.SetAllowSleeping(false);
     // Walkers are slow and bullets are sensors moved in short steps: continuous collision only costs.
     world_.SetContinuousPhysics(false);
@@ -122,11 +124,24 @@ void Physics::put(std::uint64_t key, bool trigger, ContactPhase phase) {
 void Physics::Changes::BeginContact(b2Contact* contact) {
     physics_.changed(ownerIndex(contact->GetFixtureA()));
     physics_.changed(ownerIndex(contact->GetFixtureB()));
+    physics_.begun_.push_back(contact);
 }
 
 void Physics::Changes::EndContact(b2Contact* contact) {
-    BeginContact(contact);
+    physics_.changed(ownerIndex(contact->GetFixtureA()));
+    physics_.changed(ownerIndex(contact->GetFixtureB()));
     physics_.ended_.push_back(key(contact));
+    // Only a contact that began at an earlier walk can stop: a contact changes at most
+    // once between two walks (Box2D updates it once a step, and one destroyed is gone).
+    physics_.stopped_.push_back(physics_.made_.at(contact));
+}
+
+// Box2D asks only when two fixtures' boxes begin to overlap, and then makes the contact:
+// the platform never refilters fixtures nor joins bodies, which would ask again.
+bool Physics::Changes::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    const bool collide = b2ContactFilter::ShouldCollide(a, b);
+    physics_.newContacts_ += collide;
+    return collide;
 }
 
 ContactReport Physics::report(std::uint64_t key, bool trigger, ContactPhase phase) const {
@@ -185,6 +200,74 @@ void Physics::Pairs::dropIf(Gone gone, Ended ended) {
     }
 }
 
+void Physics::numberNewContacts() {
+    b2Contact* c = world_.GetContactList();
+    for (std::uint32_t i = newContacts_; i > 0 && c; --i, c = c->GetNext()) made_[c] = nextMade_ + i - 1;
+    nextMade_ += newContacts_;
+    newContacts_ = 0;
+}
+
+void Physics::updateTouching() {
+    const auto later = [](const Touching& x, const Touching& y) { return x.made > y.made; };
+    begunTouching_.clear();
+    for (b2Contact* c : begun_) {
+        const std::uint32_t a = ownerIndex(c->GetFixtureA());
+        const std::uint32_t b = ownerIndex(c->GetFixtureB());
+        begunTouching_.push_back({made_.at(c), std::min(a, b), std::max(a, b)});
+    }
+    begun_.clear();
+    std::sort(begunTouching_.begin(), begunTouching_.end(), later);
+    std::sort(stopped_.begin(), stopped_.end(), std::greater<>());
+    nextTouching_.clear();
+    auto begun = begunTouching_.cbegin();
+    auto stopped = stopped_.cbegin();
+    const auto take = [this](const Touching& t) {
+        walk(t);
+        nextTouching_.push_back(t);
+    };
+    for (const Touching& t : touching_) {
+        for (; begun != begunTouching_.cend() && begun->made > t.made; ++begun) take(*begun);
+        for (; stopped != stopped_.cend() && *stopped > t.made; ++stopped) {
+        }
+        if (stopped != stopped_.cend() && *stopped == t.made) {
+            ++stopped;
+            continue;
+        }
+        take(t);
+    }
+    for (; begun != begunTouching_.cend(); ++begun) take(*begun);
+    stopped_.clear();
+    touching_.swap(nextTouching_);
+}
+
+// Box2D keeps no contact of a disabled body, so every touching contact is between enabled ones.
+void Physics::walk(const Touching& t) {
+    const BodyOwner& oa = bodies_[t.a];
+    const BodyOwner& ob = bodies_[t.b];
+    // The kind comes from the game colliders, not from Box2D's sensor flags.
+    const bool trigger = oa.trigger || ob.trigger;
+    const std::uint64_t k = key(t.a, t.b);
+    if (oa.changedFor != stamp_ && ob.changedFor != stamp_) {
+        // Touching since before the last step, colliders unchanged: the pair goes on as it was.
+        if (!trigger) put(k, false, ContactPhase::Continue);
+        return;
+    }
+    PairState* s = pairs_.find(k);
+    if (!s) {
+        pairs_.insert({k, stamp_, trigger});
+        put(k, trigger, ContactPhase::Begin);
+        return;
+    }
+    if (s->trigger != trigger) {
+        put(k, s->trigger, ContactPhase::End);
+        put(k, trigger, ContactPhase::Begin);
+        s->trigger = trigger;
+    } else if (!trigger) {
+        put(k, false, ContactPhase::Continue);
+    }
+    s->stamp = stamp_;
+}
+
 std::span<const ContactReport> Physics::step() {
     reported_ = 0;
     // A disabled body's object is inactive or being removed: it gets no physics step.
@@ -192,37 +275,8 @@ std::span<const ContactReport> Physics::step() {
         if (h.body->IsEnabled()) h.body->SetLinearVelocity(h.velocity);
     world_.Step(static_cast<float>(kStep), kVelocityIterations, kPositionIterations);
     ++stamp_;
-    // Box2D keeps no contact of a disabled body, so every listed contact is between enabled ones.
-    for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching() || !c->IsEnabled()) continue;
-        std::uint32_t a = ownerIndex(c->GetFixtureA());
-        std::uint32_t b = ownerIndex(c->GetFixtureB());
-        if (b < a) std::swap(a, b);
-        const BodyOwner& oa = bodies_[a];
-        const BodyOwner& ob = bodies_[b];
-        // The kind comes from the game colliders, not from Box2D's sensor flags.
-        const bool trigger = oa.trigger || ob.trigger;
-        const std::uint64_t k = key(a, b);
-        if (oa.changedFor != stamp_ && ob.changedFor != stamp_) {
-            // Touching since before the last step, colliders unchanged: the pair goes on as it was.
-            if (!trigger) put(k, false, ContactPhase::Continue);
-            continue;
-        }
-        PairState* s = pairs_.find(k);
-        if (!s) {
-            pairs_.insert({k, stamp_, trigger});
-            put(k, trigger, ContactPhase::Begin);
-            continue;
-        }
-        if (s->trigger != trigger) {
-            put(k, s->trigger, ContactPhase::End);
-            put(k, trigger, ContactPhase::Begin);
-            s->trigger = trigger;
-        } else if (!trigger) {
-            put(k, false, ContactPhase::Continue);
-        }
-        s->stamp = stamp_;
-    }
+    numberNewContacts();
+    updateTouching();
     if (ended_.empty()) return {reports_.data(), reported_};
     // A pair ends when Box2D saw its contact stop and this walk did not find it touching
     // again; the ends come in the table's slot order.

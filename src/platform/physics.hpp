@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/handle.hpp"
@@ -92,18 +93,35 @@ private:
         std::size_t dropped_ = 0;
     };
 
-    // Box2D tells when a contact starts or stops touching or goes while touching. The
-    // reports still come from comparing the touching pairs after the step; this only
-    // says which bodies' pairs may differ from the last step's and must be looked up.
-    class Changes : public b2ContactListener {
+    // Box2D tells when a contact starts or stops touching or goes while touching, and its
+    // filter is asked once before each contact is made. The reports still come from
+    // comparing the touching pairs after the step; this says which contacts touch, in
+    // Box2D's order, and which bodies' pairs may differ from the last step's and must be
+    // looked up.
+    class Changes : public b2ContactListener, public b2ContactFilter {
     public:
         explicit Changes(Physics& physics) : physics_(physics) {}
         void BeginContact(b2Contact* contact) override;
         void EndContact(b2Contact* contact) override;
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
     private:
         Physics& physics_;
     };
+
+    // A touching contact. Box2D lists its contacts newest first and never reorders them,
+    // so the touching ones in the order of falling `made` are the touching ones in its list.
+    struct Touching {
+        std::uint64_t made;  // when the contact was made: 0, 1, 2, ...
+        std::uint32_t a;     // the two objects' indices, a < b
+        std::uint32_t b;
+    };
+    // The contacts made in the step just taken are the first of Box2D's list: number them.
+    void numberNewContacts();
+    // The touching contacts now, in Box2D's order: the last walk's, less those that
+    // stopped, with those that began in their places.
+    void updateTouching();
+    void walk(const Touching& t);
 
     static std::uint64_t key(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
     static std::uint64_t key(b2Contact* contact);
@@ -132,6 +150,17 @@ private:
     std::vector<ContactReport> reports_;
     std::size_t reported_ = 0;
     std::vector<std::uint64_t> ended_;  // pairs Box2D saw stop touching since the last walk
+    std::vector<Touching> touching_;
+    std::vector<Touching> nextTouching_;
+    std::vector<b2Contact*> begun_;         // began touching since the last walk
+    std::vector<Touching> begunTouching_;
+    std::vector<std::uint64_t> stopped_;    // `made` of the contacts that stopped touching since the last walk
+    // When each contact was made, by its address. An address Box2D takes back is numbered
+    // afresh when a new contact gets it, so this holds no more than the most contacts
+    // there ever were at once.
+    std::unordered_map<const b2Contact*, std::uint64_t> made_;
+    std::uint64_t nextMade_ = 0;
+    std::uint32_t newContacts_ = 0;  // made since the last walk
     std::vector<std::size_t> endedSlots_;
     std::uint32_t stamp_ = 0;
     Changes changes_{*this};
