@@ -58,7 +58,8 @@ void Upgrade::onFrame(float) {
         std::snprintf(shown, sizeof shown, "%.2f s", static_cast<double>(*row_->lowered));
         text->ui->text = std::string(shown) + (more ? "" : "  MAX");
     } else {
-        text->ui->text = std::to_string(*row_->raised) + (more ? "" : "  MAX");
+        const std::string unit = unitValue.empty() ? "" : " " + unitValue;
+        text->ui->text = std::to_string(*row_->raised) + unit + (more ? "" : "  MAX");
     }
 }
 

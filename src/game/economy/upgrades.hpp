@@ -5,6 +5,7 @@
 // the buying, every member is one row of its names, keys and the value it changes.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "game/defences/barrier.hpp"
 #include "game/defences/blade_towers.hpp"
@@ -52,6 +53,7 @@ public:
     ObjectRef ButtonScore;    // greyed while the score purchase cannot be made
     ObjectRef ButtonCristal;  // greyed while the crystal purchase cannot be made
     Vec3 colorButtonUnavailable;
+    std::string unitValue;  // shown after a raised value ("s" for whole seconds); a recharge shows seconds itself
     Event SowCountCristalAgainEvent;
     Event SowCountScorelAgainEvent;
     Event OpenSeleCristalEvent;
@@ -89,6 +91,7 @@ public:
             .INHERITED_FIELD(ButtonScore)
             .INHERITED_FIELD(ButtonCristal)
             .INHERITED_FIELD(colorButtonUnavailable)
+            .INHERITED_FIELD(unitValue)
             .INHERITED_FIELD(SowCountCristalAgainEvent)
             .INHERITED_FIELD(SowCountScorelAgainEvent)
             .INHERITED_FIELD(OpenSeleCristalEvent)

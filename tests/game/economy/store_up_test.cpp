@@ -275,6 +275,32 @@ TEST_F(StoreUpTest, TowerChargeShortensTheLeftWaitAtOnceAndTheRightFromTheNextLo
     EXPECT_FLOAT_EQ(SpawnTowerLeft::timeRechargeTower, before - step);
 }
 
+// A time on the shop reads in seconds after its number, as the others do: the
+// label names what is raised, the value carries its unit.
+struct Shown {
+    const char* value;
+    const char* label;
+    bool seconds;
+};
+
+class ShopValue : public StoreUpTest, public ::testing::WithParamInterface<Shown> {};
+
+TEST_P(ShopValue, CarriesItsUnitAfterTheNumber) {
+    press("ButtonPause");
+    press("ButtonPauseGoToUp");
+    const std::string shown = text(GetParam().value);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.ends_with(" s"), GetParam().seconds) << shown;
+    EXPECT_EQ(text(GetParam().label).find("(S)"), std::string::npos) << text(GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreUp, ShopValue,
+                         ::testing::Values(Shown{"ValueTimeLifePoison", "LabelTimeLifePoison", true},
+                                           Shown{"ValueRechangeBullet", "LabelRechangeBullet", true},
+                                           Shown{"ValueRechangeTower", "LabelRechangeTower", true},
+                                           Shown{"ValueDamageBullet", "LabelDamageBullet", false}),
+                         [](const auto& test) { return std::string(test.param.value); });
+
 // On the reference portrait screen every row lies inside the screen, apart from the
 // next one and from the close button, and its buttons are a finger's size.
 TEST_F(StoreUpTest, EveryRowFitsThePortraitScreenWithFingerSizedButtons) {
