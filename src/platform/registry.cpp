@@ -157,7 +157,7 @@ std::size_t editDistance(const std::string& a, const std::string& b) {
 }
 
 template <class List>
-auto findByName(const List& list, const std::string& n) -> decltype(&list.front()) {
+auto findByName(const List& list, std::string_view n) -> decltype(&list.front()) {
     for (const auto& item : list)
         if (item.name == n) return &item;
     return nullptr;
@@ -186,9 +186,9 @@ std::string nearestName(const std::string& name, const std::vector<std::string>&
     return best;
 }
 
-const FieldInfo* ClassInfo::field(const std::string& n) const { return findByName(fields, n); }
-const StaticInfo* ClassInfo::staticField(const std::string& n) const { return findByName(statics, n); }
-const HandlerInfo* ClassInfo::handler(const std::string& n) const { return findByName(handlers, n); }
+const FieldInfo* ClassInfo::field(std::string_view n) const { return findByName(fields, n); }
+const StaticInfo* ClassInfo::staticField(std::string_view n) const { return findByName(statics, n); }
+const HandlerInfo* ClassInfo::handler(std::string_view n) const { return findByName(handlers, n); }
 bool operator==(const NamedCall& a, const NamedCall& b) {
     return std::string_view(a.object) == b.object && std::string_view(a.cls) == b.cls &&
            std::string_view(a.handler) == b.handler;
@@ -198,7 +198,7 @@ bool ClassInfo::declares(const NamedCall& c) const { return std::find(calls.begi
 std::vector<std::string> ClassInfo::fieldNames() const { return namesOf(fields); }
 std::vector<std::string> ClassInfo::handlerNames() const { return namesOf(handlers); }
 
-const ClassInfo* Registry::find(const std::string& name) const {
+const ClassInfo* Registry::find(std::string_view name) const {
     auto it = classes_.find(name);
     return it == classes_.end() ? nullptr : it->second.get();
 }

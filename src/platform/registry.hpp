@@ -19,6 +19,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -236,9 +237,9 @@ struct ClassInfo {
     std::vector<FieldNeed> needs;  // behaviours it uses on the objects its fields name
     std::uint16_t hooks = kAllHooks;  // the hooks the class overrides
 
-    const FieldInfo* field(const std::string& n) const;
-    const StaticInfo* staticField(const std::string& n) const;
-    const HandlerInfo* handler(const std::string& n) const;
+    const FieldInfo* field(std::string_view n) const;
+    const StaticInfo* staticField(std::string_view n) const;
+    const HandlerInfo* handler(std::string_view n) const;
     bool declares(const NamedCall& c) const;
     std::vector<std::string> fieldNames() const;
     std::vector<std::string> handlerNames() const;
@@ -342,7 +343,7 @@ public:
         T::describe(d);
         insert(std::move(info));
     }
-    const ClassInfo* find(const std::string& name) const;
+    const ClassInfo* find(std::string_view name) const;
     std::vector<std::string> names() const;
     // Every class-wide value of every registered class back to its start, as in a
     // fresh process: tests call it so that no game leaks into the next.
@@ -350,7 +351,7 @@ public:
 
 private:
     void insert(std::unique_ptr<ClassInfo> info);
-    std::map<std::string, std::unique_ptr<ClassInfo>> classes_;
+    std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;  // found by a call's name without a copy
 };
 
 }  // namespace hg

@@ -18,11 +18,11 @@ Scene::~Scene() {
         if (s.object && s.object->body) physics_.removeBody(*s.object->body);
 }
 
-GameObject* Scene::find(const std::string& name) const {
-    for (Handle h : objects_) {
-        GameObject* o = get(h);
-        if (o && o->name() == name && o->activeInHierarchy()) return o;
-    }
+GameObject* Scene::find(std::string_view name) const {
+    const auto named = named_.find(name);
+    if (named == named_.end()) return nullptr;
+    for (Handle h : named->second)
+        if (GameObject* o = get(h); o && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
@@ -102,6 +102,7 @@ void Scene::join(GameObject& object) {
     // The last to join comes last: a pass under way does not reach it.
     if (object.hooks_ & kHookPhysicsStep) steppers_.push_back({object.order_, object.handle()});
     if (object.ui) uiObjects_.push_back(object.handle());
+    named_[object.name_].push_back(object.handle());
     listFramed(object);
 }
 
@@ -524,6 +525,8 @@ void Scene::destroyNow(GameObject& object) {
     if (object.body) physics_.removeBody(*object.body);
     object.silence();
     if (GameObject* p = object.parent()) std::erase(p->children_, h);
+    // The name stays listed though no object bears it now: bullets of one name come and go.
+    if (const auto named = named_.find(object.name_); named != named_.end()) std::erase(named->second, h);
     Slot& slot = slots_[h.index];
     ++destroyed_;
     slot.object.reset();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,7 +41,7 @@ public:
     }
     GameObject* get(ObjectRef r) const { return get(r.handle); }
     GameObject* get(TemplateRef r) const { return get(r.handle); }
-    GameObject* find(const std::string& name) const;
+    GameObject* find(std::string_view name) const;
     std::vector<GameObject*> withTag(const std::string& tag) const;
     std::size_t countTag(const std::string& tag) const;  // live objects, active or not
     GameObject* findTemplate(const std::string& name) const;
@@ -166,6 +167,12 @@ private:
     bool framedStale_ = false;    // a behaviour came to an object already listed: rebuilt before the next pass
     std::vector<Handle> removals_;   // asked to go this frame, in the order asked
     std::vector<Handle> uiObjects_;
+    // The live objects of each name, in creation order: a look-up by name never walks the crowd.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<Handle>, NameHash, std::equal_to<>> named_;
     std::size_t bodyChildren_ = 0;      // objects whose transform is taken after each step
     std::uint64_t destroyed_ = 0;       // objects destroyed so far: a pass re-checks its handles only when it grew
 };

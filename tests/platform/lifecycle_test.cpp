@@ -256,6 +256,51 @@ INSTANTIATE_TEST_SUITE_P(
                       RemovalCase{"TwiceOver", {"B", "Kid", "B"}, {"w:end Beta", "w:end Kid"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
+struct NameCase {
+    const char* name;
+    std::vector<const char*> removed;      // labels of twins removed, a frame before the look-up
+    std::vector<const char*> deactivated;  // labels of twins made inactive
+    bool copy;                             // a twin copied from the template after that
+    const char* found;                     // the label found; "" none
+};
+
+class LookUpByName : public ::testing::TestWithParam<NameCase> {};
+
+// A name finds the first object bearing it, in creation order, that is active and not yet gone.
+TEST_P(LookUpByName, FindsTheFirstActiveObjectStillThere) {
+    const NameCase& c = GetParam();
+    World w;
+    w.load(R"({"objects": [{"name": "Other", "behaviours": {"Probe": {"label": "other"}}}],
+               "templates": [{"name": "Twin", "behaviours": {"Probe": {}}}]})");
+    Scene& scene = w.engine->scene();
+    const auto copyTwin = [&](const char* label) {
+        scene.instantiate(TemplateRef{scene.findTemplate("Twin")->handle()}, {})->get<Probe>()->label = label;
+    };
+    for (const char* label : {"one", "two", "three"}) copyTwin(label);
+    const auto twin = [&](const std::string& label) -> GameObject& {
+        for (Handle h : scene.objects())
+            if (GameObject* o = scene.get(h); o && o->get<Probe>()->label == label) return *o;
+        throw std::runtime_error("no twin " + label);
+    };
+    for (const char* label : c.removed) twin(label).remove();
+    for (const char* label : c.deactivated) twin(label).setActive(false);
+    w.frames(1);
+    if (c.copy) copyTwin("copy");
+    const GameObject* found = scene.find("Twin");
+    EXPECT_EQ(found ? found->get<Probe>()->label : "", c.found);
+    EXPECT_EQ(scene.find("Other"), &twin("other"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, LookUpByName,
+    ::testing::Values(NameCase{"TheFirstOfAll", {}, {}, false, "one"},
+                      NameCase{"PastAnInactiveOne", {}, {"one"}, false, "two"},
+                      NameCase{"PastRemovedOnes", {"one", "two"}, {}, false, "three"},
+                      NameCase{"NoneLeft", {"one", "two", "three"}, {}, false, ""},
+                      NameCase{"ACopyMadeOnceTheRestAreGone", {"one", "two"}, {"three"}, true, "copy"},
+                      NameCase{"AnOlderOneBeforeACopy", {}, {"one"}, true, "two"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST(Lifecycle, AnObjectMovedUnderAnotherParentKeepsItsWorldPlaceAndFollowsTheNewOne) {
     World w;
     w.load(R"({"objects": [{"name": "Holder", "position": [1, 2, 0], "active": false},
