@@ -11,11 +11,22 @@
 // It shows the frame the game shows after its first second: the sprites that still
 // show (the dying have faded out by then), each kind in the four looks the game
 // varies it by and in its attack, the icons, and each text at the game's size with
-// its shadow, in one image. Its panels stay plain filled rects, without the
+// its shadow, in one image. A grounded figure's image holds its shadow, as the
+// frame shows one under each. Each image is copied only where its drawing reaches,
+// as the game copies its own: a clear margin copied blends nothing, and copying one
+// would only slow the floor. Its panels stay plain filled rects, without the
 // buttons' rounded corners and feet, which flatters the floor a little.
 // Render/FrameOverFloor draws the two in turn on the software renderer, a frame
 // each, in two windows, and reports the ratio of their times. (Two GL windows in
 // turn would time the switches between their contexts.)
+//
+// Where the video driver has GL (the offscreen one has EGL), SDL shows a software
+// renderer's frame through a GL texture: each present uploads the frame and draws
+// it with the GL driver, on llvmpipe's threads here, one for each core the process
+// may use, and waits for them. Both sides pay that alike; it is why a frame's real
+// time runs past its CPU time when more than one core is allowed. Setting
+// SDL_FRAMEBUFFER_ACCELERATION=0 presents the surface itself and leaves only the
+// drawing to compare.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
