@@ -116,10 +116,6 @@ std::uint64_t Physics::key(b2Contact* contact) {
     return a < b ? key(a, b) : key(b, a);
 }
 
-void Physics::put(std::uint64_t key, bool trigger, ContactPhase phase) {
-    if (reported_ == reports_.size()) reports_.resize(std::max<std::size_t>(64, 2 * reports_.size()));
-    reports_[reported_++] = report(key, trigger, phase);
-}
 
 void Physics::Changes::BeginContact(b2Contact* contact) {
     physics_.changed(ownerIndex(contact->GetFixtureA()));
@@ -244,26 +240,28 @@ void Physics::updateTouching() {
 void Physics::walk(const Touching& t) {
     const BodyOwner& oa = bodies_[t.a];
     const BodyOwner& ob = bodies_[t.b];
+    const Handle a{t.a, oa.generation};
+    const Handle b{t.b, ob.generation};
     // The kind comes from the game colliders, not from Box2D's sensor flags.
     const bool trigger = oa.trigger || ob.trigger;
-    const std::uint64_t k = key(t.a, t.b);
     if (oa.changedFor != stamp_ && ob.changedFor != stamp_) {
         // Touching since before the last step, colliders unchanged: the pair goes on as it was.
-        if (!trigger) put(k, false, ContactPhase::Continue);
+        if (!trigger) put({a, b, false, ContactPhase::Continue});
         return;
     }
+    const std::uint64_t k = key(t.a, t.b);
     PairState* s = pairs_.find(k);
     if (!s) {
         pairs_.insert({k, stamp_, trigger});
-        put(k, trigger, ContactPhase::Begin);
+        put({a, b, trigger, ContactPhase::Begin});
         return;
     }
     if (s->trigger != trigger) {
-        put(k, s->trigger, ContactPhase::End);
-        put(k, trigger, ContactPhase::Begin);
+        put({a, b, s->trigger, ContactPhase::End});
+        put({a, b, trigger, ContactPhase::Begin});
         s->trigger = trigger;
     } else if (!trigger) {
-        put(k, false, ContactPhase::Continue);
+        put({a, b, false, ContactPhase::Continue});
     }
     s->stamp = stamp_;
 }
@@ -288,7 +286,7 @@ std::span<const ContactReport> Physics::step() {
     endedSlots_.erase(std::unique(endedSlots_.begin(), endedSlots_.end()), endedSlots_.end());
     for (std::size_t slot : endedSlots_) {
         const PairState& p = pairs_.at(slot);
-        put(p.key, p.trigger, ContactPhase::End);
+        put(report(p.key, p.trigger, ContactPhase::End));
         pairs_.dropAt(slot);
     }
     return {reports_.data(), reported_};

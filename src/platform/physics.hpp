@@ -9,6 +9,7 @@
 // still take the kind their game collider says.
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -127,7 +128,10 @@ private:
     static std::uint64_t key(b2Contact* contact);
     Handle owner(std::uint32_t index) const { return {index, bodies_[index].generation}; }
     ContactReport report(std::uint64_t key, bool trigger, ContactPhase phase) const;
-    void put(std::uint64_t key, bool trigger, ContactPhase phase);
+    void put(const ContactReport& r) {
+        if (reported_ == reports_.size()) reports_.resize(std::max<std::size_t>(64, 2 * reports_.size()));
+        reports_[reported_++] = r;
+    }
     // The body of the object at `index` may have gained or lost a touching pair before the next step's walk.
     void changed(std::uint32_t index) { bodies_[index].changedFor = stamp_ + 1; }
 

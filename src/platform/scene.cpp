@@ -440,39 +440,41 @@ void Scene::runPhysicsStep(float dt) {
     for (const ContactReport& r : reports) deliver(r);
 }
 
-namespace {
-// The hook a report calls, and its bit in the class masks.
-std::pair<Scene::ContactHook, std::uint16_t> hookOf(const ContactReport& r) {
+void Scene::deliver(const ContactReport& r) {
+    // Each kind of report is its own loop, so that the hook it calls is a plain virtual call.
     switch (r.phase) {
         case ContactPhase::Begin:
-            return r.trigger ? std::pair{&Behaviour::onTriggerBegin, std::uint16_t{kHookTriggerBegin}}
-                             : std::pair{&Behaviour::onContactBegin, std::uint16_t{kHookContactBegin}};
+            if (r.trigger)
+                deliverAs<&Behaviour::onTriggerBegin, kHookTriggerBegin>(r);
+            else
+                deliverAs<&Behaviour::onContactBegin, kHookContactBegin>(r);
+            return;
         case ContactPhase::Continue:
-            if (r.trigger) break;  // triggers report only begin and end
-            return {&Behaviour::onContactContinue, kHookContactContinue};
+            // Triggers report only begin and end.
+            if (!r.trigger) deliverAs<&Behaviour::onContactContinue, kHookContactContinue>(r);
+            return;
         case ContactPhase::End:
-            return r.trigger ? std::pair{&Behaviour::onTriggerEnd, std::uint16_t{kHookTriggerEnd}}
-                             : std::pair{&Behaviour::onContactEnd, std::uint16_t{kHookContactEnd}};
+            if (r.trigger)
+                deliverAs<&Behaviour::onTriggerEnd, kHookTriggerEnd>(r);
+            else
+                deliverAs<&Behaviour::onContactEnd, kHookContactEnd>(r);
+            return;
     }
-    return {nullptr, 0};
 }
-}  // namespace
 
-void Scene::deliver(const ContactReport& r) {
-    const auto picked = hookOf(r);
-    const ContactHook hookCall = picked.first;
-    const std::uint16_t hook = picked.second;
+template <Scene::ContactHook Call, std::uint16_t Hook>
+void Scene::deliverAs(const ContactReport& r) {
     const Handle sides[2][2] = {{r.a, r.b}, {r.b, r.a}};
     for (const auto& side : sides) {
         GameObject* self = get(side[0]);
         GameObject* other = get(side[1]);
-        if (!self || !other || !(self->hooks_ & hook) || self->removing_ || !self->activeInHierarchy()) continue;
+        if (!self || !other || !(self->hooks_ & Hook) || self->removing_ || !self->activeInHierarchy()) continue;
         const Contact contact{*other, other->tag()};
         for (std::size_t k = 0; k < self->behaviours_.size(); ++k) {
             Behaviour& b = *self->behaviours_[k];
-            if (!(b.hooks_ & hook) || !b.enabled_ || !b.created_) continue;
+            if (!(b.hooks_ & Hook) || !b.enabled_ || !b.created_) continue;
             const std::uint64_t destroyed = destroyed_;
-            engine_.dispatch([&b, hookCall, &contact] { (b.*hookCall)(contact); });
+            engine_.dispatch([&b, &contact] { (b.*Call)(contact); });
             // Objects go only at the end of the frame, unless a hook loaded a scene at once.
             if (destroyed != destroyed_) {
                 self = get(side[0]);

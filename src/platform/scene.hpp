@@ -113,6 +113,8 @@ private:
     void markCreated(Behaviour& b);
     void startBehaviours(GameObject& object);
     void deliver(const ContactReport& r);
+    template <ContactHook Call, std::uint16_t Hook>
+    void deliverAs(const ContactReport& r);
     template <class F>
     void forEachHook(std::uint16_t hook, F&& f);
     template <class F>
