@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <utility>
 
 namespace hg {
 namespace {
@@ -14,6 +15,10 @@ float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.
 // A moved body is a sensor in Box2D whatever its game collider says: it must never push.
 bool box2dSensor(const BodyPart& part) { return part.trigger || part.kind == BodyKind::Moved; }
 std::uint32_t ownerIndex(b2Fixture* f) { return static_cast<std::uint32_t>(f->GetUserData().pointer); }
+// The two objects' indices a pair key holds.
+std::pair<std::uint32_t, std::uint32_t> halves(std::uint64_t key) {
+    return {static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key)};
+}
 
 }  // namespace
 
@@ -141,7 +146,8 @@ bool Physics::Changes::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 }
 
 ContactReport Physics::report(std::uint64_t key, bool trigger, ContactPhase phase) const {
-    return {owner(static_cast<std::uint32_t>(key >> 32)), owner(static_cast<std::uint32_t>(key)), trigger, phase};
+    const auto [a, b] = halves(key);
+    return {owner(a), owner(b), trigger, phase};
 }
 
 std::size_t Physics::Pairs::slot(std::uint64_t key) const {
@@ -295,7 +301,10 @@ std::span<const ContactReport> Physics::step() {
 void Physics::forget(Handle owner, std::vector<ContactReport>& out) {
     if (pairs_.size() == 0) return;
     const std::uint32_t i = owner.index;
-    pairs_.dropIf([i](const PairState& p) { return static_cast<std::uint32_t>(p.key >> 32) == i || static_cast<std::uint32_t>(p.key) == i; },
+    pairs_.dropIf([i](const PairState& p) {
+                      const auto [a, b] = halves(p.key);
+                      return a == i || b == i;
+                  },
                   [&](const PairState& p) { out.push_back(report(p.key, p.trigger, ContactPhase::End)); });
 }
 
