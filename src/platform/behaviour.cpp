@@ -30,6 +30,13 @@ void Behaviour::holdVelocity(std::optional<Vec2> velocity) {
     scene().heldChanged(*this);
 }
 
+void Behaviour::hearFrames(bool on) {
+    const std::uint16_t hooks = on ? hooks_ | (class_->hooks & kHookFrame) : hooks_ & ~kHookFrame;
+    if (hooks == hooks_) return;
+    hooks_ = hooks;
+    scene().framesChanged(*this);
+}
+
 void Behaviour::start(Routine routine) { scene().routines().start(object_->handle(), std::move(routine)); }
 
 void Behaviour::fire(const Event& event, const char* fieldName) { scene().fire(*this, event, fieldName); }

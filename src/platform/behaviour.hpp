@@ -71,6 +71,9 @@ public:
     // is not called meanwhile: a crowd's walk costs no call per walker per step. None:
     // onPhysicsStep is called again.
     void holdVelocity(std::optional<Vec2> velocity);
+    // For an onFrame with nothing to do for a while (a countdown that runs only in some
+    // state): while it is off, the frame pass goes by without touching the behaviour.
+    void hearFrames(bool on);
 
     // Starts a timed routine owned by this behaviour's object; it runs at once up to its first wait.
     void start(Routine routine);

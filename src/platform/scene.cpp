@@ -148,9 +148,14 @@ void Scene::holdBody(GameObject& o) {
 }
 
 void Scene::listFramed(GameObject& object) {
-    if (!(object.hooks_ & kHookFrame)) return;
     for (const auto& b : object.behaviours_)
-        if (b->hooks_ & kHookFrame) framed_.push_back({object.handle(), &object, b.get()});
+        if (b->class_->hooks & kHookFrame) framed_.push_back({object.handle(), &object, b.get(), !(b->hooks_ & kHookFrame)});
+}
+
+void Scene::framesChanged(const Behaviour& b) {
+    // The newest come last, and they are the ones that turn their frames off first.
+    const auto listed = std::find_if(framed_.rbegin(), framed_.rend(), [&b](const Framed& f) { return f.behaviour == &b; });
+    if (listed != framed_.rend()) listed->off = !(b.hooks_ & kHookFrame);
 }
 
 void Scene::pruneLists() {
@@ -182,7 +187,7 @@ Behaviour& Scene::addBehaviour(GameObject& object, const ClassInfo& cls) {
     // The newest object's behaviours come last in the frame list; anywhere else the list is rebuilt.
     if (joined && (cls.hooks & kHookFrame)) {
         if (objects_.back() == object.handle())
-            framed_.push_back({object.handle(), &object, &b});
+            framed_.push_back({object.handle(), &object, &b, false});
         else
             framedStale_ = true;
     }
@@ -406,11 +411,12 @@ void Scene::runFrames(float dt) {
     // Objects created during the pass join the next one.
     const std::size_t count = framed_.size();
     for (std::size_t i = 0; i < count && i < framed_.size(); ++i) {
-        if (i + kAhead < framed_.size()) {
+        if (i + kAhead < framed_.size() && !framed_[i + kAhead].off) {
             fetch(framed_[i + kAhead].object);
             fetch(framed_[i + kAhead].behaviour);
         }
         const Framed f = framed_[i];
+        if (f.off) continue;
         // Checked per behaviour: an earlier hook may have removed or deactivated the object.
         const GameObject* o = get(f.handle);
         if (!o || o->removing_ || !o->activeInHierarchy()) continue;

@@ -89,6 +89,8 @@ public:
 
     void onActivated(GameObject& object);
     void onDeactivated(GameObject& object);
+    // The behaviour has turned its frames off or on again.
+    void framesChanged(const Behaviour& b);
     // The object was asked to go at the end of the frame.
     void onRemoving(GameObject& object) { removals_.push_back(object.handle()); }
     // The object's body was made or it changed parent: whether its transform follows its body on
@@ -125,13 +127,14 @@ private:
     void listStepper(GameObject& object);
     void updateSteppers();
 
-    // The behaviours that hear every frame, in the order of a walk over the objects and
+    // The behaviours whose class hears frames, in the order of a walk over the objects and
     // each one's behaviours: the frame pass visits these alone. The object's pointer is
     // only a hint for prefetching; the handle says whether it is still there.
     struct Framed {
         Handle handle;
         const GameObject* object;
         Behaviour* behaviour;
+        bool off;  // its frames are turned off
     };
     void listFramed(GameObject& object);
     // Lists drop what is gone once objects have been destroyed.

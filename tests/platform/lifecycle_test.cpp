@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 #include "platform/probe.hpp"
 
@@ -216,6 +217,68 @@ INSTANTIATE_TEST_SUITE_P(
                       AddedCase{"ToTheLastObject", "C", {"a:frame", "c:frame", "tC:frame"}},
                       AddedCase{"ToANewObject", "", {"a:frame", "c:frame", "tnew:frame"}},
                       AddedCase{"ToTheRemovedObject", "B", {"a:frame", "c:frame"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Logs its frames, and from one of them turns another dozer's frames on or off.
+class Dozer : public Behaviour {
+    HG_BEHAVIOUR(Dozer);
+    std::string label = "d";
+    static void describe(Describe<Dozer>& d) { d.FIELD(label); }
+    void onFrame(float) override {
+        probeLog().push_back(label + ":frame");
+        if (Dozer* other = std::exchange(turns, nullptr)) other->hearFrames(turnOn);
+    }
+    Dozer* turns = nullptr;
+    bool turnOn = false;
+};
+
+struct DozeCase {
+    const char* name;
+    std::vector<std::pair<const char*, bool>> before;  // frames turned on or off between frames
+    const char* actor;                                 // turns `target`'s frames from its own frame
+    const char* target;
+    bool turnOn;
+    Log first;   // the frame in which the actor acts
+    Log second;  // the frame after it
+};
+
+class FramesTurned : public ::testing::TestWithParam<DozeCase> {};
+
+// A behaviour's frames turned off are skipped from the moment they are turned off, and
+// turned on again they come in their place, in the very pass where that happens.
+TEST_P(FramesTurned, SkipOrRunFromTheMomentTheyAreTurned) {
+    const DozeCase& c = GetParam();
+    World w;
+    w.registry.add<Dozer>();
+    w.load(R"({"objects": [{"name": "A", "behaviours": {"Dozer": {"label": "a"}}},
+                           {"name": "B", "behaviours": {"Dozer": {"label": "b"}}},
+                           {"name": "C", "behaviours": {"Dozer": {"label": "c"}}}]})");
+    w.frames(1);
+    for (const auto& [name, on] : c.before) w.probe<Dozer>(name).hearFrames(on);
+    if (*c.actor) {
+        w.probe<Dozer>(c.actor).turns = &w.probe<Dozer>(c.target);
+        w.probe<Dozer>(c.actor).turnOn = c.turnOn;
+    }
+    probeLog().clear();
+    w.frames(1);
+    EXPECT_EQ(probeLog(), c.first);
+    probeLog().clear();
+    w.frames(1);
+    EXPECT_EQ(probeLog(), c.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, FramesTurned,
+    ::testing::Values(
+        DozeCase{"Off", {{"B", false}}, "", "", false, {"a:frame", "c:frame"}, {"a:frame", "c:frame"}},
+        DozeCase{"OffAndOnAgain", {{"B", false}, {"B", true}}, "", "", false, {"a:frame", "b:frame", "c:frame"},
+                 {"a:frame", "b:frame", "c:frame"}},
+        DozeCase{"OnByAnEarlierOne", {{"B", false}}, "A", "B", true, {"a:frame", "b:frame", "c:frame"},
+                 {"a:frame", "b:frame", "c:frame"}},
+        DozeCase{"OffByAnEarlierOne", {}, "A", "C", false, {"a:frame", "b:frame"}, {"a:frame", "b:frame"}},
+        DozeCase{"OffByALaterOne", {}, "C", "A", false, {"a:frame", "b:frame", "c:frame"}, {"b:frame", "c:frame"}},
+        DozeCase{"OnByALaterOne", {{"A", false}}, "C", "A", true, {"b:frame", "c:frame"},
+                 {"a:frame", "b:frame", "c:frame"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct RemovalCase {

@@ -37,6 +37,7 @@ public:
     void onFirstFrame() override;
     // The bar follows the boss; poison ticks.
     void onFrame(float dt) override;
+    bool hearsEveryFrame() const override { return true; }
     // Creates the bar at the first call and shows the health over the full value.
     void ReloadHealthBar();
     // The flags say the boss is dead before the kill is reported.

@@ -18,6 +18,7 @@ void EnemyProtocol::onFirstFrame() {
     // A template cannot name itself in scene data: an unset body is the enemy's own.
     if (!rb) rb = ObjectRef{object().handle()};
     walk();
+    listenForPoison();
 }
 
 void EnemyProtocol::walk() {
@@ -56,6 +57,7 @@ void EnemyProtocol::onTriggerEnd(const Contact& c) {
 
 void EnemyProtocol::poisoned(bool inside) {
     boolPoison = inside;
+    listenForPoison();
     // The enemy's own look says it is inside: its animator tints it.
     object().setAnimBool(triggers::Poisoned, inside);
 }

@@ -61,7 +61,12 @@ public:
     void onContactBegin(const Contact& c) override;
     void onContactContinue(const Contact& c) override;
     void onContactEnd(const Contact& c) override;
-    void onFieldWritten() override { walk(); }
+    void onFieldWritten() override {
+        walk();
+        listenForPoison();
+    }
+    // A class whose own onFrame does more than the poison's countdown: it hears every frame.
+    virtual bool hearsEveryFrame() const { return false; }
 
     // Hit handling, after every damage: sound, blood, and at 0 health or below the death.
     void DestroyObject();
@@ -114,6 +119,9 @@ protected:
 private:
     // In or out of a poison pool: the poisoned state and its look.
     void poisoned(bool inside);
+    // Frames matter to an enemy only while it is poisoned, unless its class says otherwise:
+    // out of the poison a crowd costs the frame pass nothing.
+    void listenForPoison() { hearFrames(boolPoison || hearsEveryFrame()); }
     void takeDamage(int amount);
     void setTrigger(const char* trigger);
     void applyLevel(float levelHealth);
@@ -127,6 +135,9 @@ template <class D, class AfterTimers, class AfterDeathTime>
 void EnemyProtocol::describeRow(Describe<D>& d, const EnemyRow& row, AfterTimers afterTimers,
                                 AfterDeathTime afterDeathTime) {
     using Self = D;
+    static_assert(std::is_same_v<decltype(&D::onFrame), void (EnemyProtocol::*)(float)> ||
+                      !std::is_same_v<decltype(&D::hearsEveryFrame), bool (EnemyProtocol::*)() const>,
+                  "a class with an onFrame of its own hears every frame");
     d.INHERITED_FIELD(speed);
     if (row.healthKey) {
         d.field(row.defaultHealth, static_cast<float D::*>(&EnemyProtocol::defaultHealth));

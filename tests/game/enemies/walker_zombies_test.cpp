@@ -137,6 +137,46 @@ TEST_F(WalkerTest, PoisonTicksAtOnceThenEveryDelayAndStopsOutside) {
     EXPECT_FLOAT_EQ(zombie(z).health[0], last);
 }
 
+enum class Poisoning { Pool, FieldWritten, TemplateValue };
+
+class PoisonedBy : public WalkerTest, public ::testing::WithParamInterface<Poisoning> {};
+
+// However the zombie came to be poisoned, the countdown ticks from its first frame inside
+// and every delay after; cured, it ticks no more.
+TEST_P(PoisonedBy, TicksEveryDelayUntilCured) {
+    DamagePoison::damsgePoison = 1;
+    if (GetParam() == Poisoning::TemplateValue)
+        game.scene().findTemplate("FirstZombie")->get<FirstZombie>()->boolPoison = true;
+    const Handle z = spawn("@FirstZombie");
+    game.frames(1);
+    if (GetParam() == Poisoning::Pool) spawn("@Poison");
+    if (GetParam() == Poisoning::FieldWritten) {
+        zombie(z).boolPoison = true;
+        zombie(z).onFieldWritten();
+    }
+    game.frames(2);
+    EXPECT_FLOAT_EQ(zombie(z).health[0], 99.0f) << "the first tick at once";
+    game.frames(30);
+    EXPECT_FLOAT_EQ(zombie(z).health[0], 98.0f) << "the next a delay later";
+    zombie(z).boolPoison = false;
+    zombie(z).onFieldWritten();
+    game.run(2.0);
+    EXPECT_FLOAT_EQ(zombie(z).health[0], 98.0f) << "none once cured";
+}
+
+std::string poisoningName(const ::testing::TestParamInfo<Poisoning>& test) {
+    switch (test.param) {
+        case Poisoning::Pool: return "Pool";
+        case Poisoning::FieldWritten: return "FieldWritten";
+        case Poisoning::TemplateValue: return "TemplateValue";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Poison, PoisonedBy,
+                         ::testing::Values(Poisoning::Pool, Poisoning::FieldWritten, Poisoning::TemplateValue),
+                         poisoningName);
+
 // The look follows the poisoned state: on as the pool is entered, off once it is left.
 TEST_F(WalkerTest, ThePoisonedLookIsOnOnlyWhileInsideAPool) {
     const Handle z = spawn("@FirstZombie");
