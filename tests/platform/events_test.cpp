@@ -112,6 +112,14 @@ TEST(Events, ButtonClicksWhenTheFingerLiftsOverIt) {
     }
 }
 
+// A finger down on the middle of the screen for a frame, then up for one.
+void tapTheMiddle(World& w) {
+    w.engine->touchDown({360, 640});
+    w.frames(1);
+    w.engine->touchUp();
+    w.frames(1);
+}
+
 struct CoverCase {
     const char* name;
     const char* cover;  // the ui part of a rect over the whole button
@@ -130,10 +138,7 @@ TEST_P(Covered, AShownPanelTakesTheTouchesInsideItOnlyButtonsAboveItAnswer) {
         {"name": "Cover", "ui": )") + GetParam().cover + "}]}");
     w.frames(1);
     probeLog().clear();
-    w.engine->touchDown({360, 640});
-    w.frames(1);
-    w.engine->touchUp();
-    w.frames(1);
+    tapTheMiddle(w);
     EXPECT_EQ(World::events() == Log{"first:ping"}, GetParam().clicks);
 }
 
@@ -173,10 +178,7 @@ TEST_P(MadeWhileRunning, UiAnswersTouchesOnlyWhileItIsThere) {
     if (c.removed) copy->remove();
     w.frames(1);
     probeLog().clear();
-    w.engine->touchDown({360, 640});
-    w.frames(1);
-    w.engine->touchUp();
-    w.frames(1);
+    tapTheMiddle(w);
     EXPECT_EQ(World::events() == Log{"first:ping"}, c.clicks);
 }
 
@@ -194,10 +196,7 @@ TEST(Events, DisabledButtonDoesNotClick) {
     w.frames(1);
     probeLog().clear();
     EXPECT_FALSE(w.engine->press(w.find("Button")));
-    w.engine->touchDown({360, 640});
-    w.frames(1);
-    w.engine->touchUp();
-    w.frames(1);
+    tapTheMiddle(w);
     EXPECT_TRUE(World::events().empty());
     EXPECT_EQ(w.engine->input().touchCount(), 0);
 }

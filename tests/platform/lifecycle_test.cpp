@@ -172,6 +172,17 @@ TEST(Lifecycle, RemovalHappensAtTheEndOfTheFrame) {
     EXPECT_EQ(std::count(probeLog().begin(), probeLog().end(), "a:frame"), 1) << "a removed object gets no more frames";
 }
 
+// Objects A, B and C, in that order, each with one behaviour of `cls` labelled a, b and c.
+void loadAbc(World& w, const std::string& cls) {
+    std::string objects;
+    for (const char* name : {"A", "B", "C"}) {
+        const std::string label(1, static_cast<char>(name[0] - 'A' + 'a'));
+        objects += std::string(objects.empty() ? "" : ", ") + R"({"name": ")" + name + R"(", "behaviours": {")" + cls +
+                   R"(": {"label": ")" + label + R"("}}})";
+    }
+    w.load(R"({"objects": [)" + objects + "]}");
+}
+
 // A second frame listener, for objects that already carry a probe.
 class Ticker : public Behaviour {
     HG_BEHAVIOUR(Ticker);
@@ -194,9 +205,7 @@ TEST_P(BehaviourAddedWhileRunning, HearsFramesInItsObjectsPlace) {
     const AddedCase& c = GetParam();
     World w;
     w.registry.add<Ticker>();
-    w.load(R"({"objects": [{"name": "A", "behaviours": {"Probe": {"label": "a"}}},
-                           {"name": "B", "behaviours": {"Probe": {"label": "b"}}},
-                           {"name": "C", "behaviours": {"Probe": {"label": "c"}}}]})");
+    loadAbc(w, "Probe");
     w.frames(1);
     Scene& scene = w.engine->scene();
     GameObject& target = *c.target ? w.find(c.target) : scene.createObject("New");
@@ -250,9 +259,7 @@ TEST_P(FramesTurned, SkipOrRunFromTheMomentTheyAreTurned) {
     const DozeCase& c = GetParam();
     World w;
     w.registry.add<Dozer>();
-    w.load(R"({"objects": [{"name": "A", "behaviours": {"Dozer": {"label": "a"}}},
-                           {"name": "B", "behaviours": {"Dozer": {"label": "b"}}},
-                           {"name": "C", "behaviours": {"Dozer": {"label": "c"}}}]})");
+    loadAbc(w, "Dozer");
     w.frames(1);
     for (const auto& [name, on] : c.before) w.probe<Dozer>(name).hearFrames(on);
     if (*c.actor) {
