@@ -51,8 +51,10 @@ test('a run starts by touch, a held finger kills, and the kills are kept for the
       assert.equal(run.red, 0, 'a fresh profile has no kills on its bar');
     });
     // The bar spans thresholds hundreds of kills away: a few kills make its first pixels.
+    // A kill or two can be a sliver the next visit's lower scale blends away, so the
+    // finger fires on until the fill is a few columns wide (a kill's column is ~11 pixels).
     await t.test('a held finger sweeping the field fires and kills', async () => {
-      await sweep(first, 'kills on the bar', async () => (await look(first.page, 'fired')).red > 0);
+      await sweep(first, 'kills on the bar', async () => (await look(first.page, 'fired')).red >= 44);
     });
     await t.test('leaving the page copies every kill to IndexedDB', async () => {
       await setHidden(first.page, true);
@@ -70,8 +72,11 @@ test('a run starts by touch, a held finger kills, and the kills are kept for the
   try {
     await t.test('the next visit, drawn at the lowest scale, shows the kills on the bar', async () => {
       await press(second, 'play-again');
-      const run = await press(second, 'start-again');
-      assert.ok(run.red > 0, 'the kill bar is empty: progress was not kept');
+      await press(second, 'start-again');
+      // The first frame that differs can be START's own pressed look, with the start
+      // screen still dimming the bar: the kept kills are looked for until the run shows.
+      await until('the kept kills on the bar: progress was not kept if they never show',
+        async () => (await look(second.page, 'kept-kills')).red > 0);
     });
     assert.deepEqual(second.errors, []);
   } finally {
