@@ -121,7 +121,6 @@ std::uint64_t Physics::key(b2Contact* contact) {
     return a < b ? key(a, b) : key(b, a);
 }
 
-
 void Physics::Changes::BeginContact(b2Contact* contact) {
     physics_.changed(ownerIndex(contact->GetFixtureA()));
     physics_.changed(ownerIndex(contact->GetFixtureB()));
@@ -229,8 +228,7 @@ void Physics::updateTouching() {
     };
     for (const Touching& t : touching_) {
         for (; begun != begunTouching_.cend() && begun->made > t.made; ++begun) take(*begun);
-        for (; stopped != stopped_.cend() && *stopped > t.made; ++stopped) {
-        }
+        while (stopped != stopped_.cend() && *stopped > t.made) ++stopped;
         if (stopped != stopped_.cend() && *stopped == t.made) {
             ++stopped;
             continue;

@@ -115,11 +115,11 @@ void Scene::updateSteppers() {
     steppers_.insert(steppers_.end(), newSteppers_.begin(), newSteppers_.end());
     newSteppers_.clear();
     steppersStale_ = false;
-    const auto earlier = [](const Stepper& x, const Stepper& y) { return x.order < y.order; };
-    const auto same = [](const Stepper& x, const Stepper& y) { return x.order == y.order; };
+    const auto earlier = [](const Joined& x, const Joined& y) { return x.order < y.order; };
+    const auto same = [](const Joined& x, const Joined& y) { return x.order == y.order; };
     std::sort(steppers_.begin(), steppers_.end(), earlier);
     steppers_.erase(std::unique(steppers_.begin(), steppers_.end(), same), steppers_.end());
-    std::erase_if(steppers_, [this](const Stepper& s) {
+    std::erase_if(steppers_, [this](const Joined& s) {
         const GameObject* o = get(s.handle);
         return !o || !(o->hooks_ & kHookPhysicsStep);
     });
@@ -169,16 +169,14 @@ void Scene::markCreated(Behaviour& b) {
     if (o.awaitingStart_) return;
     o.awaitingStart_ = true;
     unstarted_.push_back({o.order_, o.handle()});
-    std::push_heap(unstarted_.begin(), unstarted_.end(), [](const Unstarted& x, const Unstarted& y) { return x.order > y.order; });
+    std::push_heap(unstarted_.begin(), unstarted_.end(), [](const Joined& x, const Joined& y) { return x.order > y.order; });
 }
 
 Behaviour& Scene::addBehaviour(GameObject& object, const ClassInfo& cls) {
     object.behaviours_.push_back(cls.make());
-    if ((cls.hooks & kHookPhysicsStep) && !(object.hooks_ & kHookPhysicsStep)) {
-        object.hooks_ |= cls.hooks;
-        listStepper(object);
-    }
+    const bool startsStepping = (cls.hooks & kHookPhysicsStep) && !(object.hooks_ & kHookPhysicsStep);
     object.hooks_ |= cls.hooks;
+    if (startsStepping) listStepper(object);
     Behaviour& b = *object.behaviours_.back();
     b.object_ = &object;
     b.class_ = &cls;
@@ -352,13 +350,13 @@ void Scene::runFirstFrames() {
     // Only objects listed as awaiting a first frame are visited, earliest joined first.
     // One that is listed during the pass is visited in it when the pass has not gone
     // by it yet and it joined before the pass began: the order of a walk over every object.
-    const auto laterFirst = [](const Unstarted& x, const Unstarted& y) { return x.order > y.order; };
+    const auto laterFirst = [](const Joined& x, const Joined& y) { return x.order > y.order; };
     const std::uint64_t joinedBefore = nextOrder_;
     std::uint64_t passed = 0;
     std::vector<Handle> waiting;
     while (!unstarted_.empty()) {
         std::pop_heap(unstarted_.begin(), unstarted_.end(), laterFirst);
-        const Unstarted next = unstarted_.back();
+        const Joined next = unstarted_.back();
         unstarted_.pop_back();
         if (!get(next.handle)) continue;
         if (next.order >= passed && next.order < joinedBefore) {

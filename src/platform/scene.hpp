@@ -140,13 +140,8 @@ private:
     // Lists drop what is gone once objects have been destroyed.
     void pruneLists();
 
-    // An object with created behaviours that have not had their first frame yet.
-    struct Unstarted {
-        std::uint64_t order;
-        Handle handle;
-    };
-    // An object whose behaviours take physics steps.
-    struct Stepper {
+    // An object and its place in the order objects joined the scene.
+    struct Joined {
         std::uint64_t order;
         Handle handle;
     };
@@ -161,12 +156,14 @@ private:
     std::vector<Handle> staged_;
     std::vector<ContactReport> ends_;
     std::uint64_t nextOrder_ = 0;
-    std::vector<Unstarted> unstarted_;  // a heap, earliest joined on top
+    // Objects with created behaviours that have not had their first frame yet: a heap,
+    // earliest joined on top.
+    std::vector<Joined> unstarted_;
     // The objects the physics-step pass visits, in the order they joined. Objects that start
     // taking steps after they joined wait in `newSteppers_`, and those that stop are dropped,
     // when the next pass begins.
-    std::vector<Stepper> steppers_;
-    std::vector<Stepper> newSteppers_;
+    std::vector<Joined> steppers_;
+    std::vector<Joined> newSteppers_;
     bool steppersStale_ = false;
     std::vector<Framed> framed_;
     bool framedStale_ = false;    // a behaviour came to an object already listed: rebuilt before the next pass
