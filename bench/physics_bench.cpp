@@ -12,7 +12,7 @@
 #include "game/game_registry.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
-#include "platform/memory_store.hpp"
+#include "platform/store/memory_store.hpp"
 
 namespace {
 

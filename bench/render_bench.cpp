@@ -40,7 +40,7 @@
 #include "game/presentation/figures.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
-#include "platform/memory_store.hpp"
+#include "platform/store/memory_store.hpp"
 #include "platform/sdl/canvas_sdl.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/png_writer.hpp"

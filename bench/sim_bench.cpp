@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "app/sim.hpp"
-#include "platform/physics.hpp"
-#include "platform/random.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/base/random.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/sqlite_store.hpp"
+#include "platform/store/sqlite_store.hpp"
 
 namespace {
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::app {
 

@@ -8,7 +8,7 @@
 #include "app/play.hpp"
 #include "app/sim.hpp"
 #include "game/game_registry.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 #include "playtest/playtest.hpp"
 
 int main(int argc, char** argv) {

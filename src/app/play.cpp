@@ -7,7 +7,7 @@
 
 #include "game/game_registry.hpp"
 #include "game/presentation/figures.hpp"
-#include "platform/background.hpp"
+#include "platform/base/background.hpp"
 
 namespace hg::app {
 namespace {

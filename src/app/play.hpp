@@ -5,10 +5,10 @@
 
 #include "app/options.hpp"
 #include "platform/engine.hpp"
-#include "platform/figure.hpp"
-#include "platform/registry.hpp"
+#include "platform/drawing/figure.hpp"
+#include "platform/core/registry.hpp"
 #include "platform/sdl/sdl_backend.hpp"
-#include "platform/sqlite_store.hpp"
+#include "platform/store/sqlite_store.hpp"
 
 namespace hg::app {
 

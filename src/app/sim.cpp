@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "game/game_registry.hpp"
-#include "platform/data_file.hpp"
+#include "platform/loading/data_file.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
-#include "platform/sqlite_store.hpp"
+#include "platform/store/sqlite_store.hpp"
 
 namespace hg::app {
 namespace {

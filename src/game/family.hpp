@@ -28,7 +28,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Every behaviour class of the game, registered under the names scene data uses.
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

@@ -2,7 +2,7 @@
 // Where an object stands in the world. Things that fly to a text or start at a
 // button need it: an object on the screen counts by its rect's centre.
 #include "platform/engine.hpp"
-#include "platform/object.hpp"
+#include "platform/core/object.hpp"
 
 namespace hg::game {
 

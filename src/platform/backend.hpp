@@ -3,8 +3,8 @@
 // way to draw the scene and to tell the player something once.
 #include <string>
 
-#include "platform/audio.hpp"
-#include "platform/math.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/base/math.hpp"
 
 namespace hg {
 

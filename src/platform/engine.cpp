@@ -4,8 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/data_file.hpp"
-#include "platform/scene_loader.hpp"
+#include "platform/loading/data_file.hpp"
+#include "platform/loading/scene_loader.hpp"
 
 namespace hg {
 namespace {

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads.hpp"
-#include "platform/audio.hpp"
+#include "platform/services/ads.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/backend.hpp"
-#include "platform/input.hpp"
-#include "platform/random.hpp"
-#include "platform/registry.hpp"
-#include "platform/scene.hpp"
-#include "platform/store.hpp"
-#include "platform/trace.hpp"
+#include "platform/input/input.hpp"
+#include "platform/base/random.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/store/store.hpp"
+#include "platform/core/trace.hpp"
 
 namespace hg {
 

@@ -10,7 +10,7 @@
 #include "game/flow/script_gaming_events.hpp"
 #include "game/game_registry.hpp"
 #include "platform/headless/headless_backend.hpp"
-#include "platform/sqlite_store.hpp"
+#include "platform/store/sqlite_store.hpp"
 
 namespace hg::playtest {
 namespace {

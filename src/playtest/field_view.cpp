@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/animation.hpp"
+#include "platform/drawing/animation.hpp"
 
 namespace hg::playtest {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/game_registry.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::app {
 namespace {

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "app/play.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
-#include "platform/sqlite_store.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/store/sqlite_store.hpp"
 
 namespace hg::app {
 namespace {

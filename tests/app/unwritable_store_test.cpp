@@ -14,7 +14,7 @@
 #include "game/game_registry.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
-#include "platform/sqlite_store.hpp"
+#include "platform/store/sqlite_store.hpp"
 #include "support/hostile_disk.hpp"
 
 namespace hg {

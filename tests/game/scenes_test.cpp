@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/enemies/bosses.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::test {

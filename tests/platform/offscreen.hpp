@@ -12,7 +12,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
-#include "platform/memory_store.hpp"
+#include "platform/store/memory_store.hpp"
 #include "platform/sdl/renderer.hpp"
 
 namespace hg::sdl {

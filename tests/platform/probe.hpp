@@ -7,7 +7,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
-#include "platform/memory_store.hpp"
+#include "platform/store/memory_store.hpp"
 
 namespace hg::test {
 

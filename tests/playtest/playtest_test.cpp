@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/sqlite_store.hpp"
+#include "platform/store/sqlite_store.hpp"
 #include "playtest/report.hpp"
 #include "support/sim_process.hpp"
 

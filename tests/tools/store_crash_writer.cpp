@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/sqlite_store.hpp"
+#include "platform/store/sqlite_store.hpp"
 
 int main(int argc, char** argv) {
     const bool reportBeforeCommit = argc == 3 && std::string_view(argv[2]) == "--report-before-commit";

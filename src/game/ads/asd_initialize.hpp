@@ -1,8 +1,8 @@
 #pragma once
 // Starts the advertising service as the scene is created, before any placement's
 // first frame; nothing waits for it to finish.
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

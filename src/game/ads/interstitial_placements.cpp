@@ -1,8 +1,8 @@
 #include "game/ads/interstitial_placements.hpp"
 
-#include "game/flow/stored_progress.hpp"
+#include "game/progress/stored_progress.hpp"
 #include "platform/engine.hpp"
-#include "platform/object.hpp"
+#include "platform/core/object.hpp"
 
 namespace hg::game {
 

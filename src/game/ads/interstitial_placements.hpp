@@ -5,9 +5,9 @@
 // used up, so later chances find nothing loaded until the next load of the scene.
 #include <string>
 
-#include "platform/ads.hpp"
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/services/ads.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

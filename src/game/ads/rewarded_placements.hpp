@@ -7,9 +7,9 @@
 #include <string>
 
 #include "game/family.hpp"
-#include "platform/ads.hpp"
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/services/ads.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

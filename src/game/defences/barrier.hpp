@@ -3,8 +3,8 @@
 // bites and hits, shakes and sounds when struck, and breaks when its health runs
 // out. Its spawner places one at a time, a second after the purchase.
 #include "game/defences/contact_damage.hpp"
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

@@ -5,8 +5,8 @@
 // runs down while it does. The two sides are mirror copies.
 #include "game/family.hpp"
 #include "game/scene_names.hpp"
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

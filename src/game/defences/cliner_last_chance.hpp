@@ -4,8 +4,8 @@
 // bought with crystals, is a laser line that sweeps the whole field. Both are
 // removed once past their height limit; nothing else stops them.
 #include "game/family.hpp"
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "game/scene_names.hpp"
-#include "platform/physics.hpp"
+#include "platform/physics/physics.hpp"
 
 namespace hg::game {
 namespace {

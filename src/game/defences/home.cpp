@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "game/flow/stored_progress.hpp"
+#include "game/progress/stored_progress.hpp"
 #include "game/scene_names.hpp"
 #include "platform/engine.hpp"
-#include "platform/object.hpp"
-#include "platform/physics.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 

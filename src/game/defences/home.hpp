@@ -5,8 +5,8 @@
 // in its place that collapses in dust and clears itself away, and shakes the
 // camera. Also the spawner that places it and its health bar.
 #include "game/defences/contact_damage.hpp"
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

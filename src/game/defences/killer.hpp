@@ -5,9 +5,9 @@
 // Steering runs every frame (paused too, unless told to ignore touches); firing runs
 // every physics step, so a paused game never fires. Animations named here are played
 // on the object the field refers to, under the field's own name.
-#include "platform/behaviour.hpp"
-#include "platform/input.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/input/input.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

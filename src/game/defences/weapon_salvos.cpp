@@ -1,10 +1,10 @@
 #include "game/defences/weapon_salvos.hpp"
 
-#include "game/flow/stored_progress.hpp"
+#include "game/progress/stored_progress.hpp"
 #include "game/spawning/spawn_lanes.hpp"
 #include "platform/engine.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 

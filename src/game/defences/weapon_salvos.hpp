@@ -5,8 +5,8 @@
 // button is disabled and a clock stands over it. The enemies take the damage on
 // their side when they enter a zone.
 #include "game/family.hpp"
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

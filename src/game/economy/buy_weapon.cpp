@@ -4,8 +4,8 @@
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
 #include "platform/engine.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Coin drops: a dead enemy drops coins that fly up to the score text and vanish
 // there. A coin is a visual reward only; the score is booked by the kill handlers.
-#include "platform/behaviour.hpp"
-#include "platform/math.hpp"
-#include "platform/registry.hpp"
-#include "platform/routine.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/base/math.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/routine.hpp"
 
 namespace hg::game {
 

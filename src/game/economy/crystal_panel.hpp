@@ -5,9 +5,9 @@
 // and the two sale buttons say so when tapped.
 #include <string>
 
-#include "platform/behaviour.hpp"
-#include "platform/math.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/base/math.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

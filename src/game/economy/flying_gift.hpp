@@ -1,10 +1,10 @@
 #pragma once
 // The flying gift: a button that crosses the screen every so often and, when tapped,
 // gives either a crystal or a burst of coins with some run score.
-#include "platform/behaviour.hpp"
-#include "platform/math.hpp"
-#include "platform/registry.hpp"
-#include "platform/routine.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/base/math.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/routine.hpp"
 
 namespace hg::game {
 

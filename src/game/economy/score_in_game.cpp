@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "game/flow/stored_progress.hpp"
+#include "game/progress/stored_progress.hpp"
 #include "game/world_place.hpp"
 #include "platform/engine.hpp"
 

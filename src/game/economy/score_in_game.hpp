@@ -2,9 +2,9 @@
 // Score: the three class-wide totals every kill feeds (run score, earned score,
 // banked score), the banked score's loading, the run-score doubling reward and the
 // point on screen that collected coins fly to.
-#include "platform/behaviour.hpp"
-#include "platform/math.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/base/math.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

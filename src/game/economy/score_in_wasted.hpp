@@ -2,8 +2,8 @@
 // The game-over score: the run's earned score counting up once the game-over screen
 // shows, the best score, and the new-record seal when the run beat the best the
 // scene started with.
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

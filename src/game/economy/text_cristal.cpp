@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/economy/score_in_game.hpp"
-#include "game/flow/stored_progress.hpp"
+#include "game/progress/stored_progress.hpp"
 #include "game/scene_names.hpp"
 #include "game/world_place.hpp"
 #include "platform/engine.hpp"

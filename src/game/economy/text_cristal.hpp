@@ -2,9 +2,9 @@
 // Crystals, the second currency: the counter on "GameManagerCristal" that owns the
 // balance (its start-up with the first-start grant, the grants, the display) and the
 // flying crystal that adds one when it reaches the counter text.
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
-#include "platform/routine.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/routine.hpp"
 
 namespace hg::game {
 

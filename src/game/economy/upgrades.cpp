@@ -8,10 +8,10 @@
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
 #include "game/flow/pause.hpp"
-#include "game/flow/stored_progress.hpp"
+#include "game/progress/stored_progress.hpp"
 #include "platform/engine.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 

@@ -13,10 +13,10 @@
 #include "game/defences/killer.hpp"
 #include "game/defences/weapon_salvos.hpp"
 #include "game/family.hpp"
-#include "game/flow/damage_values.hpp"
-#include "platform/behaviour.hpp"
-#include "platform/math.hpp"
-#include "platform/registry.hpp"
+#include "game/progress/damage_values.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/base/math.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/scene_names.hpp"
-#include "platform/object.hpp"
+#include "platform/core/object.hpp"
 
 namespace hg::game {
 

@@ -5,8 +5,8 @@
 // One that misses every defence is removed once it is well outside the field, so a
 // long run does not pile up bodies flying nowhere.
 #include "game/family.hpp"
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

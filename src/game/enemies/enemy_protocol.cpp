@@ -3,10 +3,10 @@
 #include <string>
 
 #include "game/economy/coins.hpp"
-#include "game/flow/damage_values.hpp"
-#include "game/flow/stored_progress.hpp"
+#include "game/progress/damage_values.hpp"
+#include "game/progress/stored_progress.hpp"
 #include "platform/engine.hpp"
-#include "platform/physics.hpp"
+#include "platform/physics/physics.hpp"
 
 namespace hg::game {
 

@@ -5,10 +5,10 @@
 // timed death that reports the kill once and removes the enemy.
 #include "game/family.hpp"
 #include "game/scene_names.hpp"
-#include "platform/behaviour.hpp"
-#include "platform/object.hpp"
-#include "platform/registry.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 

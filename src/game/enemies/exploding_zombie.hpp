@@ -4,7 +4,7 @@
 // blast themselves. A blow-up is no kill: the zombie is simply gone after the
 // explosion, with no report, score or coin; killed before, it never explodes.
 #include "game/enemies/enemy_protocol.hpp"
-#include "platform/object.hpp"
+#include "platform/core/object.hpp"
 
 namespace hg::game {
 

@@ -1,6 +1,6 @@
 #include "game/enemies/jumping_zombie.hpp"
 
-#include "platform/object.hpp"
+#include "platform/core/object.hpp"
 
 namespace hg::game {
 void FastSecondZombie::meetDefence(const Contact& c) {

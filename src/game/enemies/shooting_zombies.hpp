@@ -5,8 +5,8 @@
 // random and has per-level health; the three variants of the third boss event stop
 // at fixed heights and keep their template's health whatever the level.
 #include "game/enemies/enemy_protocol.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 

@@ -1,13 +1,13 @@
 #include "game/game_registry.hpp"
 
-#include "game/flow/damage_values.hpp"
+#include "game/progress/damage_values.hpp"
 #include "game/flow/game_over.hpp"
 #include "game/flow/pause.hpp"
 #include "game/flow/scene_loads.hpp"
 #include "game/flow/start_scene.hpp"
 #include "game/flow/progres_game.hpp"
 #include "game/flow/script_gaming_events.hpp"
-#include "game/flow/stored_progress.hpp"
+#include "game/progress/stored_progress.hpp"
 
 namespace hg::game {
 

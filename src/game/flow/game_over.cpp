@@ -2,10 +2,10 @@
 
 #include "game/flow/progres_game.hpp"
 #include "game/flow/script_gaming_events.hpp"
-#include "game/flow/stored_progress.hpp"
+#include "game/progress/stored_progress.hpp"
 #include "platform/engine.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 

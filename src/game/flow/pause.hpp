@@ -1,7 +1,7 @@
 #pragma once
 // The pause screen: everything on game time stands still while it is open.
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

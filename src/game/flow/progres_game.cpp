@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/flow/script_gaming_events.hpp"
-#include "game/flow/stored_progress.hpp"
+#include "game/progress/stored_progress.hpp"
 #include "platform/engine.hpp"
 
 namespace hg::game {

@@ -1,8 +1,8 @@
 #pragma once
 // Kill progression: the whole-game kill count, kept across runs and launches, whose
 // four thresholds start the boss events and raise the level; and the kill bar.
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Buttons that load scenes by build index: 0 is the start scene, 1 the game.
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

@@ -3,8 +3,8 @@
 #include "game/flow/progres_game.hpp"
 #include "game/spawning/boss_formations.hpp"
 #include "game/spawning/timed_spawners.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 namespace {

@@ -6,8 +6,8 @@
 // top-up hold flag, the boss event flags and the kill-count penalties.
 #include <span>
 
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

@@ -3,8 +3,8 @@
 // taps start. After a reload within the same launch it is skipped.
 #include <string>
 
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

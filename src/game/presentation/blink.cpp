@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/engine.hpp"
-#include "platform/object.hpp"
+#include "platform/core/object.hpp"
 
 namespace hg::game {
 namespace {

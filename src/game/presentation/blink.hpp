@@ -1,8 +1,8 @@
 #pragma once
 // A sprite pulsing from red to white and back, on game time (it stands still when paused).
-#include "platform/behaviour.hpp"
-#include "platform/parts.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/parts.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

@@ -1,8 +1,8 @@
 #include "game/presentation/boss_event_banner.hpp"
 
 #include "game/scene_names.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 

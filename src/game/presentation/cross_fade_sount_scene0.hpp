@@ -1,8 +1,8 @@
 #pragma once
 // The start scene's music: it survives the change to the game scene and fades out
 // there in steps of a tenth of full volume, then removes its object.
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

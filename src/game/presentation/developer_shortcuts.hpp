@@ -1,9 +1,9 @@
 #pragma once
 // Shortcuts for trying the game out: jump the kill count, watch it, start the first
 // boss event, drop a left blade. Scene data binds them; no game code calls them.
-#include "platform/behaviour.hpp"
+#include "platform/core/behaviour.hpp"
 #include "game/scene_names.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

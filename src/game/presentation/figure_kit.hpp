@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/figure.hpp"
+#include "platform/drawing/figure.hpp"
 
 namespace hg::game::figure {
 

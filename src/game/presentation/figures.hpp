@@ -8,7 +8,7 @@
 // missile, missile_strike, bottle, gift, rect, circle, roundrect.
 // UI pictures: every world figure, and sound_on, sound_off, pause, play, close,
 // restart, clock, heart, star, lock, shop, video, check, arrow.
-#include "platform/figure.hpp"
+#include "platform/drawing/figure.hpp"
 
 namespace hg::game {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.hpp"
-#include "platform/object.hpp"
+#include "platform/core/object.hpp"
 
 namespace hg::game {
 namespace {

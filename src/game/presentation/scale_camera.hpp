@@ -2,10 +2,10 @@
 // Fits the camera to the screen's aspect every frame so the play field keeps the
 // reference screen's width (WidthOrHeight 0), the camera's own height (1) or a blend;
 // it never shows less than the reference height.
-#include "platform/behaviour.hpp"
-#include "platform/math.hpp"
-#include "platform/parts.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/base/math.hpp"
+#include "platform/core/parts.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

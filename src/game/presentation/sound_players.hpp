@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
-#include "platform/routine.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/routine.hpp"
 
 namespace hg::game {
 

@@ -7,9 +7,9 @@
 // picture and stores it. Each button press toggles again.
 #include <string>
 
-#include "platform/behaviour.hpp"
-#include "platform/parts.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/parts.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

@@ -1,6 +1,6 @@
 #include "game/presentation/test_shake_camera.hpp"
 
-#include "platform/object.hpp"
+#include "platform/core/object.hpp"
 
 namespace hg::game {
 

@@ -2,8 +2,8 @@
 // The camera shake every boss starts when it enters, on "Main Camera".
 #include <string>
 
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

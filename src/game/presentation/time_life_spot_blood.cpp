@@ -1,8 +1,8 @@
 #include "game/presentation/time_life_spot_blood.hpp"
 
 #include "game/scene_names.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 

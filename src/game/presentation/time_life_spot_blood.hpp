@@ -2,8 +2,8 @@
 // What a hit or a fall leaves behind, a blood spot or the ruin of the home: it stays
 // fully visible for `timeLifeSpotBlood` seconds, fades out over two seconds and is
 // removed, all on game time, so a paused field keeps its blood.
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

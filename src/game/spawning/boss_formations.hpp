@@ -5,8 +5,8 @@
 // between calls: a second call makes a second formation. The fifth releases jumping
 // zombies around its anchor for as long as its object lives; it sits on the first
 // boss, so they come out of the boss.
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

@@ -1,8 +1,8 @@
 #include "game/spawning/spawn_lanes.hpp"
 
 #include "platform/engine.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 

@@ -4,8 +4,8 @@
 // the timed spawners (enemy lane), the first boss formation (boss lane) and the
 // missile and poison salvos (weapon lane).
 #include "game/family.hpp"
-#include "platform/behaviour.hpp"
-#include "platform/registry.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::game {
 

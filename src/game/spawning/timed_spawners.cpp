@@ -1,11 +1,11 @@
 #include "game/spawning/timed_spawners.hpp"
 
-#include "game/flow/stored_progress.hpp"
+#include "game/progress/stored_progress.hpp"
 #include "game/scene_names.hpp"
 #include "game/spawning/spawn_lanes.hpp"
 #include "platform/engine.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "platform/canvas.hpp"
+#include "platform/drawing/canvas.hpp"
 
 namespace hg::sdl {
 

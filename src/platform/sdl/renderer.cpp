@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/data_file.hpp"
+#include "platform/loading/data_file.hpp"
 #include "platform/engine.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 #include "platform/sdl/canvas_sdl.hpp"
 
 namespace hg::sdl {

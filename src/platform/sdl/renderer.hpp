@@ -23,11 +23,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "platform/ads.hpp"
-#include "platform/handle.hpp"
-#include "platform/math.hpp"
-#include "platform/canvas.hpp"
-#include "platform/figure.hpp"
+#include "platform/services/ads.hpp"
+#include "platform/base/handle.hpp"
+#include "platform/base/math.hpp"
+#include "platform/drawing/canvas.hpp"
+#include "platform/drawing/figure.hpp"
 #include "platform/sdl/sprite_cache.hpp"
 
 namespace hg {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/sdl/limiter.hpp"
 #include "platform/sdl/synth.hpp"
 

@@ -12,7 +12,7 @@
 #include <emscripten/html5.h>
 #endif
 
-#include "platform/background.hpp"
+#include "platform/base/background.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/png_writer.hpp"
 

@@ -10,8 +10,8 @@
 #include <SDL.h>
 
 #include "platform/backend.hpp"
-#include "platform/device_motion.hpp"
-#include "platform/input.hpp"
+#include "platform/input/device_motion.hpp"
+#include "platform/input/input.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 

@@ -17,8 +17,8 @@
 
 #include <SDL.h>
 
-#include "platform/canvas.hpp"
-#include "platform/figure.hpp"
+#include "platform/drawing/canvas.hpp"
+#include "platform/drawing/figure.hpp"
 
 namespace hg::sdl {
 

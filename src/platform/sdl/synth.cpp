@@ -12,9 +12,9 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/background.hpp"
-#include "platform/data_file.hpp"
-#include "platform/registry.hpp"
+#include "platform/base/background.hpp"
+#include "platform/loading/data_file.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg::sdl {
 namespace {

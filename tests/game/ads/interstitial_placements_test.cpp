@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/defences/lost_run_field.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

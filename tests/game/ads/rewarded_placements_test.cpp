@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/economy/score_in_game.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/defences/lost_run_field.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

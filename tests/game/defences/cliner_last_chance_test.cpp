@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

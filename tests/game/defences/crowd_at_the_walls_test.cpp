@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.hpp"
-#include "platform/random.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/base/random.hpp"
+#include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

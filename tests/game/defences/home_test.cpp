@@ -10,10 +10,10 @@
 #include "game/defences/killer.hpp"
 #include "game/defences/lost_run_field.hpp"
 #include "support/test_game.hpp"
-#include "platform/animation.hpp"
-#include "platform/object.hpp"
-#include "platform/parts.hpp"
-#include "platform/scene.hpp"
+#include "platform/drawing/animation.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/parts.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 namespace {

@@ -17,9 +17,9 @@
 #include "game/flow/progres_game.hpp"
 #include "game/flow/script_gaming_events.hpp"
 #include "game/flow/start_scene.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
-#include "platform/store.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/store/store.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::test {

@@ -10,8 +10,8 @@
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
 #include "support/test_game.hpp"
-#include "game/flow/stored_progress.hpp"
-#include "platform/scene.hpp"
+#include "game/progress/stored_progress.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 namespace {

@@ -11,8 +11,8 @@
 #include "game/economy/coins.hpp"
 #include "game/economy/flying_gift.hpp"
 #include "game/economy/text_cristal.hpp"
-#include "game/flow/stored_progress.hpp"
-#include "platform/scene.hpp"
+#include "game/progress/stored_progress.hpp"
+#include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

@@ -9,7 +9,7 @@
 #include "game/economy/coins.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

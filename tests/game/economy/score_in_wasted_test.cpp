@@ -10,8 +10,8 @@
 #include "game/defences/lost_run_field.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "support/test_game.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 namespace {

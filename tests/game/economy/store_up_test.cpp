@@ -13,10 +13,10 @@
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
 #include "game/economy/upgrades.hpp"
-#include "game/flow/damage_values.hpp"
-#include "game/flow/stored_progress.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "game/progress/damage_values.hpp"
+#include "game/progress/stored_progress.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/stored_progress.hpp"
-#include "platform/scene.hpp"
+#include "game/progress/stored_progress.hpp"
+#include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

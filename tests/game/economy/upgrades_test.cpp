@@ -16,9 +16,9 @@
 #include "game/defences/weapon_salvos.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
-#include "game/flow/damage_values.hpp"
-#include "game/flow/stored_progress.hpp"
-#include "platform/object.hpp"
+#include "game/progress/damage_values.hpp"
+#include "game/progress/stored_progress.hpp"
+#include "platform/core/object.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "game/enemies/enemy_protocol.hpp"
-#include "game/flow/damage_values.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "game/progress/damage_values.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

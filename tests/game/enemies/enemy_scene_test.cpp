@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/flow/progres_game.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

@@ -5,7 +5,7 @@
 
 #include "game/economy/score_in_game.hpp"
 #include "game/enemies/walker_zombies.hpp"
-#include "game/flow/damage_values.hpp"
+#include "game/progress/damage_values.hpp"
 #include "game/flow/script_gaming_events.hpp"
 #include "game/spawning/spawn_lanes.hpp"
 #include "support/test_game.hpp"

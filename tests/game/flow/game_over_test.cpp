@@ -13,8 +13,8 @@
 #include "support/test_game.hpp"
 #include "game/flow/progres_game.hpp"
 #include "game/flow/script_gaming_events.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 namespace {

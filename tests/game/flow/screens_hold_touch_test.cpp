@@ -10,7 +10,7 @@
 #include "game/defences/home.hpp"
 #include "game/defences/lost_run_field.hpp"
 #include "game/economy/score_in_game.hpp"
-#include "platform/object.hpp"
+#include "platform/core/object.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

@@ -10,7 +10,7 @@
 
 #include "game/flow/progres_game.hpp"
 #include "game/spawning/timed_spawners.hpp"
-#include "platform/object.hpp"
+#include "platform/core/object.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

@@ -7,8 +7,8 @@
 
 #include "game/defences/lost_run_field.hpp"
 #include "support/test_game.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 namespace {

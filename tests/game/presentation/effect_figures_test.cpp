@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/presentation/figures.hpp"
-#include "platform/canvas.hpp"
+#include "platform/drawing/canvas.hpp"
 
 namespace hg::game {
 namespace {

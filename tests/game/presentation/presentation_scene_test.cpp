@@ -8,9 +8,9 @@
 
 #include "game/enemies/enemy_protocol.hpp"
 #include "game/scene_names.hpp"
-#include "platform/object.hpp"
-#include "platform/parts.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/parts.hpp"
+#include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

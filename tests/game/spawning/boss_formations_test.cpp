@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/spawning/spawn_lanes.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {

@@ -1,0 +1,64 @@
+#pragma once
+// Stored progress: every key the game remembers, with its type and the default a
+// reader takes when the key is missing, the load and write patterns every owner
+// uses, and the reset that wipes a player's progress.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/behaviour.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/store/store.hpp"
+
+namespace hg::game {
+
+struct StoredKey {
+    std::string_view key;      // compared byte for byte
+    StoredType type;
+    std::string_view fallback;  // what a reader takes when the key is missing
+    bool reset;                 // deleted by the reset
+};
+
+// The crystal key is spelled with two Cyrillic capital Es (U+0421) where a Latin C
+// would stand; a key typed with Latin C's is another key and finds no crystals.
+inline constexpr std::string_view kCristalKey = "Save\xD0\xA1ount\xD0\xA1ristal";
+
+// All 64 keys, in the order the reset deletes them; the two keys it keeps come last.
+extern const std::array<StoredKey, 64> kStoredKeys;
+
+// The table entry of a key; a key missing from the table (a typo, a Latin C in the
+// crystal key) is a programming error and throws std::logic_error.
+const StoredKey& storedKey(std::string_view key);
+
+// Load pattern: the stored value when the key exists, else the fallback.
+// Reading a key with the other type throws std::logic_error.
+std::int32_t loadInt(const Store& store, std::string_view key, std::int32_t fallback);
+float loadFloat(const Store& store, std::string_view key, float fallback);
+// For keys whose missing value leaves the field as the scene set it.
+void loadIntIfStored(const Store& store, std::string_view key, std::int32_t& field);
+
+// Write pattern: the owner changes its value first, then stores it in the same step.
+void storeInt(Store& store, std::string_view key, std::int32_t value);
+void storeFloat(Store& store, std::string_view key, float value);
+
+// Deletes the 62 reset keys, one delete each, in the table's order. Values already
+// loaded stay in force until their owners are created again.
+void resetProgress(Store& store);
+
+// The reset button: asks first, then wipes stored progress but the crystals and the
+// ad counter, and starts the game afresh, so every owner reads its value again from
+// the emptied store instead of writing the old one back at its next change.
+class ResetGame final : public Behaviour {
+    HG_BEHAVIOUR(ResetGame);
+    ObjectRef ConfirmResetUI;  // the question, with the buttons that answer it
+
+    void OpenConfirmReset();
+    void CloseConfirmReset();
+    void ActivatiResetButton();
+
+    static void describe(Describe<ResetGame>& d) {
+        d.FIELD(ConfirmResetUI).HANDLER(OpenConfirmReset).HANDLER(CloseConfirmReset).HANDLER(ActivatiResetButton);
+    }
+};
+
+}  // namespace hg::game

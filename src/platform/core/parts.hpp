@@ -1,0 +1,101 @@
+#pragma once
+// The data parts a scene object can carry besides its behaviours. Scene data
+// fills them; the engine's services (physics, renderer, audio, UI) read them.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/drawing/animation.hpp"
+#include "platform/core/event.hpp"
+#include "platform/base/handle.hpp"
+#include "platform/base/math.hpp"
+
+class b2Body;
+
+namespace hg {
+
+// How a body moves. Dynamic bodies are pushed by velocity or force and collide;
+// moved bodies go where the game sets them (bullets, blades, sweeps) and never push;
+// static bodies stand still (home, barrier).
+enum class BodyKind { Dynamic, Moved, Static };
+
+struct BodyPart {
+    BodyKind kind = BodyKind::Dynamic;
+    bool circle = true;
+    float radius = 0.5f;        // world units, circle colliders
+    Vec2 size{1.0f, 1.0f};      // world units, box colliders
+    Vec2 offset{};              // collider centre relative to the object
+    bool trigger = false;       // trigger colliders report begin/end only and never push
+    bool fixedRotation = true;
+    float density = 1.0f;
+    float linearDamping = 0.0f;
+    // Bodies touch only when each one's group is among those the other contacts: a
+    // catcher that listens for coins alone hears nothing of the crowd passing through.
+    int contactGroup = 0;             // 0 .. kContactGroups - 1
+    std::vector<int> contactsWith;    // the groups it touches; empty: every group
+    static constexpr int kContactGroups = 16;
+    b2Body* body = nullptr;     // owned by the physics world
+    Handle owner;               // the object whose contacts this body reports
+};
+
+struct SpritePart {
+    std::string shape = "rect";  // the figure drawn (figure.hpp); a plain box when none has this name
+    Color color{};
+    Vec2 size{1.0f, 1.0f};       // world units
+    int layer = 0;               // drawing order: higher layers are drawn on top
+    bool visible = true;
+};
+
+// Records the triggers, flags and animations that game code sets; `shows`, from
+// scene data, says what each name shows (animation.hpp), and the renderer draws it.
+struct AnimatorPart {
+    std::map<std::string, std::vector<Show>> shows;
+    Color tint{1, 1, 1, 1};  // what the "tint" look multiplies colours by
+    std::map<std::string, bool> flags;
+    std::map<std::string, AnimTime> flagSetAt;  // a flag set again restarts its look
+    std::string lastTrigger;
+    AnimTime lastTriggerAt;
+    std::string playing;  // a plain animation played from its start
+    AnimTime playingSince;
+};
+
+struct AudioPart {
+    std::string clip;             // the track or default clip
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool playOnStart = false;
+    bool playing = false;
+    std::vector<std::string> clips;  // clips this source may play (data for sound players)
+};
+
+struct CameraPart {
+    float orthographicSize = 5.0f;  // half the visible height, world units
+    float fieldOfView = 60.0f;      // vertical, degrees
+    Color background{0.1f, 0.1f, 0.12f, 1.0f};
+    Color margin{0.0f, 0.0f, 0.0f, 1.0f};  // beside the field on screens wider than the reference
+};
+
+// Screen-space UI, laid out on the 720 x 1280 reference screen.
+struct UiPart {
+    Vec2 anchor{0.5f, 0.5f};  // point of the screen (0..1, origin top left) the rect hangs from
+    Vec2 position{};          // rect centre relative to the anchor, reference pixels
+    Vec2 size{100.0f, 100.0f};
+    bool stretch = false;     // covers its parent's rect (the whole screen at the root), whatever the aspect
+    bool world = false;       // hangs where its object stands in the world (a bar over an enemy), not from an anchor
+    int order = 0;            // higher is drawn on top and hit first
+    Color color{1, 1, 1, 0};  // panel or image colour; alpha 0 draws nothing
+    std::string picture;      // image picture name
+    bool image = false;
+    float fillAmount = 1.0f;  // 0..1, for bars
+    bool fillVertical = false;
+    std::optional<std::string> text;
+    float fontSize = 40.0f;
+    Color textColor{1, 1, 1, 1};
+    bool button = false;
+    bool interactable = true;
+    Event onClick;
+};
+
+}  // namespace hg

@@ -1,0 +1,17 @@
+#include "platform/core/trace.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace hg {
+
+void Trace::write(const char* ev, Json fields) {
+    Json line = Json::object();
+    line["ev"] = ev;
+    line["t"] = std::round(t_ * 1e6) / 1e6;
+    line["frame"] = frame_;
+    for (auto& [k, v] : fields.items()) line[k] = std::move(v);
+    const std::string text = line.dump() + "\n";
+    std::fwrite(text.data(), 1, text.size(), out_);
+}
+
+}  // namespace hg

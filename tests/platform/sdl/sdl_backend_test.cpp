@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/engine.hpp"
+#include "platform/drawing/figure.hpp"
+#include "platform/store/memory_store.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+
+namespace hg::sdl {
+namespace {
+
+// Counts its frames and asks the window to close after the first.
+class Quitter : public Behaviour {
+    HG_BEHAVIOUR(Quitter);
+    static inline int frames = 0;
+    static void describe(Describe<Quitter>&) {}
+    void onFrame(float) override {
+        ++frames;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+};
+
+Uint32 quitLate(Uint32, void*) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    return 0;
+}
+
+// The offscreen driver shows, hides and shows a new window and never gives it focus:
+// the game must not wait for a focus gain before its first frame.
+TEST(SdlBackend, AWindowShownAgainRunsWithoutFocus) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const Figures figures;
+    std::string error;
+    std::unique_ptr<SdlBackend> backend = SdlBackend::open(WindowOptions{}, figures, error);
+    if (!backend) GTEST_SKIP() << "no offscreen window: " << error;
+    Registry registry;
+    registry.add<Quitter>();
+    MemoryStore store;
+    HouseAds ads;
+    Engine engine({.registry = &registry, .store = &store, .backend = backend.get(), .ads = &ads});
+    engine.loadSceneText(R"({"objects": [{"name": "Q", "behaviours": {"Quitter": {}}}]})", "test");
+    Quitter::frames = 0;
+    // Only a safety net for a game that would wait for ever: the test ends at the first frame.
+    const SDL_TimerID timer = SDL_AddTimer(10000, quitLate, nullptr);
+    EXPECT_EQ(backend->run(engine), 0);
+    SDL_RemoveTimer(timer);
+    EXPECT_EQ(Quitter::frames, 1);
+}
+
+}  // namespace
+}  // namespace hg::sdl
