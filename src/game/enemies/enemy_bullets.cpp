@@ -11,6 +11,7 @@ void EnemyBullet::onPhysicsStep(float dt) {
     GameObject& self = object();
     const Vec3 p = self.position();
     self.setPosition({p.x + speed * dir.x * dt, p.y + speed * dir.y * dt, p.z});
+    if (outsideField <= 0.0f) return;
     const Vec3 now = self.position();
     if (std::abs(now.x) > outsideField || std::abs(now.y) > outsideField) self.remove();
 }

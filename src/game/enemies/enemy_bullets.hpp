@@ -14,7 +14,9 @@ class EnemyBullet : public Behaviour {
 public:
     float speed = 0.0f;  // world units per second per unit of `dir`
     Vec2 dir;
-    float outsideField = 0.0f;  // farther than this from the field's centre, in x or y, the bullet is gone
+    // Farther than this from the field's centre, in x or y, the bullet is gone; 0 (a
+    // template that leaves it out) sets no limit.
+    float outsideField = 0.0f;
 
     void onPhysicsStep(float dt) override;
     void onContactBegin(const Contact& c) override;

@@ -116,6 +116,13 @@ void ScriptGamingEvents::onCreate() {
     boolDeathBossSecond = true;
     boolDeathBossThird = true;
     boolDeathBombBossFour = true;
+    // A new game scene has no event under way (the last scene's routines ended with
+    // it): a flag left up by a run lost mid-event would make the next ordinary boss
+    // of that kind stand for the event, and charge its penalty at game over.
+    boolStartEventFirstBoss = false;
+    boolStartEventSecondBoss = false;
+    boolStartEventThirdBoss = false;
+    boolStartEventFouthBoss = false;
     minusScoreBossFirstStatic = minusScoreBossFirst;
     minusScoreBossSecondStatic = minusScoreBossSecond;
     minusScoreBossThirdStatic = minusScoreBossThird;

@@ -35,8 +35,8 @@ class ScriptGamingEvents final : public Behaviour {
     int after_4_Event = 0;
     int after_4_1_Event = 0;
 
-    // Event-started flags live for the process: a boss set up while its flag is up
-    // belongs to the event. A boss counts as killed until one is set up during its
+    // Event-started flags are class-wide and lowered by each game scene's creation: a
+    // boss set up while its flag is up belongs to the event. A boss counts as killed until one is set up during its
     // event: with no event boss alive, game over takes no penalty.
     static inline bool boolStartEventFirstBoss = false;
     static inline bool boolDeathBossFirst = true;

@@ -128,5 +128,31 @@ INSTANTIATE_TEST_SUITE_P(Crowds, CrowdAtTheWalls,
                                            CrowdCase{"MixedAtTheHome", false, false, 180, 70}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// Two minutes of the game scene's own spawns against a home that never falls, with
+// nobody firing: the crowd at the door grows to fifty and pushes its outer walkers
+// sideways. The field's walls keep every one of them on the screen and above the
+// home's foot, where the gun reaches it: none walks off past the home's ends, out
+// of play yet still counted by the top-up.
+TEST(FieldWalls, KeepEveryWalkerOfALongUnshotCrowdOnTheField) {
+    test::TestGame game({{"SaveHealthHomeUp", {StoredType::Int, 1000000000, 0.0f}}}, 5);
+    game.loadScene(1);
+    game.frames(2);
+    ASSERT_TRUE(game.engine().press(game.object("ButtonStartGame")));
+    const Wall home = wallOf(*game.scene().withTag("Home").at(0));
+    const float side = game.engine().screenToWorld({0.0f, 0.0f}).x;
+    std::size_t most = 0;
+    for (int second = 0; second < 120; ++second) {
+        game.run(1.0);
+        const std::vector<GameObject*> walkers = game.scene().withTag("FirstZombie");
+        most = std::max(most, walkers.size());
+        for (const GameObject* w : walkers) {
+            const Vec3 at = w->position();
+            ASSERT_GT(at.y, home.y0) << "a walker slipped past the home to (" << at.x << ", " << at.y << "), second " << second;
+            ASSERT_LT(std::abs(at.x), -side) << "a walker left the screen at (" << at.x << ", " << at.y << "), second " << second;
+        }
+    }
+    EXPECT_GE(most, 40u) << "the crowd never grew";
+}
+
 }  // namespace
 }  // namespace hg::game

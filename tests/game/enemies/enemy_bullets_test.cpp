@@ -83,5 +83,21 @@ INSTANTIATE_TEST_SUITE_P(Directions, Miss,
                                            MissCase{"Sideways", {1.0f, 0.0f}}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// A template that leaves the field's bound out sets none: the bullet flies on as
+// far as it goes, rather than being dropped at its first step.
+TEST_F(EnemyField, ABulletWithoutAFieldBoundFliesOnWithoutEnd) {
+    for (const char* tpl : {"EnemyBullet", "BossBullet"}) {
+        SCOPED_TRACE(tpl);
+        const Handle b = spawn(tpl, {0, 0, 0});
+        auto& bullet = static_cast<EnemyBullet&>(*live(b)->behaviours().front());
+        bullet.outsideField = 0.0f;
+        bullet.speed = 20.0f;
+        bullet.dir = {0.0f, -1.0f};
+        game.run(3.0);
+        ASSERT_NE(live(b), nullptr);
+        EXPECT_NEAR(live(b)->position().y, -60.0f, 1e-2f);
+    }
+}
+
 }  // namespace
 }  // namespace hg::game

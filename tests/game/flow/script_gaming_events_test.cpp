@@ -198,7 +198,7 @@ TEST(DirectorNeeds, AnUnsetSpawnerReferenceFailsToLoad) {
 
 // ---- What the creation step publishes and resets ----
 
-TEST(DirectorCreation, ResetsTheSceneFlagsKeepsTheEventFlagsAndPublishesItsValues) {
+TEST(DirectorCreation, ResetsTheSceneAndEventFlagsAndPublishesItsValues) {
     Director d(0, [] {  // as a run lost during event 3 leaves them
         ScriptGamingEvents::boolSpawnFirstZombieAditional = true;
         ScriptGamingEvents::boolDeathBossSecond = false;
@@ -206,7 +206,7 @@ TEST(DirectorCreation, ResetsTheSceneFlagsKeepsTheEventFlagsAndPublishesItsValue
     });
     EXPECT_FALSE(ScriptGamingEvents::boolSpawnFirstZombieAditional);
     EXPECT_TRUE(ScriptGamingEvents::boolDeathBossSecond);
-    EXPECT_TRUE(ScriptGamingEvents::boolStartEventThirdBoss);
+    EXPECT_FALSE(ScriptGamingEvents::boolStartEventThirdBoss);
     EXPECT_EQ((std::vector<int>{ScriptGamingEvents::_1_EventSpawnBossFirstStatic,
                                 ScriptGamingEvents::_2_EventSpawnFormationBossSecondStatic,
                                 ScriptGamingEvents::_3_EventSpawnBossTirdStatic,
@@ -346,6 +346,16 @@ TEST(DirectorInTheGameScene, ARunLostDuringAnEventRestartsFromThePenalisedStage)
     EXPECT_TRUE(spawner.get<SpawnFirstZombie>()->enabled());
     EXPECT_TRUE(spawner.get<SpawnFastSecondZombie>()->enabled());
     EXPECT_FALSE(spawner.get<SpawnArmoredThirdZombie>()->enabled());
+
+    // The event ended with the scene it ran in: a second boss of the next scene is an
+    // ordinary one, and losing with it standing costs nothing.
+    EXPECT_FALSE(ScriptGamingEvents::boolStartEventSecondBoss);
+    game.instantiate("@BossSecond", {0.0f, 3.0f, 0.0f});
+    game.frames(2);
+    ASSERT_EQ(game.scene().countTag("BossSecond"), 1u);
+    EXPECT_TRUE(ScriptGamingEvents::boolDeathBossSecond);
+    game.call("GameManagerWasted", "OpenCloseWasted", "OnDestroyHomeEvent");
+    EXPECT_EQ(game.store().getFloat("SaveCountKillsWholGame"), penalised);
 }
 
 }  // namespace
