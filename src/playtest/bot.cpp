@@ -2,24 +2,43 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <map>
 
-#include "game/economy/buy_weapon.hpp"
-#include "game/economy/score_in_game.hpp"
-#include "game/economy/text_cristal.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::playtest {
 
 const std::vector<Skill>& skills() {
-    // A sloppy player looks up a third of a second late, misses by about half a
-    // zombie, and looks away from the field now and then; weapons come late too.
+    // The human: a casual player. A third of a second to see and start to move,
+    // a thumb that crosses the screen in about half a second and slides along the
+    // field a little slower, taps that land a dozen pixels about a button's middle
+    // (buttons are 84 to 150 across: a moving gift is missed now and then), one tap
+    // in four after a second look, a glance away now and then, weapons looked at
+    // about once a second.
+    // The sloppy player looks up late, misses by about half a zombie, looks away
+    // more often; weapons come late too. The perfect one sees at once and moves
+    // fast and exactly, but its taps still take the thumb off the field.
     static const std::vector<Skill> all{
-        {.name = "perfect"},
-        {.name = "sloppy", .aimError = 0.3f, .reaction = 0.35, .lapseRate = 0.1, .lapseSeconds = 1.0, .weaponCheck = 1.5},
-        {.name = "frugal", .buys = false},
+        {.name = "human", .aimError = 0.2f, .reaction = 0.3, .lapseRate = 0.05, .lapseSeconds = 0.8, .weaponCheck = 1.0,
+         .hand = {.reaction = 0.3, .dragSpeed = 1200.0f, .reachSpeed = 1600.0f, .tapSpread = 12.0f, .hesitation = 0.25,
+                  .tapHold = 0.1},
+         .about = "a casual player: reacts in 0.3 s, thumb at 1600 px/s (1200 dragging), taps spread 12 px"},
+        {.name = "perfect",
+         .hand = {.reaction = 0.0, .dragSpeed = 6000.0f, .reachSpeed = 6000.0f, .tapSpread = 0.0f, .tapHold = 1.0 / 60.0},
+         .about = "sees and moves at once and exactly (6000 px/s); taps still lift the thumb"},
+        {.name = "sloppy", .aimError = 0.3f, .reaction = 0.35, .lapseRate = 0.1, .lapseSeconds = 1.0, .weaponCheck = 1.5,
+         .hand = {.reaction = 0.35, .dragSpeed = 1000.0f, .reachSpeed = 1400.0f, .tapSpread = 16.0f, .hesitation = 0.3,
+                  .tapHold = 0.12},
+         .about = "aims late and wide, looks away often, reacts in 0.35 s, thumb at 1400 px/s, taps spread 16 px"},
+        {.name = "frugal",
+         .buys = false,
+         .hand = {.reaction = 0.0, .dragSpeed = 6000.0f, .reachSpeed = 6000.0f, .tapSpread = 0.0f, .tapHold = 1.0 / 60.0},
+         .about = "the perfect hand, never buys (still sends the free towers and taps gifts)"},
     };
     return all;
 }
@@ -31,10 +50,6 @@ const Skill* findSkill(const std::string& name) {
 }
 
 namespace {
-
-// The finger rests three quarters down the screen: below the weapon buttons,
-// above the tower buttons and the home's bar, so holding it never taps a button.
-constexpr float kFingerHeight = 0.78f;
 
 // Where each weapon acts, in world y: the salvos' lane over the field, the
 // towers' row just above the wall, the roller's column up the middle.
@@ -49,7 +64,53 @@ float fill(const Engine& engine, const char* name) {
     return o && o->ui ? o->ui->fillAmount : 1.0f;
 }
 
+// The number a text ends with ("WALL\n100" ends with 100), -1 when it ends with none.
+int trailingNumber(const std::string& text) {
+    std::size_t start = text.size();
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(text[start - 1]))) --start;
+    if (start == text.size() || text.size() - start > 9) return -1;
+    return std::atoi(text.c_str() + start);
+}
+
+std::string textOf(const Engine& engine, const std::string& name) {
+    const GameObject* o = engine.scene().find(name);
+    return o && o->ui && o->ui->text && o->activeInHierarchy() ? *o->ui->text : std::string();
+}
+
+int shownNumber(const Engine& engine, const std::string& name) { return trailingNumber(textOf(engine, name)); }
+
+// A button a player reads as not for now: greyed (every ready colour has a hue),
+// covered at its middle (a salvo's clock stands over its button), or not there.
+bool greyed(const Engine& engine, const std::string& name) {
+    const GameObject* b = engine.scene().find(name);
+    if (!b || !b->ui || !b->activeInHierarchy()) return true;
+    float x, y, w, h;
+    engine.uiRect(*b, x, y, w, h);
+    if (engine.buttonAt({x + w / 2, y + h / 2}) != b) return true;
+    const Color& c = b->ui->color;
+    return std::abs(c.r - c.g) < 0.02f && std::abs(c.g - c.b) < 0.02f;
+}
+
 }  // namespace
+
+int shownBalance(const Engine& engine, bool crystals) {
+    return shownNumber(engine, crystals ? "TextCristalUp" : "TextUpScore");
+}
+
+int laserPrice(const Engine& engine) { return std::max(0, shownNumber(engine, "ButtonBuyLastChance")); }
+
+int cheapestRow(const Engine& engine) {
+    int cheapest = -1;
+    for (Handle h : engine.scene().uiObjects()) {
+        const GameObject* o = engine.scene().get(h);
+        if (!o || !o->ui || !o->ui->button || o->name().rfind("ButtonScore", 0) != 0) continue;
+        const std::string row = o->name().substr(std::string("ButtonScore").size());
+        if (textOf(engine, "Value" + row).find("MAX") != std::string::npos) continue;
+        const int p = shownNumber(engine, "Price" + row);
+        if (p >= 0 && (cheapest < 0 || p < cheapest)) cheapest = p;
+    }
+    return cheapest;
+}
 
 // What the weapons and the aim go by this frame.
 struct Bot::Seen {
@@ -60,7 +121,14 @@ struct Bot::Seen {
     bool wallStands = false;
 };
 
-void Bot::play(Engine& engine, const FieldView& view) {
+// A tap the policy wants: the button, and what it buys (no item: a free tap).
+struct Bot::Offer {
+    std::string button;
+    std::string item;
+    int price = 0;
+};
+
+void Bot::play(Engine& engine, const FieldView& view, double dt) {
     Scene& scene = engine.scene();
     const double now = engine.gameTime();
     const GameObject* gun = scene.get(gun_);
@@ -80,12 +148,29 @@ void Bot::play(Engine& engine, const FieldView& view) {
         if (s.at.y >= kTowerRowLow && s.at.y <= kTowerRowHigh) seen.inTowerRow = true;
     }
     aim(engine, seen);
-    if (now >= nextWeaponCheck_) {
+    if (tapping_ && thumb_.free()) tapped(engine);
+    if (thumb_.free() && !tapping_ && now >= nextWeaponCheck_) {
         nextWeaponCheck_ = now + skill_.weaponCheck;
-        buyWeapons(engine, seen);
-        sendTowers(engine, seen);
-        tapGifts(engine);
+        if (std::optional<Offer> offer = choose(engine, seen); offer && thumb_.tap(offer->button)) {
+            tapping_ = Purchase{offer->item, offer->price};
+            tappingWall_ = offer->item == "wall";
+            // Once one tap is done the player looks again at once: taps come in runs.
+            nextWeaponCheck_ = now;
+        }
     }
+    thumb_.frame(engine, dt);
+}
+
+// The tap is over: a weapon it hit is bought (the button showed it could be); a
+// free tap is counted.
+void Bot::tapped(Engine& engine) {
+    if (thumb_.lastTapHit()) {
+        if (tapping_->item == "gift") ++gifts_;
+        else if (!tapping_->item.empty()) weapons_.push_back(*tapping_);
+        if (tappingWall_) wallBoughtAt_ = engine.gameTime();
+    }
+    tapping_.reset();
+    tappingWall_ = false;
 }
 
 void Bot::aim(Engine& engine, const Seen& seen) {
@@ -96,7 +181,7 @@ void Bot::aim(Engine& engine, const Seen& seen) {
         if (lapse(random_)) lapseUntil_ = now + skill_.lapseSeconds;
     }
     if (now < lapseUntil_) {
-        release(engine);
+        thumb_.steer(std::nullopt);
         return;
     }
     if (now >= nextChoice_ || !engine.scene().get(target_)) {
@@ -109,24 +194,20 @@ void Bot::aim(Engine& engine, const Seen& seen) {
         aimOffset_ = skill_.aimError > 0.0f ? miss(random_) : 0.0f;
     }
     if (const GameObject* t = engine.scene().get(target_)) targetX_ = t->position().x + aimOffset_;
-    const Vec2 screen = engine.screenSize();
-    const Vec2 finger{engine.worldToScreen({targetX_, 0.0f, 0.0f}).x, screen.y * kFingerHeight};
-    if (fingerDown_) {
-        engine.touchMove(finger);
-    } else {
-        engine.touchDown(finger);
-        fingerDown_ = true;
-    }
+    thumb_.steer(engine.worldToScreen({targetX_, 0.0f, 0.0f}).x);
 }
 
 void Bot::release(Engine& engine) {
-    if (!fingerDown_) return;
-    engine.touchUp();
-    fingerDown_ = false;
+    thumb_.steer(std::nullopt);
+    thumb_.release(engine);
+    tapping_.reset();
 }
 
 void Bot::newRun() {
     weapons_.clear();
+    gifts_ = 0;
+    tapping_.reset();
+    tappingWall_ = false;
     target_ = {};
     gun_ = {};
     nextChoice_ = -1.0;
@@ -135,100 +216,72 @@ void Bot::newRun() {
     wallBoughtAt_ = -10.0;
 }
 
-bool Bot::buy(Engine& engine, const char* button, int price, int balance, const char* item) {
-    GameObject* b = engine.scene().find(button);
-    if (!b || balance < price) return false;
-    const int score = game::ScoreInGame::scoreInGame;
-    const int crystals = game::TextCristal::countCristal;
-    if (!engine.press(*b)) return false;
-    if (game::ScoreInGame::scoreInGame == score && game::TextCristal::countCristal == crystals) return false;
-    weapons_.push_back({item, price});
-    return true;
-}
-
-void Bot::buyWeapons(Engine& engine, const Seen& seen) {
-    const GameObject* manager = engine.scene().find("GameManagerBuyWeapon");
-    const auto* prices = manager ? manager->get<game::BuyWeapon_>() : nullptr;
-    if (!skill_.buys || !prices) return;
+std::optional<Bot::Offer> Bot::choose(Engine& engine, const Seen& seen) {
     const double now = engine.gameTime();
-    // A wall bought stands a second later: until then it counts as standing.
-    const bool wall = seen.wallStands || now - wallBoughtAt_ < 1.5;
-    if (!wall && buy(engine, "ButtonBuyBarrier", prices->costBarrier, game::ScoreInGame::scoreInGame, "wall"))
-        wallBoughtAt_ = now;
-    const auto spare = [&] { return game::ScoreInGame::scoreInGame - (wall ? 0 : prices->costBarrier); };
-    if (seen.inSalvoLane >= 4) buy(engine, "ButtonBuyMissile", prices->costMissile, spare(), "missiles");
-    if (seen.inSalvoLane >= 5) buy(engine, "ButtonBuyPoison", prices->costPoison, spare(), "poison");
-    if (seen.inRollerColumn >= 3 && engine.scene().countTag("Cliner") == 0)
-        buy(engine, "ButtonBuyCliner", prices->costCliner, spare(), "roller");
-    if (fill(engine, "HealthHomeFill") < 1.0f / 3.0f && seen.inSalvoLane >= 4 && engine.scene().countTag("LastChance") == 0)
-        buy(engine, "ButtonBuyLastChance", prices->costLastChance, game::TextCristal::countCristal, "laser");
-}
-
-void Bot::tapGifts(Engine& engine) {
-    // A gift is free: every player who sees one taps it.
-    if (GameObject* gift = engine.scene().find("FlyingGiftButton")) engine.press(*gift);
-}
-
-void Bot::sendTowers(Engine& engine, const Seen& seen) {
-    // The towers are free: even a player who never spends sends them.
-    if (!seen.inTowerRow) return;
-    for (const auto& [button, bar] : {std::pair{"ButtonActivateTowerLeft", "ProgresBarLeftTowerFill"},
-                                      std::pair{"ButtonActivateTowerRigft", "ProgresBarRightTowerFill"}}) {
-        GameObject* b = engine.scene().find(button);
-        if (b && fill(engine, bar) <= 0.0f) engine.press(*b);
+    // What the screen shows: the score and the crystals, each weapon's price under
+    // its label, and whether its button is greyed (not payable, or a salvo running).
+    const int score = shownNumber(engine, "TextScoreInGame");
+    const int crystals = shownNumber(engine, "TextCristal");
+    const auto offer = [&](const char* button, const char* item, int balance, int reserve) -> std::optional<Offer> {
+        const int price = shownNumber(engine, button);
+        if (price < 0 || greyed(engine, button) || balance - reserve < price) return std::nullopt;
+        return Offer{button, item, price};
+    };
+    if (skill_.buys) {
+        // A wall bought stands a second later: until then it counts as standing.
+        const bool wall = seen.wallStands || now - wallBoughtAt_ < 1.5;
+        if (!wall)
+            if (auto o = offer("ButtonBuyBarrier", "wall", score, 0)) return o;
+        const int keep = wall ? 0 : std::max(0, shownNumber(engine, "ButtonBuyBarrier"));
+        if (fill(engine, "HealthHomeFill") < 1.0f / 3.0f && seen.inSalvoLane >= 4 && engine.scene().countTag("LastChance") == 0)
+            if (auto o = offer("ButtonBuyLastChance", "laser", crystals, 0)) return o;
+        if (seen.inSalvoLane >= 4)
+            if (auto o = offer("ButtonBuyMissile", "missiles", score, keep)) return o;
+        if (seen.inSalvoLane >= 5)
+            if (auto o = offer("ButtonBuyPoison", "poison", score, keep)) return o;
+        if (seen.inRollerColumn >= 3 && engine.scene().countTag("Cliner") == 0)
+            if (auto o = offer("ButtonBuyCliner", "roller", score, keep)) return o;
     }
+    // The towers are free: even a player who never spends sends them.
+    if (seen.inTowerRow)
+        for (const auto& [button, bar] : {std::pair{"ButtonActivateTowerLeft", "ProgresBarLeftTowerFill"},
+                                          std::pair{"ButtonActivateTowerRigft", "ProgresBarRightTowerFill"}})
+            if (engine.scene().find(button) && fill(engine, bar) <= 0.0f) return Offer{button, "", 0};
+    // A gift is free: every player who sees one taps it, once it is wholly on the screen.
+    if (const GameObject* gift = engine.scene().find("FlyingGiftButton"); gift && gift->ui) {
+        float x, y, w, h;
+        engine.uiRect(*gift, x, y, w, h);
+        if (x >= 0.0f && x + w <= engine.screenSize().x) return Offer{"FlyingGiftButton", "gift", 0};
+    }
+    return std::nullopt;
 }
 
-namespace {
-
-// One shop purchase: the row whose price, as its button shows it, is lowest once
-// weighed, among the rows `balance` can pay. Its buttons are named `button` + the
-// row's name and their price texts `price` + the row's name. Returns the row's name
-// and the price, or an empty name when no row can be paid or the tap bought nothing.
-// `balance` is the live class-wide balance itself, read again after the tap.
-Purchase buyCheapest(Engine& engine, const std::string& button, const std::string& price, const int& balance, int reserve) {
+std::optional<Purchase> Bot::nextRow(Engine& engine, bool crystals, int reserve, const std::vector<std::string>& refused) {
     // What carries every run counts at a fraction of its price: the gun a quarter,
     // the home, the wall and the missiles half.
     static const std::map<std::string, double> weights{
         {"DamageBullet", 0.25}, {"RechangeBullet", 0.25}, {"HealthHome", 0.5},
         {"HealthBarrier", 0.5}, {"CountMissile", 0.5},    {"DamageMissile", 0.5}};
-    GameObject* choice = nullptr;
-    Purchase bought;
+    const std::string button = crystals ? "ButtonCristal" : "ButtonScore";
+    const std::string price = crystals ? "PriceCristal" : "Price";
+    const int balance = shownBalance(engine, crystals);
+    std::optional<Purchase> choice;
     double best = std::numeric_limits<double>::max();
-    for (Handle h : engine.scene().objects()) {
-        GameObject* o = engine.scene().get(h);
-        if (!o || !o->ui || !o->ui->button || !o->ui->interactable || !o->activeInHierarchy()) continue;
+    for (Handle h : engine.scene().uiObjects()) {
+        const GameObject* o = engine.scene().get(h);
+        if (!o || !o->ui || !o->ui->button || !o->activeInHierarchy()) continue;
         if (o->name().rfind(button, 0) != 0) continue;
         const std::string row = o->name().substr(button.size());
-        const GameObject* text = engine.scene().find(price + row);
-        if (!text || !text->ui || !text->ui->text) continue;
-        char* end = nullptr;
-        const long p = std::strtol(text->ui->text->c_str(), &end, 10);
-        if (end == text->ui->text->c_str() || *end != '\0' || p > balance - reserve) continue;
+        if (std::find(refused.begin(), refused.end(), row) != refused.end()) continue;
+        // A row at its end shows MAX by its value; a price it cannot pay is greyed.
+        if (textOf(engine, "Value" + row).find("MAX") != std::string::npos || greyed(engine, o->name())) continue;
+        const int p = shownNumber(engine, price + row);
+        if (p < 0 || p > balance - reserve) continue;
         const auto weight = weights.find(row);
         const double cost = static_cast<double>(p) * (weight == weights.end() ? 1.0 : weight->second);
-        if (cost < best) best = cost, choice = o, bought = {row, static_cast<int>(p)};
+        if (cost < best) best = cost, choice = Purchase{row, p};
     }
-    const int before = balance;
-    if (!choice || !engine.press(*choice) || balance == before) return {};
-    return bought;
-}
-
-}  // namespace
-
-std::vector<Purchase> Bot::shop(Engine& engine) {
-    std::vector<Purchase> bought;
-    if (!skill_.buys) return bought;
-    for (Purchase p; !(p = buyCheapest(engine, "ButtonScore", "Price", game::ScoreInGame::scoreInUp, 0)).item.empty();)
-        bought.push_back(p);
-    // Crystals buy the same rows, but one laser's worth is kept for a run gone wrong.
-    const GameObject* manager = engine.scene().find("GameManagerBuyWeapon");
-    const auto* prices = manager ? manager->get<game::BuyWeapon_>() : nullptr;
-    const int laser = prices ? prices->costLastChance : 0;
-    for (Purchase p;
-         !(p = buyCheapest(engine, "ButtonCristal", "PriceCristal", game::TextCristal::countCristal, laser)).item.empty();)
-        bought.push_back({p.item + "*", p.price});
-    return bought;
+    return choice;
 }
 
 }  // namespace hg::playtest

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "game/economy/score_in_game.hpp"
+#include "game/economy/text_cristal.hpp"
 #include "game/flow/progres_game.hpp"
 #include "game/flow/script_gaming_events.hpp"
 #include "game/game_registry.hpp"
@@ -17,10 +18,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 const char* const kKillCountKey = "SaveCountKillsWholGame";
-
-// How far above the home's roof an attacker still counts as at the door (world
-// units): a biter stands on it, a shot or a bomb is a frame away.
-constexpr float kDoorReach = 1.2f;
 
 int thresholdOf(int event) {
     using game::ScriptGamingEvents;
@@ -64,18 +61,24 @@ public:
         kills = 0;
         penalty = 0;
         events.clear();
+        eventTimes.clear();
     }
 
+    double now = 0.0;  // game seconds into the run, set by the career before each frame
     int kills = 0;
     int penalty = 0;
     std::vector<int> events;
+    std::vector<double> eventTimes;
 
 private:
     void see(float value) {
         if (value > count_) {
             kills += static_cast<int>(std::lround(value - count_));
             for (int event = 1; event <= 4; ++event)
-                if (value == static_cast<float>(thresholdOf(event))) events.push_back(event);
+                if (value == static_cast<float>(thresholdOf(event))) {
+                    events.push_back(event);
+                    eventTimes.push_back(now);
+                }
         } else {
             penalty += static_cast<int>(std::lround(count_ - value));
         }
@@ -147,12 +150,31 @@ void Career::runUntil(Done done, double seconds, const char* what) {
     }
 }
 
-void Career::press(const char* button) {
+// The middle of a button that a tap there would press: shown, and on top.
+std::optional<Vec2> Career::tapPoint(const char* button) const {
     Engine& engine = *game_->engine;
     GameObject* b = engine.scene().find(button);
-    if (!b || !engine.press(*b))
+    if (!b || !b->ui || !b->ui->button || !b->activeInHierarchy()) return std::nullopt;
+    float x, y, w, h;
+    engine.uiRect(*b, x, y, w, h);
+    const Vec2 at{x + w / 2, y + h / 2};
+    if (engine.buttonAt(at) != b) return std::nullopt;
+    return at;
+}
+
+// A tap on the button's middle, through the hit test as a finger's: down, a frame,
+// up, and the frame the click lands in.
+void Career::press(const char* button) {
+    Engine& engine = *game_->engine;
+    const std::optional<Vec2> at = tapPoint(button);
+    if (!at)
         throw CareerError("run " + std::to_string(runs_) + ": scene " + std::to_string(engine.sceneIndex()) +
-                          " has no button \"" + button + "\" to tap");
+                          " shows no button \"" + button + "\" to tap");
+    bot_.release(engine);
+    engine.touchDown(*at);
+    frame();
+    engine.touchUp();
+    frame();
 }
 
 // From the title to a running game: the start scene's play button, then the game
@@ -161,30 +183,11 @@ void Career::startPlay() {
     Engine& engine = *game_->engine;
     runUntil(
         [&] {
-            if (engine.sceneIndex() == 0 && engine.scene().find("ButtonPlay")) press("ButtonPlay");
-            if (engine.scene().find("ButtonStartGame")) press("ButtonStartGame");
+            if (engine.sceneIndex() == 0 && tapPoint("ButtonPlay")) press("ButtonPlay");
+            else if (tapPoint("ButtonStartGame")) press("ButtonStartGame");
             return engine.sceneIndex() == 1 && engine.scene().find("Home") && engine.timeScale() > 0.0f;
         },
         10.0, "the game scene never started: no home stood with the game running");
-}
-
-// Remembers what stands at the home's door before each frame: the frame that
-// destroys the home also removes a bomb or a shot that hit it.
-void Career::lookAtDoor(const GameObject& home) {
-    const float roof = home.position().y + (home.body && !home.body->circle ? home.body->size.y / 2 : 0.5f);
-    std::map<std::string, int> seen;
-    for (const Sighting& s : view_.sightings())
-        if (s.at.y <= roof + kDoorReach) ++seen[s.tag];
-    atDoor_.assign(seen.begin(), seen.end());
-}
-
-std::string Career::cause() const {
-    if (atDoor_.empty()) return "nothing at the door";
-    std::vector<std::pair<std::string, int>> sorted = atDoor_;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    std::string text;
-    for (const auto& [tag, n] : sorted) text += (text.empty() ? "" : " ") + tag + " " + std::to_string(n);
-    return text;
 }
 
 std::string Career::shown(const char* text) const {
@@ -203,11 +206,28 @@ int Career::number(const char* text) const {
     throw CareerError("run " + std::to_string(runs_) + ": \"" + text + "\" shows \"" + t + "\", not a number");
 }
 
+// The chosen run's second that ends at `at`: the home's bar, the enemies on the
+// screen, the kills and the weapons bought in it.
+void Career::note(double at, int kills, std::size_t weapons, bool last) {
+    Moment m{.at = at, .health = 0.0f};
+    if (const GameObject* fill = game_->engine->scene().find("HealthHomeFill"); fill && fill->ui && !last)
+        m.health = fill->ui->fillAmount;
+    for (const Sighting& s : view_.sightings()) m.alive += s.sort == Sort::Enemy && !s.dying;
+    m.kills = kills - notedKills_;
+    notedKills_ = kills;
+    for (; notedWeapons_ < weapons; ++notedWeapons_) m.bought += (m.bought.empty() ? "" : " ") + bot_.weapons()[notedWeapons_].item;
+    timeline_.push_back(m);
+}
+
 RunRecord Career::playRun(bool last) {
     Engine& engine = *game_->engine;
     RunRecord r;
     r.run = ++runs_;
     bot_.newRun();
+    ledger_.clear();
+    const bool keep = r.run == setup_.timelineRun;
+    const int tapsBefore = bot_.thumb().taps();
+    const int missedBefore = bot_.thumb().missed();
     startPlay();
     watch_->startRun(game::ProgresGame::countKillsWholGame);
     const double start = engine.gameTime();
@@ -216,19 +236,28 @@ RunRecord Career::playRun(bool last) {
     // whatever comes, in a few minutes at most.
     const double giveUpFor = 600.0;
     const Handle home = engine.scene().find("Home")->handle();
+    double nextSecond = 1.0;
     while (const GameObject* standing = engine.scene().get(home)) {
         if (engine.gameTime() - start > setup_.maxRunSeconds + giveUpFor)
             throw CareerError("run " + std::to_string(r.run) + ": the home still stands after the bot let go");
         if (closeAd()) continue;
         view_.look(engine);
-        lookAtDoor(*standing);
+        ledger_.before(*standing, view_);
         givenUp = givenUp || engine.gameTime() - start > setup_.maxRunSeconds;
         if (givenUp) bot_.release(engine);
-        else bot_.play(engine, view_);
+        else bot_.play(engine, view_, kFrame);
+        watch_->now = engine.gameTime() - start;
         frame();
+        ledger_.after(engine.scene().get(home), engine.gameTime() - start);
+        if (keep && engine.gameTime() - start >= nextSecond) {
+            note(nextSecond, watch_->kills, bot_.weapons().size(), false);
+            nextSecond += 1.0;
+        }
     }
     r.seconds = engine.gameTime() - start;
-    r.cause = givenUp ? "time limit: the bot stopped firing" : cause();
+    if (keep) note(r.seconds, watch_->kills, bot_.weapons().size(), true);
+    r.cause = givenUp ? "time limit: the bot stopped firing" : ledger_.cause();
+    r.damage = ledger_.total();
     bot_.release(engine);
     // The run's score and the best as the game-over screen shows them once its count-up is over.
     runUntil(
@@ -241,15 +270,20 @@ RunRecord Career::playRun(bool last) {
     r.best = number("TextHighScore");
 
     r.weapons = bot_.weapons();
+    r.gifts = bot_.giftsTapped();
+    r.earned = game::ScoreInGame::scoreInUp - bankedBefore_;
     if (setup_.skill.buys) {
         press("ButtonGoToUp");
         // The shop's rows write their prices at their first frame, once shown.
         frame();
-        r.upgrades = bot_.shop(engine);
+        r.cheapest = cheapestRow(engine);
+        r.upgrades = bot_.shop(engine, [this] { frame(); }, kFrame);
         press("ButtonCloseStoreUp");
     }
-    for (int event : watch_->events) {
+    for (std::size_t i = 0; i < watch_->events.size(); ++i) {
+        const int event = watch_->events[i];
         r.events.push_back(event);
+        r.eventTimes.push_back(watch_->eventTimes[i]);
         if (event >= 2) levelChanges_[static_cast<std::size_t>(event)] = true;
     }
     r.level = 1 + static_cast<int>(std::count(levelChanges_.begin(), levelChanges_.end(), true));
@@ -257,6 +291,10 @@ RunRecord Career::playRun(bool last) {
     r.penalty = watch_->penalty;
     r.killCount = static_cast<int>(std::lround(game::ProgresGame::countKillsWholGame));
     r.banked = game::ScoreInGame::scoreInUp;
+    bankedBefore_ = r.banked;
+    r.crystals = game::TextCristal::countCristal;
+    r.taps = bot_.thumb().taps() - tapsBefore;
+    r.missed = bot_.thumb().missed() - missedBefore;
     if (!last) press("ButtonContinue");
     return r;
 }

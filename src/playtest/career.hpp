@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "playtest/bot.hpp"
+#include "playtest/home_ledger.hpp"
 
 namespace hg::playtest {
 
@@ -27,12 +29,29 @@ struct RunRecord {
     int best = 0;             // the best score, as the game-over screen shows it
     int level = 1;            // 1, and one more for each level change the career has seen
     std::vector<int> events;  // the boss events this run started
+    std::vector<double> eventTimes;  // game seconds into the run at which each started
     int penalty = 0;          // kills taken back at game over for bosses left alive
     int killCount = 0;        // the whole-game kill count after the run
+    int earned = 0;           // banked score the run added
     int banked = 0;           // the banked score after the shop
+    int crystals = 0;         // crystals after the shop
+    int cheapest = -1;        // the lowest score price the shop showed, -1: every row at MAX
+    int gifts = 0;            // gifts tapped
+    int taps = 0;             // taps the thumb made in the run and the shop
+    int missed = 0;           // of them, taps that did not press the button meant
     std::vector<Purchase> weapons;
     std::vector<Purchase> upgrades;
-    std::string cause;        // what stood at the home when it fell
+    std::vector<std::pair<std::string, int>> damage;  // health the home lost to each kind
+    std::string cause;        // what took the home's last health, or the time limit
+};
+
+// One second of a run, for the timeline of a chosen run.
+struct Moment {
+    double at = 0.0;       // game seconds into the run
+    float health = 0.0f;   // the home's bar, 0 to 1
+    int alive = 0;         // enemies on the screen
+    int kills = 0;         // in this second
+    std::string bought;    // weapons bought in this second, "wall missiles"
 };
 
 struct CareerSetup {
@@ -41,6 +60,7 @@ struct CareerSetup {
     std::filesystem::path scenes;
     std::filesystem::path store;  // written over: a career starts as a new player
     double maxRunSeconds = 900.0;  // then the bot stops firing and lets the run end
+    int timelineRun = 0;  // the run whose seconds `timeline()` keeps; 0: none
 };
 
 class Career {
@@ -55,6 +75,8 @@ public:
     RunRecord playRun(bool last);
     // Game seconds played so far, every frame counted.
     double gameSeconds() const { return gameSeconds_; }
+    // The chosen run's seconds, once it has been played.
+    const std::vector<Moment>& timeline() const { return timeline_; }
 
 private:
     class Watch;
@@ -65,11 +87,11 @@ private:
     template <class Done>
     void runUntil(Done done, double seconds, const char* what);
     void press(const char* button);
-    std::string cause() const;
+    std::optional<Vec2> tapPoint(const char* button) const;
     // The text a UI object shows, "" when it shows none; and that text as a number.
     std::string shown(const char* text) const;
     int number(const char* text) const;
-    void lookAtDoor(const GameObject& home);
+    void note(double at, int kills, std::size_t weapons, bool last);
 
     CareerSetup setup_;
     std::unique_ptr<Game> game_;
@@ -79,7 +101,11 @@ private:
     int runs_ = 0;
     double gameSeconds_ = 0.0;
     std::vector<bool> levelChanges_ = std::vector<bool>(5, false);
-    std::vector<std::pair<std::string, int>> atDoor_;
+    HomeLedger ledger_;
+    std::vector<Moment> timeline_;
+    int bankedBefore_ = 0;
+    int notedKills_ = 0;
+    std::size_t notedWeapons_ = 0;
 };
 
 }  // namespace hg::playtest

@@ -45,9 +45,10 @@ Command playtest(const std::string& flags, const fs::path& scratch) {
     return c;
 }
 
-std::vector<RunRecord> career(const fs::path& dir, const std::string& skill) {
-    std::ifstream csv(dir / (skill + ".csv"));
-    return hg::playtest::readCsv(csv, skill + ".csv");
+std::vector<RunRecord> career(const fs::path& dir, const std::string& skill, int seed = 3) {
+    const std::string name = hg::playtest::careerName(skill, static_cast<std::uint64_t>(seed));
+    std::ifstream csv(dir / (name + ".csv"));
+    return hg::playtest::readCsv(csv, name + ".csv");
 }
 
 // Two careers of four runs on one seed, played once for the suite: the upgrader and
@@ -72,7 +73,7 @@ TEST_F(PlaytestCareer, TheReportAgreesWithTheStoreAfterTheCareer) {
         SCOPED_TRACE(skill);
         const std::vector<RunRecord> runs = career(dir_, skill);
         ASSERT_EQ(runs.size(), static_cast<std::size_t>(kRuns));
-        hg::SqliteStore store(dir_ / (skill + ".db"));
+        hg::SqliteStore store(dir_ / (hg::playtest::careerName(skill, 3) + ".db"));
         const RunRecord& last = runs.back();
         int count = 0;
         int best = 0;
@@ -110,11 +111,19 @@ TEST_F(PlaytestCareer, UpgradesLengthenTheRunsThatFollow) {
 TEST_F(PlaytestCareer, PrintsEachRunAsItGoesAndWritesTheReport) {
     for (const std::string skill : {"perfect", "frugal"}) {
         for (int run = 1; run <= kRuns; ++run)
-            EXPECT_NE(result_.out.find(skill + " run " + std::to_string(run) + "/4: "), std::string::npos) << skill << run;
-        EXPECT_NE(result_.out.find(skill + ": 4 runs; first run "), std::string::npos) << result_.out;
-        EXPECT_NE(slurp(dir_ / "report.txt").find("== " + skill + " =="), std::string::npos);
+            EXPECT_NE(result_.out.find(skill + " seed 3 run " + std::to_string(run) + "/4: "), std::string::npos) << skill << run;
+        EXPECT_NE(result_.out.find(skill + ": 1 careers, 4 runs; run 1 "), std::string::npos) << result_.out;
+        EXPECT_NE(slurp(dir_ / "report.txt").find("== " + skill + ", seed 3 =="), std::string::npos);
         EXPECT_NE(slurp(dir_ / "curve.svg").find(">" + skill + "</text>"), std::string::npos);
     }
+    // The designer's page ties the pictures together; the text keeps to 120 columns.
+    const std::string index = slurp(dir_ / "index.html");
+    for (const char* picture : {"curve.svg", "economy.svg", "timeline.svg", "damage.svg"}) {
+        EXPECT_NE(index.find(std::string("src=\"") + picture + "\""), std::string::npos) << picture;
+        EXPECT_NE(slurp(dir_ / picture).find("</svg>"), std::string::npos) << picture;
+    }
+    std::istringstream text(slurp(dir_ / "report.txt"));
+    for (std::string line; std::getline(text, line);) EXPECT_LT(line.size(), 120u) << line;
     EXPECT_EQ(result_.err, "");
 }
 
@@ -130,6 +139,41 @@ TEST_F(PlaytestCareer, TheSameSeedPlaysTheSameCareer) {
         EXPECT_EQ(second[i].kills, first[i].kills) << "run " << i + 1;
         EXPECT_EQ(second[i].cause, first[i].cause) << "run " << i + 1;
     }
+}
+
+// Two shards of a study, played apart and joined, make the report one process
+// playing every seed writes, byte for byte; the careers replay from their seeds.
+TEST(PlaytestShards, TwoShardsMergedWriteTheReportOneProcessWrites) {
+    const fs::path dir = fs::temp_directory_path() / ("homeguard-playtest-shards-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string study = "--runs 2 --seeds 1-3 --max-run 60 --skill human --skill frugal --timeline frugal:2:2 ";
+    const Command whole = playtest(study + "--jobs 2 --report " + (dir / "whole").string(), dir / "out");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    for (const char* shard : {"1/2", "2/2"}) {
+        const std::string folder = std::string("shard") + shard[0];
+        const Command c = playtest(study + "--shard " + shard + " --report " + (dir / folder).string(), dir / "out");
+        ASSERT_EQ(c.status, 0) << c.err;
+        EXPECT_FALSE(fs::exists(dir / folder / "report.txt")) << "a shard writes only its careers";
+    }
+    EXPECT_TRUE(fs::exists(dir / "shard1" / (hg::playtest::careerName("human", 3) + ".csv")));
+    EXPECT_TRUE(fs::exists(dir / "shard2" / (hg::playtest::careerName("human", 2) + ".csv")));
+    int raw = 0;
+    hg::test::commandOutput(std::string(HOMEGUARD_BIN) + " playtest merge --report " + (dir / "merged").string() + " " +
+                                (dir / "shard1").string() + " " + (dir / "shard2").string() + " 2>" + (dir / "merge-err").string(),
+                            raw);
+    ASSERT_EQ(WEXITSTATUS(raw), 0) << slurp(dir / "merge-err");
+    for (const char* file : {"report.txt", "index.html", "curve.svg", "economy.svg", "timeline.svg", "damage.svg",
+                             "timeline.csv", "human-s2.csv", "frugal-s3.csv"})
+        EXPECT_EQ(slurp(dir / "merged" / file), slurp(dir / "whole" / file)) << file;
+    EXPECT_NE(slurp(dir / "whole" / "timeline.svg").find("frugal, seed 2, run 2"), std::string::npos);
+
+    // A shard missing from the merge is told, naming the seed.
+    hg::test::commandOutput(std::string(HOMEGUARD_BIN) + " playtest merge --report " + (dir / "half").string() + " " +
+                                (dir / "shard1").string() + " 2>" + (dir / "half-err").string(),
+                            raw);
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_NE(slurp(dir / "half-err").find("no folder holds seed 2 of the study"), std::string::npos) << slurp(dir / "half-err");
+    fs::remove_all(dir);
 }
 
 struct BadFlag {
@@ -180,7 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFlag{"--runs 0", "--runs needs a whole number from 1 to 1000, got \"0\""},
                       BadFlag{"--runs 2.5", "--runs needs a whole number"}, BadFlag{"--runs", "--runs needs a value"},
                       BadFlag{"--seed -1", "--seed needs a whole number"},
-                      BadFlag{"--skill clumsy", "--skill needs perfect, sloppy or frugal, got \"clumsy\""},
+                      BadFlag{"--skill clumsy", "--skill needs human, perfect, sloppy or frugal, got \"clumsy\""},
+                      BadFlag{"--seeds 5-2", "--seeds needs A-B with A <= B"},
+                      BadFlag{"--shard 3/2", "--shard needs I/N with I from 1 to N"},
+                      BadFlag{"--shard 2", "--shard needs I/N, got \"2\""},
+                      BadFlag{"--jobs 0", "--jobs needs a whole number from 1 to 1024"},
+                      BadFlag{"--skill frugal --timeline human:1:1", "--timeline needs SKILL:SEED:RUN of a played career"},
                       BadFlag{"--skill frugal --skill frugal", "--skill frugal is given twice"},
                       BadFlag{"--max-run 5", "--max-run needs a whole number from 10 to 36000"},
                       BadFlag{"--fast", "unknown flag \"--fast\" for playtest"},
