@@ -33,6 +33,7 @@ std::int32_t Upgrade::nextCristalPrice(std::int32_t price) { return price == kMa
 
 bool Upgrade::canRaise() const {
     if (row_->lowered) return *row_->lowered > floorTime;
+    if (maxValue > 0 && *row_->raised >= maxValue) return false;
     return *row_->raised <= kMaxInt - stepInt;
 }
 
@@ -103,7 +104,8 @@ void Upgrade::raise() {
         *row_->lowered = std::max(*row_->lowered - stepFloat, floorTime);
         storeFloat(engine().store(), row_->valueKey, *row_->lowered);
     } else {
-        *row_->raised += stepInt;
+        // Like the floor, a ceiling cuts the last step short.
+        *row_->raised = maxValue > 0 ? std::min(*row_->raised + stepInt, maxValue) : *row_->raised + stepInt;
         storeInt(engine().store(), row_->valueKey, *row_->raised);
     }
 }

@@ -45,6 +45,7 @@ public:
     int stepInt = 0;
     float stepFloat = 0.0f;
     float floorTime = 0.0f;  // a recharge never goes below this, in seconds
+    int maxValue = 0;        // a raised value never goes above this; 0: no ceiling
     int costScore = 0;
     int costCristal = 0;
     ObjectRef TextCostScore;
@@ -72,7 +73,7 @@ public:
     static std::int32_t nextCristalPrice(std::int32_t price);
 
     const UpgradeRow& row() const { return *row_; }
-    // False once the value can change no further (a recharge at its floor).
+    // False once the value can change no further (a recharge at its floor, a value at its ceiling).
     bool canRaise() const;
 
     template <class D>
@@ -82,7 +83,7 @@ public:
             d.field(row.step, static_cast<float D::*>(&Upgrade::stepFloat))
                 .field(row.floor, static_cast<float D::*>(&Upgrade::floorTime));
         else
-            d.field(row.step, static_cast<int D::*>(&Upgrade::stepInt));
+            d.field(row.step, static_cast<int D::*>(&Upgrade::stepInt)).INHERITED_FIELD(maxValue);
         d.field(row.costScore, static_cast<int D::*>(&Upgrade::costScore))
             .field(row.costCristal, static_cast<int D::*>(&Upgrade::costCristal))
             .field(row.textCostScore, static_cast<ObjectRef D::*>(&Upgrade::TextCostScore))

@@ -1,5 +1,6 @@
 #include "game/game_registry.hpp"
 #include "game/spawning/boss_formations.hpp"
+#include "game/spawning/escalation.hpp"
 #include "game/spawning/spawn_lanes.hpp"
 #include "game/spawning/timed_spawners.hpp"
 
@@ -23,6 +24,7 @@ void registerSpawning(Registry& registry) {
     registry.add<RangeSpawnEnemy>();
     registry.add<RangeSpawnBoss>();
     registry.add<RangeSpawnWeapon>();
+    registry.add<Escalation>();
 }
 
 }  // namespace hg::game

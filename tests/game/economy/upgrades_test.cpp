@@ -344,6 +344,29 @@ TEST_F(UpgradeTest, ARechargeStopsAtItsFloorAndIsThenRefusedWithGreyButtons) {
     EXPECT_EQ(text("Value"), "0.10 s  MAX");
 }
 
+// A raised value with a ceiling stops there the same way: the last step is cut
+// short, then both purchases are refused, both buttons grey and the row shows MAX.
+TEST_F(UpgradeTest, ARaisedValueStopsAtItsCeilingAndIsThenRefusedWithGreyButtons) {
+    open(damageBullet(), 10);
+    game->object("Row").get<UpDamageBullet>()->maxValue = 14;
+    ScoreInGame::scoreInUp = 1000;
+    TextCristal::countCristal = 100;
+    buyScore();
+    EXPECT_EQ(DamageBullet::damageBullet, 13);
+    buyCristal();
+    EXPECT_EQ(DamageBullet::damageBullet, 14);
+    buyScore();
+    buyCristal();
+    EXPECT_EQ(ScoreInGame::scoreInUp, 950);
+    EXPECT_EQ(TextCristal::countCristal, 95);
+    EXPECT_EQ(game->store().getInt("SaveDamageBullet"), 14);
+    game->frames(1);
+    const Color grey{0.3f, 0.3f, 0.3f, 1.0f};
+    EXPECT_EQ(game->object("ButtonScore").ui->color, grey);
+    EXPECT_EQ(game->object("ButtonCristal").ui->color, grey);
+    EXPECT_NE(text("Value").find("MAX"), std::string::npos) << text("Value");
+}
+
 TEST_F(UpgradeTest, AButtonGreysWhileItsPriceCannotBePaid) {
     open(damageBullet(), 10);
     ScoreInGame::scoreInUp = 49;
