@@ -6,6 +6,9 @@ HOMEGUARD_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the icons drawn from web/icon.svg; the install and package tests' checkers; the
+  # Debian package's dependencies read from the program (dpkg-shlibdeps, file)
+  librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file
 )
 # The browser build and its test: the compiler, the tools that unpack and build
 # Debian's library sources, and the browser that drives the page.

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/classes.hpp"
+#include "app/installed.hpp"
 #include "app/options.hpp"
 #include "app/play.hpp"
 #include "app/sim.hpp"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "playtest") {
         hg::playtest::PlaytestOptions playtest;
         try {
-            playtest = hg::playtest::parsePlaytest({args.begin() + 1, args.end()}, HOMEGUARD_SCENES_DIR);
+            playtest = hg::playtest::parsePlaytest({args.begin() + 1, args.end()}, defaultScenesDir());
         } catch (const std::invalid_argument& e) {
             std::cerr << "homeguard playtest: " << e.what() << " (see homeguard playtest --help)\n";
             return 2;
@@ -30,13 +31,17 @@ int main(int argc, char** argv) {
     }
     Options options;
     try {
-        options = parseOptions(args, HOMEGUARD_SCENES_DIR);
+        options = parseOptions(args, defaultScenesDir());
     } catch (const std::invalid_argument& e) {
         std::cerr << "homeguard: " << e.what() << " (see homeguard --help)\n";
         return 2;
     }
     if (options.help) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "homeguard " << kVersion << '\n';
         return 0;
     }
     if (options.classes) {

@@ -11,6 +11,7 @@ const char* const kUsage =
     "                 [--size WxH] [--screenshot FILE [--after S]]\n"
     "       homeguard sim [--store PATH] [--seed N] [--trace FILE] [--scenes DIR] [SCRIPT]\n"
     "       homeguard classes\n"
+    "       homeguard --version\n"
     "       homeguard playtest [--runs N] [--seed S] [--skill NAME] [--report DIR] (see playtest --help)\n"
     "\n"
     "  (no command)       play in a window; the mouse is a finger\n"
@@ -27,6 +28,7 @@ const char* const kUsage =
     "  --trace FILE       sim: write the JSON Lines trace of the run to FILE\n"
     "  --screenshot FILE  run S seconds of the game, write a PNG of the window, exit\n"
     "  --after S          seconds before the screenshot (default 3)\n"
+    "  --version          the version of the game\n"
     "  --help             this text\n"
     "\n"
     "keys in the window:\n"
@@ -57,6 +59,8 @@ Options parseOptions(const std::vector<std::string>& args, const std::filesystem
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--store") {
             o.store = value(args, i);
         } else if (a == "--scenes") {

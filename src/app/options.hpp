@@ -12,6 +12,7 @@ struct Options {
     bool sim = false;
     bool classes = false;  // list the registered classes and exit
     bool help = false;
+    bool version = false;  // print the version and exit
     bool fullscreen = false;
     std::optional<std::filesystem::path> store;
     std::optional<std::filesystem::path> trace;

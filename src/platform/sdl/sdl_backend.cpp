@@ -33,14 +33,14 @@ std::filesystem::path findAsset(const std::string& assetsDir, const char* name) 
     if (!assetsDir.empty()) candidates.emplace_back(fs::path(assetsDir) / name);
     if (const char* env = std::getenv("HOMEGUARD_ASSETS")) candidates.emplace_back(fs::path(env) / name);
     if (char* base = SDL_GetBasePath()) {
-        for (const char* up : {"assets", "../assets", "../../assets", "../share/homeguard/assets"})
+        for (const char* up : {"assets", "../assets", "../../assets", HOMEGUARD_ASSETS_FROM_BIN})
             candidates.emplace_back(fs::path(base) / up / name);
         SDL_free(base);
     }
     candidates.emplace_back(fs::path(HOMEGUARD_SOURCE_ASSETS) / name);
     for (const fs::path& p : candidates) {
         std::error_code ec;
-        if (fs::is_regular_file(p, ec)) return p;
+        if (fs::is_regular_file(p, ec)) return p.lexically_normal();
     }
     return {};
 }
