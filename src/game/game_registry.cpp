@@ -10,6 +10,7 @@ void registerGame(Registry& registry) {
     registerEconomy(registry);
     registerPresentation(registry);
     registerAds(registry);
+    registerPlayer(registry);
 }
 
 }  // namespace hg::game

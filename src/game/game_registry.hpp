@@ -14,5 +14,7 @@ void registerDefences(Registry& registry);
 void registerEconomy(Registry& registry);
 void registerPresentation(Registry& registry);
 void registerAds(Registry& registry);
+// What the game keeps for the player beside the rules: hints, settings, records.
+void registerPlayer(Registry& registry);
 
 }  // namespace hg::game

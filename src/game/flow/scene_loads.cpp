@@ -7,6 +7,11 @@ namespace hg::game {
 
 void ChangeScene::ActivateButtonStartGame() { engine().loadScene(kGameSceneIndex); }
 
+void ChangeScene::ActivateButtonPlay() {
+    StartScene::_activeStartScene = true;
+    engine().loadScene(kGameSceneIndex);
+}
+
 void To0SceneTest::ActivateButtonTo0Scene() { engine().loadScene(kStartSceneIndex); }
 
 void ReloadScene::ReloadScene_() {

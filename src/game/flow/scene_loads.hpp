@@ -11,7 +11,10 @@ inline constexpr int kGameSceneIndex = 1;
 class ChangeScene final : public Behaviour {
     HG_BEHAVIOUR(ChangeScene);
     void ActivateButtonStartGame();
-    static void describe(Describe<Self>& d) { d.HANDLER(ActivateButtonStartGame); }
+    // The title's PLAY: one tap starts the run, the game scene's start screen is
+    // skipped as after a reload (the instruction it held is the field's first hint).
+    void ActivateButtonPlay();
+    static void describe(Describe<Self>& d) { d.HANDLER(ActivateButtonStartGame).HANDLER(ActivateButtonPlay); }
 };
 
 class To0SceneTest final : public Behaviour {

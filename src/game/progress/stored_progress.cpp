@@ -21,7 +21,7 @@ constexpr std::string_view kScenePrice = "the scene price of the upgrade";
 
 }  // namespace
 
-const std::array<StoredKey, 64> kStoredKeys{{
+const std::array<StoredKey, kStoredKeyCount> kStoredKeys{{
     {"FirstStartGame", I, "absent: the first-start crystal grant is due", true},
     {"SaveCountKillsWholGame", F, "defoltCountKillsGame of ProgresGame", true},
     {"bollSound", I, "changed of OnOffSound / OnOffSound1", true},
@@ -93,6 +93,11 @@ const std::array<StoredKey, 64> kStoredKeys{{
     {"SaveCostScoreUpRechargeTower", I, kScenePrice, true},
     {"SaveCostCristalUpDamageTower", I, kScenePrice, true},
     {"SaveCostCristalUpRechargeTower", I, kScenePrice, true},
+
+    // Beside the rules, the game's own memory of the player: the hints already shown
+    // and the settings. The reset wipes them too: a fresh start is a new player's.
+    {"HintsSeen", I, "0: no hint shown yet", true},
+    {"SettingHints", I, "1: hints on", true},
 
     // Kept by the reset: bought crystals and the ad pacing survive a progress wipe.
     {kCristalKey, I, "none: TextCristal grants defoltCountCristal at the first start", false},

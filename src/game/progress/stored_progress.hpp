@@ -23,8 +23,9 @@ struct StoredKey {
 // would stand; a key typed with Latin C's is another key and finds no crystals.
 inline constexpr std::string_view kCristalKey = "Save\xD0\xA1ount\xD0\xA1ristal";
 
-// All 64 keys, in the order the reset deletes them; the two keys it keeps come last.
-extern const std::array<StoredKey, 64> kStoredKeys;
+// Every key, in the order the reset deletes them; the two keys it keeps come last.
+inline constexpr std::size_t kStoredKeyCount = 66;
+extern const std::array<StoredKey, kStoredKeyCount> kStoredKeys;
 
 // The table entry of a key; a key missing from the table (a typo, a Latin C in the
 // crystal key) is a programming error and throws std::logic_error.
@@ -41,7 +42,7 @@ void loadIntIfStored(const Store& store, std::string_view key, std::int32_t& fie
 void storeInt(Store& store, std::string_view key, std::int32_t value);
 void storeFloat(Store& store, std::string_view key, float value);
 
-// Deletes the 62 reset keys, one delete each, in the table's order. Values already
+// Deletes every reset key, one delete each, in the table's order. Values already
 // loaded stay in force until their owners are created again.
 void resetProgress(Store& store);
 

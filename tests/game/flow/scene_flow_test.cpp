@@ -30,16 +30,14 @@ protected:
         GameObject* o = test::anyObject(scene(), name);
         return o && o->activeInHierarchy();
     }
-    // From the start scene into a running game.
+    // From the start scene into a running game: PLAY alone starts the run.
     void play() {
         engine().loadSceneNow(0);
         game->frames(2);
         press("ButtonPlay");
         ASSERT_EQ(engine().sceneIndex(), 1);
         game->frames(2);
-        ASSERT_TRUE(shown("StartScreen"));
-        ASSERT_EQ(engine().timeScale(), 0.0f);
-        press("ButtonStartGame");
+        ASSERT_FALSE(shown("StartScreen"));
         ASSERT_EQ(engine().timeScale(), 1.0f);
     }
     void loseTheRun() {

@@ -123,8 +123,8 @@ TEST(GameScenePresentation, TheSoundButtonsMuteAndTheChoiceCarriesOver) {
     }
 }
 
-// The start scene's music plays on under the game's start screen, which holds the
-// game (and the fade) paused, and is gone soon after the run begins.
+// The start scene's music carries over into the game scene, where PLAY has started
+// the run, and is gone soon after.
 TEST(GameScenePresentation, TheStartMusicCarriesOverAndFadesOnceTheRunBegins) {
     test::TestGame game;
     game.loadScene(0);
@@ -132,14 +132,9 @@ TEST(GameScenePresentation, TheStartMusicCarriesOverAndFadesOnceTheRunBegins) {
     ASSERT_TRUE(game.engine().press(game.object("ButtonPlay")));
     game.frames(1);
     ASSERT_EQ(game.engine().sceneIndex(), 1);
+    ASSERT_GT(game.engine().timeScale(), 0.0f);
     ASSERT_NE(game.scene().find("MusicScene0"), nullptr);
-    const float arriving = game.object("MusicScene0").audio->volume;
-    EXPECT_GT(arriving, 0.0f);
-    game.run(10.0);
-    ASSERT_NE(game.scene().find("MusicScene0"), nullptr);
-    EXPECT_EQ(game.object("MusicScene0").audio->volume, arriving) << "faded under the paused start screen";
-
-    ASSERT_TRUE(game.engine().press(game.object("ButtonStartGame")));
+    EXPECT_GT(game.object("MusicScene0").audio->volume, 0.0f);
     game.run(10.0);
     EXPECT_EQ(game.scene().find("MusicScene0"), nullptr);
 }

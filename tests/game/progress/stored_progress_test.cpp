@@ -48,6 +48,8 @@ const std::vector<std::string> kResetOrder = {
     "SaveDamageCliner", "SaveCostScoreUpDamageCliner", "SaveCostCristalUpDamageCliner",
     "SaveDamageTower", "SaveCostScoreUpDamageTower", "SaveRechargeTower", "SaveCostScoreUpRechargeTower",
     "SaveCostCristalUpDamageTower", "SaveCostCristalUpRechargeTower",
+    // The game's own memory of the player, beside the rules: hints shown, settings.
+    "HintsSeen", "SettingHints",
 };
 
 // A store holding every key of the game, plus a stranger the game never wrote.
@@ -123,9 +125,7 @@ TEST(Reset, StartsTheGameAfreshSoTheNextKillWritesNothingOld) {
     game.frames(1);
     ASSERT_TRUE(game.engine().press(game.object("ButtonPlay")));
     game.frames(2);
-    ASSERT_NE(game.scene().find("StartScreen"), nullptr) << "a fresh game opens on its start screen";
-    ASSERT_TRUE(game.engine().press(game.object("ButtonStartGame")));
-    game.frames(1);
+    ASSERT_GT(game.engine().timeScale(), 0.0f) << "PLAY starts the fresh game's first run";
 
     const Handle z = game.instantiate("@FirstZombie", {1.5f, -3.0f, 0.0f}).handle();
     game.engine().touchDown(game.engine().worldToScreen({1.5f, -4.9f, 0.0f}));
