@@ -11,8 +11,8 @@
 #include "game/economy/text_cristal.hpp"
 #include "game/player/hints.hpp"
 #include "support/test_game.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hg::game {
 namespace {
