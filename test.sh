@@ -8,8 +8,8 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 homeguard_setup all
 jobs=$(nproc 2>/dev/null || echo 2)
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --preset dev -j"$jobs"
 if [ -z "${HOMEGUARD_SKIP_WEB:-}" ]; then
-  HOMEGUARD_JOBS=$jobs ./web.sh
+  HOMEGUARD_WERROR=ON HOMEGUARD_JOBS=$jobs ./web.sh
   (cd web/test && npm ci --no-audit --no-fund --loglevel=error && node --test canvas_scale.test.mjs framebuffer_checks.test.mjs browser.test.mjs sim.test.mjs)
 fi

@@ -2,7 +2,10 @@
 # Builds the browser version: installs what is missing, builds the libraries from
 # Debian's sources into a cache outside the work tree (once), then the game.
 # Writes homeguard.html and its files to build-web/site/ (or $HOMEGUARD_WEB_OUT).
-# HOMEGUARD_JOBS sets the build's parallel jobs (default 4).
+# HOMEGUARD_JOBS sets the build's parallel jobs (default 4); HOMEGUARD_WERROR=ON makes
+# warnings errors, as test.sh does (a release build leaves them warnings). Not a CMake
+# preset: emcmake supplies the toolchain, and the libraries' prefix is a cache outside
+# the work tree that web_libs.sh finds at run time.
 # Serve that folder to play: see the README.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,6 +20,6 @@ build=${HOMEGUARD_WEB_BUILD:-$PWD/build-web}
 out=${HOMEGUARD_WEB_OUT:-$build/site}
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$HOMEGUARD_WEB_PREFIX" -DCMAKE_FIND_ROOT_PATH="$HOMEGUARD_WEB_PREFIX" \
-  -DHOMEGUARD_WEB_OUT="$out" >/dev/null
+  -DHOMEGUARD_WEB_OUT="$out" -DHOMEGUARD_WERROR="${HOMEGUARD_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j"${HOMEGUARD_JOBS:-4}"
 echo "web build: $out/homeguard.html"

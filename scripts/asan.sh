@@ -8,7 +8,7 @@ source scripts/setup.sh
 homeguard_install_missing
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset asan >/dev/null
-cmake --build build/asan -j"$jobs" --target homeguard_platform_tests homeguard_tests
+cmake --build --preset asan -j"$jobs" --target homeguard_platform_tests homeguard_tests
 export SDL_VIDEO_EGL_DRIVER=none  # no GL driver, whose own start-up leaks
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # The crash tests kill a writer process at random moments: a killed process tells the

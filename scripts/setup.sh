@@ -33,10 +33,12 @@ homeguard_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-upgrade --no-install-recommends "${missing[@]}"
 }
 
+# Configures and builds the `dev` preset (build/, optimised with debug info,
+# warnings are errors): the build every script and the tests use.
 homeguard_setup() {
   homeguard_install_missing
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j"$jobs" --target "$@"
+  cmake --preset dev >/dev/null
+  cmake --build --preset dev -j"$jobs" --target "$@"
 }

@@ -256,7 +256,7 @@ class BossLevels : public Bosses, public ::testing::WithParamInterface<LevelCase
 TEST_P(BossLevels, AHandlerOnTheTemplateStoresTheLevelsHealthForEveryLaterBoss) {
     const LevelCase c = GetParam();
     const float health = c.kind.levelHealth1 + 10.0f * static_cast<float>(c.level - 1);
-    game.call("@" + std::string(c.kind.name), c.kind.name, c.kind.levelHandler + std::to_string(c.level) + "_");
+    game.call(std::string("@") + c.kind.name, c.kind.name, c.kind.levelHandler + std::to_string(c.level) + "_");
     EXPECT_FLOAT_EQ(game.store().getFloat(c.kind.storedKey), health);
     const Handle b = spawn(c.kind.name, {0, 5, 0});
     game.frames(1);

@@ -159,7 +159,7 @@ class DirectorNeeds : public ::testing::TestWithParam<MissingCase> {};
 TEST_P(DirectorNeeds, ASceneWithoutASpawnerOrAFormationFailsToLoadNamingIt) {
     const MissingCase c = GetParam();
     std::string scene = directorScene();
-    const std::regex entry("\"" + std::string(c.without) + "\": \\{[^{}]*\\}(, *)?");
+    const std::regex entry(std::string("\"") + c.without + "\": \\{[^{}]*\\}(, *)?");
     scene = std::regex_replace(scene, entry, "");
     scene = std::regex_replace(scene, std::regex(",\\s*\\}"), "}");
     ASSERT_EQ(scene.find(std::string("\"") + c.without + "\""), std::string::npos);
