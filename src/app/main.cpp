@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << kUsage;
+        if (options.sim) printSimCommands(std::cout);
         return 0;
     }
     if (options.version) {

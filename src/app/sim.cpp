@@ -1,5 +1,7 @@
 #include "app/sim.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <cstdio>
@@ -121,6 +123,39 @@ private:
     const Scene& scene_;
 };
 
+class Sim;
+
+// One command of a script: how it is written, what it does, the range of its
+// numbers, and the member that runs it. The leading lowercase words of `usage` name
+// it (`store get`); the rest are its arguments, `[...]` when they may be left out.
+struct Command {
+    std::string_view usage;
+    std::string_view help;
+    std::string_view range = "";    // empty: no number with a range of its own
+    bool prints = false;            // prints exactly one line of JSON
+    bool beforeLoad = false;        // may come before the first `load`
+    bool restIsValue = false;       // the last argument takes the rest of the line (JSON with spaces)
+    void (Sim::*run)(const std::vector<std::string>& a) = nullptr;
+};
+
+// The words that name a command, and how many arguments it takes at least and at most.
+struct Form {
+    std::vector<std::string> name;
+    std::size_t least = 0;
+    std::size_t most = 0;
+};
+
+Form formOf(const Command& c) {
+    Form f;
+    for (const std::string& w : split(std::string(c.usage))) {
+        const bool lower = std::all_of(w.begin(), w.end(), [](char ch) { return std::islower(static_cast<unsigned char>(ch)) || ch == '-'; });
+        if (lower && f.most == 0) f.name.push_back(w);
+        else if (w.front() == '[') ++f.most;
+        else ++f.least, ++f.most;
+    }
+    return f;
+}
+
 class Sim {
 public:
     Sim(const SimOptions& options, std::ostream& out, std::ostream& err) : out_(out), err_(err) {
@@ -173,14 +208,13 @@ public:
         }
     }
 
+    static const std::vector<Command> kCommands;
+
 private:
     Scene& scene() { return engine_->scene(); }
     void print(const Json& j) {
         out_ << j.dump() << '\n';
         out_.flush();
-    }
-    void needArgs(const std::vector<std::string>& a, std::size_t n, const char* usage) {
-        if (a.size() != n) throw ScriptError(std::string("usage: ") + usage);
     }
     void frames(long long n) {
         if (n < 0) throw ScriptError("a frame count cannot be negative");
@@ -202,8 +236,45 @@ private:
         if (!b) throw ScriptError(quotedName(name) + " has no " + className);
         return *b;
     }
-    void store(const std::vector<std::string>& a);
-    void ad(const std::vector<std::string>& a);
+    const FieldInfo& field(Behaviour& b, const std::string& name) {
+        const FieldInfo* f = b.classInfo().field(name);
+        if (!f) {
+            const bool isStatic = b.classInfo().staticField(name) != nullptr;
+            throw ScriptError(b.classInfo().name + " has no field " + quotedName(name) +
+                              (isStatic ? " (a class-wide value: use static)" : ""));
+        }
+        return *f;
+    }
+
+    using Args = std::vector<std::string>;
+    void load(const Args& a);
+    void framesCommand(const Args& a) { frames(integer(a[1], "the frame count")); }
+    void run(const Args& a);
+    // An optional last word names the finger, so several can be down at once.
+    static FingerId finger(const Args& a, std::size_t at) { return a.size() > at ? integer(a[at], "the finger id") : 0; }
+    void touchAt(const Args& a);
+    void touchUp(const Args& a) { engine_->touchUp(finger(a, 2)); }
+    void tap(const Args& a);
+    void press(const Args& a);
+    void tilt(const Args& a);
+    void focusLost(const Args&) { engine_->focusLost(); }
+    void call(const Args& a);
+    void set(const Args& a);
+    void get(const Args& a);
+    void staticValue(const Args& a);
+    void enable(const Args& a);
+    void storeGet(const Args& a);
+    void storeSetInt(const Args& a);
+    void storeSetFloat(const Args& a);
+    void storeDelete(const Args& a);
+    void storeKeys(const Args&) { print({{"keys", engine_->store().keys()}}); }
+    void count(const Args& a) { print({{"tag", a[1]}, {"count", scene().countTag(a[1])}}); }
+    void objects(const Args& a);
+    void time(const Args&);
+    void timescale(const Args& a);
+    void adOutcome(const Args& a);
+    void adClose(const Args& a);
+    void adState(const Args&);
 
     std::ostream& out_;
     std::ostream& err_;
@@ -217,6 +288,46 @@ private:
     HeadlessBackend backend_;
     HouseAds ads_;
     std::unique_ptr<Engine> engine_;
+};
+
+// Every command a script may use; the README's table of them is checked against it.
+// A new command is one row here and one member of Sim.
+const std::vector<Command> Sim::kCommands = {
+    {.usage = "load N", .help = "load scene N: creation steps now, first frames in the next frame",
+     .range = "N from 0 to 2³¹ − 1", .beforeLoad = true, .run = &Sim::load},
+    {.usage = "frames N", .help = "run N frames", .range = "N up to 1 000 000", .run = &Sim::framesCommand},
+    {.usage = "run S", .help = "run ceil(S × 60) frames", .range = "S up to 10 000", .run = &Sim::run},
+    {.usage = "touch down X Y [ID]", .help = "put finger ID (0 when left out) down at X Y, reference pixels",
+     .range = "X and Y within ±100 000", .run = &Sim::touchAt},
+    {.usage = "touch move X Y [ID]", .help = "move finger ID to X Y", .range = "X and Y within ±100 000", .run = &Sim::touchAt},
+    {.usage = "touch up [ID]", .help = "lift finger ID", .run = &Sim::touchUp},
+    {.usage = "tap X Y", .help = "finger 0 down at X Y for one frame, then up and one more frame",
+     .range = "X and Y within ±100 000", .run = &Sim::tap},
+    {.usage = "press OBJ", .help = "click the button on OBJ, as a tap on it would", .run = &Sim::press},
+    {.usage = "tilt X Y Z", .help = "the accelerometer reading, in g", .range = "X, Y and Z within ±100", .run = &Sim::tilt},
+    {.usage = "focus lost", .help = "the player leaves the game; frames after it are the return", .run = &Sim::focusLost},
+    {.usage = "call OBJ CLASS HANDLER", .help = "call a handler without arguments", .run = &Sim::call},
+    {.usage = "set OBJ CLASS FIELD VALUE", .help = "set a field to a JSON value", .restIsValue = true, .run = &Sim::set},
+    {.usage = "get OBJ CLASS FIELD", .help = "read a field", .prints = true, .run = &Sim::get},
+    {.usage = "static CLASS FIELD [VALUE]", .help = "read (or set, then read) a class-wide value", .prints = true,
+     .restIsValue = true, .run = &Sim::staticValue},
+    {.usage = "enable OBJ CLASS BOOL", .help = "set a behaviour's enabled state", .run = &Sim::enable},
+    {.usage = "store get KEY", .help = "read a stored key", .prints = true, .beforeLoad = true, .run = &Sim::storeGet},
+    {.usage = "store set-int KEY V", .help = "write an int", .range = "V a 32-bit int", .beforeLoad = true, .run = &Sim::storeSetInt},
+    {.usage = "store set-float KEY V", .help = "write a float", .range = "V within a float's range", .beforeLoad = true,
+     .run = &Sim::storeSetFloat},
+    {.usage = "store delete KEY", .help = "delete a key", .beforeLoad = true, .run = &Sim::storeDelete},
+    {.usage = "store keys", .help = "list the stored keys", .prints = true, .beforeLoad = true, .run = &Sim::storeKeys},
+    {.usage = "count TAG", .help = "count the live objects with a tag", .prints = true, .run = &Sim::count},
+    {.usage = "objects [TAG]", .help = "list the live objects (with a tag)", .prints = true, .run = &Sim::objects},
+    {.usage = "time", .help = "game time, time scale and frame", .prints = true, .run = &Sim::time},
+    {.usage = "timescale V", .help = "set the time scale, as game code would", .range = "V from 0 to 100", .run = &Sim::timescale},
+    {.usage = "ad load KIND", .help = "interstitial or rewarded loads load from now on", .beforeLoad = true, .run = &Sim::adOutcome},
+    {.usage = "ad fail KIND", .help = "its loads fail from now on", .beforeLoad = true, .run = &Sim::adOutcome},
+    {.usage = "ad hold KIND", .help = "its loads stay loading from now on", .beforeLoad = true, .run = &Sim::adOutcome},
+    {.usage = "ad close", .help = "close the ad on screen at once", .beforeLoad = true, .run = &Sim::adClose},
+    {.usage = "ad watch", .help = "run the ad on screen to its end, then close it", .beforeLoad = true, .run = &Sim::adClose},
+    {.usage = "ad state", .help = "the ads and the one on screen", .prints = true, .beforeLoad = true, .run = &Sim::adState},
 };
 
 GameObject& Sim::object(const std::string& name, const std::string& className) {
@@ -247,36 +358,175 @@ GameObject& Sim::object(const std::string& name, const std::string& className) {
     throw ScriptError("no scene object named " + quotedName(name));
 }
 
-void Sim::store(const std::vector<std::string>& a) {
-    if (a.size() < 2) throw ScriptError("usage: store get|set-int|set-float|delete|keys ...");
-    Store& s = engine_->store();
-    const std::string& op = a[1];
-    if (op == "keys") {
-        needArgs(a, 2, "store keys");
-        print({{"keys", s.keys()}});
-    } else if (op == "get") {
-        needArgs(a, 3, "store get KEY");
-        const std::string key = keyArg(a[2]);
-        const auto v = s.get(key);
-        Json j = {{"key", key}, {"type", nullptr}, {"value", nullptr}};
-        if (v && v->type == StoredType::Int) j["type"] = "int", j["value"] = v->i;
-        if (v && v->type == StoredType::Float) j["type"] = "float", j["value"] = v->f;
-        print(j);
-    } else if (op == "set-int") {
-        needArgs(a, 4, "store set-int KEY V");
-        const long long v = integer(a[3], "the value");
-        if (v < INT32_MIN || v > INT32_MAX) throw ScriptError("the value does not fit a 32-bit int: " + a[3]);
-        engine_->dispatch([&] { s.setInt(keyArg(a[2]), static_cast<std::int32_t>(v)); });
-    } else if (op == "set-float") {
-        needArgs(a, 4, "store set-float KEY V");
-        const float v = bounded(a[3], "the value", std::numeric_limits<float>::max());
-        engine_->dispatch([&] { s.setFloat(keyArg(a[2]), v); });
-    } else if (op == "delete") {
-        needArgs(a, 3, "store delete KEY");
-        engine_->dispatch([&] { s.deleteKey(keyArg(a[2])); });
-    } else {
-        throw ScriptError("unknown store command " + quotedName(op) + " (get, set-int, set-float, delete, keys)");
+void Sim::execute(const std::string& raw) {
+    const std::string line = raw.substr(0, raw.find('#'));
+    std::vector<std::string> a = split(line);
+    if (a.empty()) return;
+    // The command whose name the line starts with, the longest name winning.
+    const Command* found = nullptr;
+    Form form;
+    std::string forms;  // every form of the first word, for a line that fits none
+    for (const Command& c : kCommands) {
+        Form f = formOf(c);
+        if (f.name.front() != a[0]) continue;
+        forms += (forms.empty() ? "" : " | ") + std::string(c.usage);
+        if (f.name.size() <= a.size() && std::equal(f.name.begin(), f.name.end(), a.begin()) &&
+            (!found || f.name.size() > form.name.size()))
+            found = &c, form = std::move(f);
     }
+    if (forms.empty()) throw ScriptError("unknown command " + quotedName(a[0]));
+    if (!found) throw ScriptError("usage: " + forms);
+    if (!found->beforeLoad && engine_->sceneIndex() < 0) throw ScriptError("nothing is loaded yet: start the script with load N");
+    const std::size_t words = form.name.size() + form.most;
+    if (found->restIsValue) a = split(line, words);
+    if (a.size() < form.name.size() + form.least || a.size() > words) throw ScriptError("usage: " + std::string(found->usage));
+    (this->*found->run)(a);
+}
+
+void Sim::load(const Args& a) {
+    const long long n = integer(a[1], "the scene index");
+    if (n < 0 || n > std::numeric_limits<int>::max()) throw ScriptError("no scene has the build index " + a[1]);
+    try {
+        engine_->dispatch([&] { engine_->loadSceneNow(static_cast<int>(n)); });
+    } catch (const LoadError& e) {
+        throw ScriptError(e.what());
+    }
+}
+
+void Sim::run(const Args& a) {
+    const double s = number(a[1], "the seconds");
+    if (s < 0) throw ScriptError("seconds cannot be negative");
+    if (s > kMaxRunSeconds) throw ScriptError("seconds must be at most 10000, got " + a[1]);
+    frames(static_cast<long long>(std::ceil(s * 60.0 - 1e-9)));
+}
+
+void Sim::touchAt(const Args& a) {
+    const Vec2 p{bounded(a[2], "X", kMaxTouchPixels), bounded(a[3], "Y", kMaxTouchPixels)};
+    if (a[1] == "down") engine_->touchDown(p, finger(a, 4));
+    else engine_->touchMove(p, finger(a, 4));
+}
+
+void Sim::tap(const Args& a) {
+    engine_->touchDown({bounded(a[1], "X", kMaxTouchPixels), bounded(a[2], "Y", kMaxTouchPixels)});
+    frames(1);
+    engine_->touchUp();
+    frames(1);
+}
+
+void Sim::press(const Args& a) {
+    GameObject* o = scene().find(a[1]);
+    if (!o) throw ScriptError("no active scene object named " + quotedName(a[1]));
+    if (engine_->adOnScreen()) throw ScriptError("an ad is on screen: the game takes no input (ad close, ad watch)");
+    if (!engine_->press(*o)) throw ScriptError(quotedName(a[1]) + " has no button that can be pressed now");
+}
+
+void Sim::tilt(const Args& a) {
+    engine_->setAcceleration({bounded(a[1], "X", kMaxTiltG), bounded(a[2], "Y", kMaxTiltG), bounded(a[3], "Z", kMaxTiltG)});
+}
+
+void Sim::call(const Args& a) {
+    const ClassInfo& info = cls(a[2]);
+    const HandlerInfo* h = info.handler(a[3]);
+    if (!h) {
+        const std::string near = nearestName(a[3], info.handlerNames());
+        throw ScriptError(info.name + " has no handler " + quotedName(a[3]) + (near.empty() ? "" : " (did you mean " + quotedName(near) + "?)"));
+    }
+    GameObject& o = behaviour(a[1], a[2]).object();
+    engine_->dispatch([&] { scene().call(o, info, *h); });
+}
+
+void Sim::set(const Args& a) {
+    Behaviour& b = behaviour(a[1], a[2]);
+    const FieldInfo& f = field(b, a[3]);
+    LiveNames names(scene());
+    const Json v = parseValue(a[4]);
+    try {
+        engine_->dispatch([&] {
+            f.decode(b, v, names);
+            b.onFieldWritten();
+        });
+    } catch (const FieldError& e) {
+        throw ScriptError(b.classInfo().name + "." + a[3] + ": " + e.what());
+    }
+}
+
+void Sim::get(const Args& a) {
+    Behaviour& b = behaviour(a[1], a[2]);
+    const FieldInfo& f = field(b, a[3]);
+    LiveNames names(scene());
+    Json value;
+    f.encode(b, value, names);
+    print({{"value", value}});
+}
+
+void Sim::staticValue(const Args& a) {
+    const ClassInfo& info = cls(a[1]);
+    const StaticInfo* s = info.staticField(a[2]);
+    if (!s) throw ScriptError(info.name + " has no class-wide value " + quotedName(a[2]));
+    LiveNames names(scene());
+    if (a.size() == 4) {
+        const Json v = parseValue(a[3]);
+        try {
+            engine_->dispatch([&] { s->decode(v, names); });
+        } catch (const FieldError& e) {
+            throw ScriptError(info.name + "." + a[2] + ": " + e.what());
+        }
+    }
+    Json value;
+    s->encode(value, names);
+    print({{"value", value}});
+}
+
+void Sim::enable(const Args& a) {
+    if (a[3] != "true" && a[3] != "false") throw ScriptError("expected true or false, got " + quotedName(a[3]));
+    Behaviour& b = behaviour(a[1], a[2]);
+    engine_->dispatch([&] { b.setEnabled(a[3] == "true"); });
+}
+
+void Sim::storeGet(const Args& a) {
+    const std::string key = keyArg(a[2]);
+    const auto v = engine_->store().get(key);
+    Json j = {{"key", key}, {"type", nullptr}, {"value", nullptr}};
+    if (v && v->type == StoredType::Int) j["type"] = "int", j["value"] = v->i;
+    if (v && v->type == StoredType::Float) j["type"] = "float", j["value"] = v->f;
+    print(j);
+}
+
+void Sim::storeSetInt(const Args& a) {
+    const long long v = integer(a[3], "the value");
+    if (v < INT32_MIN || v > INT32_MAX) throw ScriptError("the value does not fit a 32-bit int: " + a[3]);
+    engine_->dispatch([&] { engine_->store().setInt(keyArg(a[2]), static_cast<std::int32_t>(v)); });
+}
+
+void Sim::storeSetFloat(const Args& a) {
+    const float v = bounded(a[3], "the value", std::numeric_limits<float>::max());
+    engine_->dispatch([&] { engine_->store().setFloat(keyArg(a[2]), v); });
+}
+
+void Sim::storeDelete(const Args& a) {
+    engine_->dispatch([&] { engine_->store().deleteKey(keyArg(a[2])); });
+}
+
+void Sim::objects(const Args& a) {
+    Json list = Json::array();
+    for (Handle h : scene().objects()) {
+        const GameObject* o = scene().get(h);
+        if (!o || (a.size() == 2 && o->tag() != a[1])) continue;
+        const Vec3 p = o->position();
+        list.push_back({{"name", o->name()}, {"tag", o->tag()}, {"x", p.x}, {"y", p.y}, {"active", o->activeInHierarchy()}});
+    }
+    print({{"objects", list}});
+}
+
+void Sim::time(const Args&) {
+    print({{"game", std::round(engine_->gameTime() * 1e6) / 1e6}, {"scale", engine_->timeScale()}, {"frame", engine_->frameCount()}});
+}
+
+void Sim::timescale(const Args& a) {
+    const double v = number(a[1], "the time scale");
+    if (v < 0) throw ScriptError("the time scale cannot be negative");
+    if (v > Engine::kMaxTimeScale) throw ScriptError("the time scale must be at most 100, got " + a[1]);
+    engine_->dispatch([&] { engine_->setTimeScale(static_cast<float>(v)); });
 }
 
 AdKind adKind(const std::string& s) {
@@ -285,180 +535,29 @@ AdKind adKind(const std::string& s) {
     throw ScriptError("expected interstitial or rewarded, got " + quotedName(s));
 }
 
-void Sim::ad(const std::vector<std::string>& a) {
-    const std::string op = a.size() >= 2 ? a[1] : "";
-    if (op == "load" || op == "fail" || op == "hold") {
-        needArgs(a, 3, "ad load|fail|hold interstitial|rewarded");
-        ads_.setOutcome(adKind(a[2]), op == "load" ? AdOutcome::Load : op == "fail" ? AdOutcome::Fail : AdOutcome::Hold);
-    } else if (op == "close" || op == "watch") {
-        needArgs(a, 2, op == "close" ? "ad close" : "ad watch");
-        const std::optional<AdPanel> panel = ads_.panel();
-        if (!panel) throw ScriptError("no ad is on screen");
-        // Watching: the countdown runs out on the frame clock (a rewarded ad earns its reward), then the close.
-        if (op == "watch") frames(static_cast<long long>(std::ceil(panel->remaining * 60.0 - 1e-6)));
-        ads_.close();
-        frames(1);
-    } else if (op == "state") {
-        needArgs(a, 2, "ad state");
-        Json list = Json::array();
-        for (const HouseAds::AdState& s : ads_.ads())
-            list.push_back({{"ad", s.ad}, {"kind", adKindName(s.kind)}, {"unit", s.unit}, {"state", s.state}});
-        Json screen = nullptr;
-        if (const std::optional<AdPanel> panel = ads_.panel())
-            screen = {{"kind", adKindName(panel->kind)}, {"remaining", std::round(panel->remaining * 1e6) / 1e6},
-                      {"closable", panel->closable}};
-        print({{"screen", screen}, {"waiting", ads_.waiting()}, {"ads", list}});
-    } else {
-        throw ScriptError("usage: ad load|fail|hold KIND, ad close, ad watch, ad state");
-    }
+void Sim::adOutcome(const Args& a) {
+    const std::string& op = a[1];
+    ads_.setOutcome(adKind(a[2]), op == "load" ? AdOutcome::Load : op == "fail" ? AdOutcome::Fail : AdOutcome::Hold);
 }
 
-void Sim::execute(const std::string& raw) {
-    std::string line = raw.substr(0, raw.find('#'));
-    std::vector<std::string> a = split(line);
-    if (a.empty()) return;
-    const std::string c = a[0];
-    const bool loaded = engine_->sceneIndex() >= 0;
-    if (c != "load" && c != "store" && c != "ad" && !loaded) throw ScriptError("nothing is loaded yet: start the script with load N");
+void Sim::adClose(const Args& a) {
+    const std::optional<AdPanel> panel = ads_.panel();
+    if (!panel) throw ScriptError("no ad is on screen");
+    // Watching: the countdown runs out on the frame clock (a rewarded ad earns its reward), then the close.
+    if (a[1] == "watch") frames(static_cast<long long>(std::ceil(panel->remaining * 60.0 - 1e-6)));
+    ads_.close();
+    frames(1);
+}
 
-    if (c == "load") {
-        needArgs(a, 2, "load N");
-        const long long n = integer(a[1], "the scene index");
-        if (n < 0 || n > std::numeric_limits<int>::max()) throw ScriptError("no scene has the build index " + a[1]);
-        try {
-            engine_->dispatch([&] { engine_->loadSceneNow(static_cast<int>(n)); });
-        } catch (const LoadError& e) {
-            throw ScriptError(e.what());
-        }
-    } else if (c == "frames") {
-        needArgs(a, 2, "frames N");
-        frames(integer(a[1], "the frame count"));
-    } else if (c == "run") {
-        needArgs(a, 2, "run S");
-        const double s = number(a[1], "the seconds");
-        if (s < 0) throw ScriptError("seconds cannot be negative");
-        if (s > kMaxRunSeconds) throw ScriptError("seconds must be at most 10000, got " + a[1]);
-        frames(static_cast<long long>(std::ceil(s * 60.0 - 1e-9)));
-    } else if (c == "touch") {
-        // An optional last word names the finger, so several can be down at once.
-        const auto finger = [&](std::size_t at) -> FingerId { return a.size() > at ? integer(a[at], "the finger id") : 0; };
-        if (a.size() >= 2 && a[1] == "up" && a.size() <= 3) {
-            engine_->touchUp(finger(2));
-        } else if ((a.size() == 4 || a.size() == 5) && (a[1] == "down" || a[1] == "move")) {
-            const Vec2 p{bounded(a[2], "X", kMaxTouchPixels), bounded(a[3], "Y", kMaxTouchPixels)};
-            if (a[1] == "down") engine_->touchDown(p, finger(4));
-            else engine_->touchMove(p, finger(4));
-        } else {
-            throw ScriptError("usage: touch down X Y [ID] | touch move X Y [ID] | touch up [ID]");
-        }
-    } else if (c == "tap") {
-        needArgs(a, 3, "tap X Y");
-        engine_->touchDown({bounded(a[1], "X", kMaxTouchPixels), bounded(a[2], "Y", kMaxTouchPixels)});
-        frames(1);
-        engine_->touchUp();
-        frames(1);
-    } else if (c == "press") {
-        needArgs(a, 2, "press OBJ");
-        GameObject* o = scene().find(a[1]);
-        if (!o) throw ScriptError("no active scene object named " + quotedName(a[1]));
-        if (engine_->adOnScreen()) throw ScriptError("an ad is on screen: the game takes no input (ad close, ad watch)");
-        if (!engine_->press(*o)) throw ScriptError(quotedName(a[1]) + " has no button that can be pressed now");
-    } else if (c == "focus") {
-        if (a.size() != 2 || a[1] != "lost") throw ScriptError("usage: focus lost");
-        engine_->focusLost();
-    } else if (c == "tilt") {
-        needArgs(a, 4, "tilt X Y Z");
-        engine_->setAcceleration(
-            {bounded(a[1], "X", kMaxTiltG), bounded(a[2], "Y", kMaxTiltG), bounded(a[3], "Z", kMaxTiltG)});
-    } else if (c == "call") {
-        needArgs(a, 4, "call OBJ CLASS HANDLER");
-        const ClassInfo& info = cls(a[2]);
-        const HandlerInfo* h = info.handler(a[3]);
-        if (!h) {
-            const std::string near = nearestName(a[3], info.handlerNames());
-            throw ScriptError(info.name + " has no handler " + quotedName(a[3]) + (near.empty() ? "" : " (did you mean " + quotedName(near) + "?)"));
-        }
-        GameObject& o = behaviour(a[1], a[2]).object();
-        engine_->dispatch([&] { scene().call(o, info, *h); });
-    } else if (c == "set" || c == "get") {
-        a = split(line, c == "set" ? 5 : 0);
-        if (c == "set") needArgs(a, 5, "set OBJ CLASS FIELD VALUE");
-        else needArgs(a, 4, "get OBJ CLASS FIELD");
-        Behaviour& b = behaviour(a[1], a[2]);
-        const FieldInfo* f = b.classInfo().field(a[3]);
-        if (!f) {
-            const bool isStatic = b.classInfo().staticField(a[3]) != nullptr;
-            throw ScriptError(b.classInfo().name + " has no field " + quotedName(a[3]) +
-                              (isStatic ? " (a class-wide value: use static)" : ""));
-        }
-        LiveNames names(scene());
-        if (c == "get") {
-            Json value;
-            f->encode(b, value, names);
-            print({{"value", value}});
-        } else {
-            const Json v = parseValue(a[4]);
-            try {
-                engine_->dispatch([&] {
-                    f->decode(b, v, names);
-                    b.onFieldWritten();
-                });
-            } catch (const FieldError& e) {
-                throw ScriptError(b.classInfo().name + "." + a[3] + ": " + e.what());
-            }
-        }
-    } else if (c == "static") {
-        a = split(line, 4);
-        if (a.size() != 3 && a.size() != 4) throw ScriptError("usage: static CLASS FIELD [VALUE]");
-        const ClassInfo& info = cls(a[1]);
-        const StaticInfo* s = info.staticField(a[2]);
-        if (!s) throw ScriptError(info.name + " has no class-wide value " + quotedName(a[2]));
-        LiveNames names(scene());
-        if (a.size() == 4) {
-            const Json v = parseValue(a[3]);
-            try {
-                engine_->dispatch([&] { s->decode(v, names); });
-            } catch (const FieldError& e) {
-                throw ScriptError(info.name + "." + a[2] + ": " + e.what());
-            }
-        }
-        Json value;
-        s->encode(value, names);
-        print({{"value", value}});
-    } else if (c == "enable") {
-        needArgs(a, 4, "enable OBJ CLASS BOOL");
-        if (a[3] != "true" && a[3] != "false") throw ScriptError("expected true or false, got " + quotedName(a[3]));
-        Behaviour& b = behaviour(a[1], a[2]);
-        engine_->dispatch([&] { b.setEnabled(a[3] == "true"); });
-    } else if (c == "store") {
-        store(a);
-    } else if (c == "ad") {
-        ad(a);
-    } else if (c == "count") {
-        needArgs(a, 2, "count TAG");
-        print({{"tag", a[1]}, {"count", scene().countTag(a[1])}});
-    } else if (c == "objects") {
-        if (a.size() > 2) throw ScriptError("usage: objects [TAG]");
-        Json list = Json::array();
-        for (Handle h : scene().objects()) {
-            const GameObject* o = scene().get(h);
-            if (!o || (a.size() == 2 && o->tag() != a[1])) continue;
-            const Vec3 p = o->position();
-            list.push_back({{"name", o->name()}, {"tag", o->tag()}, {"x", p.x}, {"y", p.y}, {"active", o->activeInHierarchy()}});
-        }
-        print({{"objects", list}});
-    } else if (c == "time") {
-        needArgs(a, 1, "time");
-        print({{"game", std::round(engine_->gameTime() * 1e6) / 1e6}, {"scale", engine_->timeScale()}, {"frame", engine_->frameCount()}});
-    } else if (c == "timescale") {
-        needArgs(a, 2, "timescale V");
-        const double v = number(a[1], "the time scale");
-        if (v < 0) throw ScriptError("the time scale cannot be negative");
-        if (v > Engine::kMaxTimeScale) throw ScriptError("the time scale must be at most 100, got " + a[1]);
-        engine_->dispatch([&] { engine_->setTimeScale(static_cast<float>(v)); });
-    } else {
-        throw ScriptError("unknown command " + quotedName(c));
-    }
+void Sim::adState(const Args&) {
+    Json list = Json::array();
+    for (const HouseAds::AdState& s : ads_.ads())
+        list.push_back({{"ad", s.ad}, {"kind", adKindName(s.kind)}, {"unit", s.unit}, {"state", s.state}});
+    Json screen = nullptr;
+    if (const std::optional<AdPanel> panel = ads_.panel())
+        screen = {{"kind", adKindName(panel->kind)}, {"remaining", std::round(panel->remaining * 1e6) / 1e6},
+                  {"closable", panel->closable}};
+    print({{"screen", screen}, {"waiting", ads_.waiting()}, {"ads", list}});
 }
 
 }  // namespace
@@ -485,6 +584,23 @@ int runSim(const SimOptions& options, std::istream& script, std::ostream& out, s
         }
     }
     return 0;
+}
+
+std::vector<SimCommandInfo> simCommands() {
+    std::vector<SimCommandInfo> list;
+    for (const Command& c : Sim::kCommands) list.push_back({c.usage, c.help, c.range, c.prints});
+    return list;
+}
+
+void printSimCommands(std::ostream& out) {
+    out << "\nScript commands, one a line (# starts a comment; => prints one line of JSON):\n";
+    for (const Command& c : Sim::kCommands) {
+        std::string usage = std::string(c.usage) + (c.prints ? " =>" : "");
+        usage.resize(std::max<std::size_t>(usage.size() + 1, 31), ' ');
+        out << "  " << usage << c.help;
+        if (!c.range.empty()) out << " (" << c.range << ")";
+        out << '\n';
+    }
 }
 
 }  // namespace hg::app

@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace hg::app {
 
@@ -18,5 +20,15 @@ struct SimOptions {
 
 // Runs a script to its end (0) or to its first bad line (2, one message on `err`).
 int runSim(const SimOptions& options, std::istream& script, std::ostream& out, std::ostream& err);
+
+// The script commands, as the command table holds them (`homeguard sim --help` lists them).
+struct SimCommandInfo {
+    std::string_view usage;  // "store get KEY": its name, then its arguments, `[...]` when optional
+    std::string_view help;
+    std::string_view range;  // the range of its numbers; empty: none
+    bool prints;             // prints exactly one line of JSON
+};
+std::vector<SimCommandInfo> simCommands();
+void printSimCommands(std::ostream& out);
 
 }  // namespace hg::app
