@@ -41,10 +41,16 @@ std::string fixed(double v, int decimals) {
     return buffer;
 }
 
+// Adds a word to a list of words with a separator between them.
+void addWord(std::string& list, const std::string& word, const char* sep = " ") {
+    if (!list.empty()) list += sep;
+    list += word;
+}
+
 template <class T, class F>
 std::string joined(const std::vector<T>& values, F f, const char* sep = " ") {
     std::string s;
-    for (const T& v : values) s += (s.empty() ? "" : sep) + f(v);
+    for (const T& v : values) addWord(s, f(v), sep);
     return s;
 }
 std::string joinedInts(const std::vector<int>& v) {
@@ -67,7 +73,7 @@ std::string tally(const std::vector<Purchase>& bought) {
         else ++it->second;
     }
     std::string s;
-    for (const auto& [item, n] : counts) s += (s.empty() ? "" : " ") + item + (n > 1 ? " x" + std::to_string(n) : "");
+    for (const auto& [item, n] : counts) addWord(s, n > 1 ? item + " x" + std::to_string(n) : item);
     return s.empty() ? "-" : s;
 }
 
@@ -146,7 +152,7 @@ std::string seedList(const std::vector<std::uint64_t>& seeds) {
     for (std::size_t i = 0; i < seeds.size();) {
         std::size_t j = i;
         while (j + 1 < seeds.size() && seeds[j + 1] == seeds[j] + 1) ++j;
-        s += (s.empty() ? "" : " ") + std::to_string(seeds[i]) + (j > i ? "-" + std::to_string(seeds[j]) : "");
+        addWord(s, j > i ? std::to_string(seeds[i]) + "-" + std::to_string(seeds[j]) : std::to_string(seeds[i]));
         i = j + 1;
     }
     return s;
@@ -279,8 +285,7 @@ void writeText(std::ostream& out, const Study& study, const std::vector<CareerRe
         for (const RunRecord& r : c.runs) {
             std::string events;
             for (std::size_t i = 0; i < r.events.size(); ++i)
-                events += (events.empty() ? "" : " ") + std::to_string(r.events[i]) + "@" +
-                          (i < r.eventTimes.size() ? fixed(r.eventTimes[i], 0) : "?");
+                addWord(events, std::to_string(r.events[i]) + "@" + (i < r.eventTimes.size() ? fixed(r.eventTimes[i], 0) : "?"));
             std::snprintf(line, sizeof line, "%4d %7.1f %5d %6d %3d %-24s %4d %6d %6d %6d %4d %5s %4d %4d %5d\n", r.run,
                           r.seconds, r.kills, r.score, r.level, events.empty() ? "-" : events.c_str(), r.penalty,
                           r.killCount, r.earned, r.banked, r.crystals,
