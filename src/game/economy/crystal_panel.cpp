@@ -1,6 +1,6 @@
 #include "game/economy/crystal_panel.hpp"
 
-#include "game/economy/upgrades.hpp"
+#include "game/time_holds.hpp"
 #include "platform/engine.hpp"
 
 namespace hg::game {
@@ -15,17 +15,18 @@ void SaleCristal::describe(Describe<Self>& d) {
 }
 
 void OpenCloseCristal::onFirstFrame() {
+    TimeHolds::forget(TimeHolder::CrystalPanel);
     if (GameObject* panel = scene().get(cristal)) panel->setActive(false);
 }
 
 void OpenCloseCristal::ActiveButtonOpenCristal() {
     if (GameObject* panel = scene().get(cristal)) panel->setActive(true);
-    engine().setTimeScale(0.0f);
+    TimeHolds::hold(engine(), TimeHolder::CrystalPanel);
 }
 
 void OpenCloseCristal::ActivateButtonReturnCristal() {
     if (GameObject* panel = scene().get(cristal)) panel->setActive(false);
-    engine().setTimeScale(OpenCloseStoreUp::bollOpenUp ? 0.0f : 1.0f);
+    TimeHolds::release(engine(), TimeHolder::CrystalPanel);
 }
 
 void NotSoldHere::ShowNotSold() {

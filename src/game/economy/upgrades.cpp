@@ -7,8 +7,8 @@
 
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
-#include "game/flow/pause.hpp"
 #include "game/progress/stored_progress.hpp"
+#include "game/time_holds.hpp"
 #include "platform/engine.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/scene.hpp"
@@ -116,6 +116,7 @@ void Upgrade::showPrices() {
 }
 
 void OpenCloseStoreUp::onFirstFrame() {
+    TimeHolds::forget(TimeHolder::Shop);
     if (GameObject* panel = scene().get(StoreUp)) panel->setActive(false);
 }
 
@@ -133,14 +134,14 @@ void OpenCloseStoreUp::showCristal() {
 void OpenCloseStoreUp::ActivateButtonGoToUp() {
     if (GameObject* panel = scene().get(StoreUp)) panel->setActive(true);
     showCristal();
-    engine().setTimeScale(0.0f);
+    TimeHolds::hold(engine(), TimeHolder::Shop);
     bollOpenUp = true;
 }
 
 void OpenCloseStoreUp::ActivateButtonCloseStoreUp() {
     // Closed over the pause screen (opened under it when the player left), the game
     // stays paused until the pause's own resume.
-    if (!Pause::boolOpenPause) engine().setTimeScale(1.0f);
+    TimeHolds::release(engine(), TimeHolder::Shop);
     if (GameObject* panel = scene().get(StoreUp)) panel->setActive(false);
     bollOpenUp = false;
 }

@@ -179,8 +179,8 @@ UPGRADE(UpRechangeTower, "addRechargeTower", "costScoreUpRechargeTower", "costCr
 
 #undef UPGRADE
 
-// The shop panel: open, the game stands still; the crystal panel reads `bollOpenUp`
-// to keep it so when it closes over the shop.
+// The shop panel: open, it holds the game's time still (time_holds.hpp), and
+// `bollOpenUp` says it is open.
 class OpenCloseStoreUp final : public Behaviour {
     HG_BEHAVIOUR(OpenCloseStoreUp);
 
