@@ -6,6 +6,7 @@
 #include "game/flow/scene_loads.hpp"
 #include "game/flow/start_scene.hpp"
 #include "game/flow/progres_game.hpp"
+#include "game/flow/reset_game.hpp"
 #include "game/flow/script_gaming_events.hpp"
 #include "game/progress/stored_progress.hpp"
 

@@ -3,12 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/flow/scene_loads.hpp"
-#include "game/flow/start_scene.hpp"
-#include "platform/engine.hpp"
-#include "platform/core/object.hpp"
-#include "platform/core/scene.hpp"
-
 namespace hg::game {
 
 namespace {
@@ -145,21 +139,6 @@ void storeFloat(Store& store, std::string_view key, float value) {
 void resetProgress(Store& store) {
     for (const auto& entry : kStoredKeys)
         if (entry.reset) store.deleteKey(std::string(entry.key));
-}
-
-void ResetGame::OpenConfirmReset() {
-    if (GameObject* question = scene().get(ConfirmResetUI)) question->setActive(true);
-}
-
-void ResetGame::CloseConfirmReset() {
-    if (GameObject* question = scene().get(ConfirmResetUI)) question->setActive(false);
-}
-
-void ResetGame::ActivatiResetButton() {
-    resetProgress(engine().store());
-    // As at a launch: the title first, then the game scene with its start screen.
-    StartScene::_activeStartScene = false;
-    engine().loadScene(kStartSceneIndex);
 }
 
 }  // namespace hg::game

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/core/behaviour.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/store/store.hpp"
 
 namespace hg::game {
@@ -45,21 +43,5 @@ void storeFloat(Store& store, std::string_view key, float value);
 // Deletes every reset key, one delete each, in the table's order. Values already
 // loaded stay in force until their owners are created again.
 void resetProgress(Store& store);
-
-// The reset button: asks first, then wipes stored progress but the crystals and the
-// ad counter, and starts the game afresh, so every owner reads its value again from
-// the emptied store instead of writing the old one back at its next change.
-class ResetGame final : public Behaviour {
-    HG_BEHAVIOUR(ResetGame);
-    ObjectRef ConfirmResetUI;  // the question, with the buttons that answer it
-
-    void OpenConfirmReset();
-    void CloseConfirmReset();
-    void ActivatiResetButton();
-
-    static void describe(Describe<ResetGame>& d) {
-        d.FIELD(ConfirmResetUI).HANDLER(OpenConfirmReset).HANDLER(CloseConfirmReset).HANDLER(ActivatiResetButton);
-    }
-};
 
 }  // namespace hg::game
