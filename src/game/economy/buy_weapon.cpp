@@ -3,6 +3,7 @@
 #include "game/defences/barrier.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
+#include "game/player/records.hpp"
 #include "platform/engine.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/scene.hpp"
@@ -114,11 +115,12 @@ bool BuyWeapon_::payScore(int cost) {
     return true;
 }
 
-void BuyWeapon_::buyWithScore(const Offer& o) {
+void BuyWeapon_::buyWithScore(const Offer& o, const char* weapon) {
     if (!o.available() || !payScore(this->*o.cost)) {
         refuse(this->*o.button);
         return;
     }
+    Records::weaponBought(engine(), weapon);
     fire(this->*o.first, o.firstName);
     fire(this->*o.second, o.secondName);
 }
@@ -129,16 +131,17 @@ void BuyWeapon_::BuyLastChance() {
         FIRE(OpenSeleCristalEvent);
         return;
     }
+    Records::weaponBought(engine(), "LastChance");
     FIRE(SpawnLustChance);
     FIRE(SowCountCristalAgainEvent);
 }
 
-void BuyWeapon_::BuyMissile() { buyWithScore(offers()[0]); }
+void BuyWeapon_::BuyMissile() { buyWithScore(offers()[0], "Missile"); }
 
-void BuyWeapon_::BuyBarrier() { buyWithScore(offers()[1]); }
+void BuyWeapon_::BuyBarrier() { buyWithScore(offers()[1], "Barrier"); }
 
-void BuyWeapon_::BuyCliner() { buyWithScore(offers()[2]); }
+void BuyWeapon_::BuyCliner() { buyWithScore(offers()[2], "Cliner"); }
 
-void BuyWeapon_::BuyPoison() { buyWithScore(offers()[3]); }
+void BuyWeapon_::BuyPoison() { buyWithScore(offers()[3], "Poison"); }
 
 }  // namespace hg::game

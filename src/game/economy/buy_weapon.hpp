@@ -56,7 +56,8 @@ private:
     static const std::vector<Offer>& offers();
     // Pays with the run score; false, with nothing spent, when the score is short.
     static bool payScore(int cost);
-    void buyWithScore(const Offer& offer);
+    // `weapon` names it in the statistics of weapons bought.
+    void buyWithScore(const Offer& offer, const char* weapon);
     void refuse(ObjectRef button);
 
     struct Look {

@@ -7,6 +7,7 @@
 
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
+#include "game/player/records.hpp"
 #include "game/progress/stored_progress.hpp"
 #include "game/time_holds.hpp"
 #include "platform/engine.hpp"
@@ -100,6 +101,7 @@ void Upgrade::buyWithCristal() {
 }
 
 void Upgrade::raise() {
+    Records::upgradeBought(engine());
     if (row_->lowered) {
         *row_->lowered = std::max(*row_->lowered - stepFloat, floorTime);
         storeFloat(engine().store(), row_->valueKey, *row_->lowered);

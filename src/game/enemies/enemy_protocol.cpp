@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/economy/coins.hpp"
+#include "game/player/records.hpp"
 #include "game/progress/damage_values.hpp"
 #include "game/progress/stored_progress.hpp"
 #include "platform/engine.hpp"
@@ -143,6 +144,7 @@ Routine EnemyProtocol::AnimatedDeath() {
 void EnemyProtocol::reportDeath() {
     call(row_->score);
     call(kKillCount);
+    Records::killed(engine(), object().tag());
 }
 
 void EnemyProtocol::applyLevel(float levelHealth) {

@@ -1,8 +1,13 @@
 #include "game/game_registry.hpp"
 #include "game/player/hints.hpp"
+#include "game/player/records.hpp"
 
 namespace hg::game {
 
-void registerPlayer(Registry& registry) { registry.add<Hints>(); }
+void registerPlayer(Registry& registry) {
+    registry.add<Hints>();
+    registry.add<RunRecords>();
+    registry.add<TitleRecords>();
+}
 
 }  // namespace hg::game

@@ -158,7 +158,8 @@ TEST_F(BuyWeaponTest, LastChanceStoresTheCrystalsBeforeTheSweepStarts) {
 
     std::vector<std::string> order;
     for (const Json& j : game->trace({"store", "call"}))
-        if (j["ev"] == "store" || j["object"] == "SpawnLustChance") order.push_back(j["ev"].get<std::string>());
+        if ((j["ev"] == "store" && j["key"] == std::string(kCristalKey)) || j["object"] == "SpawnLustChance")
+            order.push_back(j["ev"].get<std::string>());
     EXPECT_EQ(order, (std::vector<std::string>{"store", "call"}));
 }
 
