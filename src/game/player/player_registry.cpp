@@ -1,6 +1,7 @@
 #include "game/game_registry.hpp"
 #include "game/player/hints.hpp"
 #include "game/player/records.hpp"
+#include "game/player/settings.hpp"
 
 namespace hg::game {
 
@@ -8,6 +9,7 @@ void registerPlayer(Registry& registry) {
     registry.add<Hints>();
     registry.add<RunRecords>();
     registry.add<TitleRecords>();
+    registry.add<Settings>();
 }
 
 }  // namespace hg::game

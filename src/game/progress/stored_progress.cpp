@@ -92,6 +92,11 @@ const std::array<StoredKey, kStoredKeyCount> kStoredKeys{{
     // and the settings. The reset wipes them too: a fresh start is a new player's.
     {"HintsSeen", I, "0: no hint shown yet", true},
     {"SettingHints", I, "1: hints on", true},
+    {"SettingMusic", I, "volumeSteps of Settings: full", true},
+    {"SettingEffects", I, "volumeSteps of Settings: full", true},
+    {"SettingShake", I, "1: screen shake on", true},
+    {"SettingLeftHanded", I, "0: weapon column at the right", true},
+    {"SettingTextSize", I, "1: the scene's text sizes", true},
     // Lifetime figures and records (statistics, the title, the game-over screen).
     {"StatRuns", I, "0", true},
     {"StatSecondsPlayed", I, "0", true},

@@ -49,7 +49,8 @@ const std::vector<std::string> kResetOrder = {
     "SaveDamageTower", "SaveCostScoreUpDamageTower", "SaveRechargeTower", "SaveCostScoreUpRechargeTower",
     "SaveCostCristalUpDamageTower", "SaveCostCristalUpRechargeTower",
     // The game's own memory of the player, beside the rules: hints shown, settings.
-    "HintsSeen", "SettingHints", "StatRuns", "StatSecondsPlayed", "StatBestRunSeconds", "StatUpgrades",
+    "HintsSeen", "SettingHints", "SettingMusic", "SettingEffects", "SettingShake", "SettingLeftHanded",
+    "SettingTextSize", "StatRuns", "StatSecondsPlayed", "StatBestRunSeconds", "StatUpgrades",
     "StatKillsFirstZombie",
     "StatKillsFastSecondZombie",
     "StatKillsArmoredThirdZombie",
