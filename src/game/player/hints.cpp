@@ -63,6 +63,7 @@ void Hints::onCreate() {
     if (loadInt(store, "SettingHints", 1) == 0) seen = ~std::int32_t{0};
     for (const HintRow& row : Rows)
         if (GameObject* card = scene().get(row.card)) card->setActive(false);
+    remaining_.assign(Rows.size(), 0.0f);
 }
 
 bool Hints::needed(HintNeed need) const {
@@ -142,43 +143,63 @@ void Hints::onFrame(float dt) {
             current_ = -1;
             return;
         }
-        // Under a panel the card waits, hidden, and its time stands still.
-        const bool under = covered(*card) || (row.need == HintNeed::LostRun && !needed(row.need));
-        card->setActive(!under);
-        if (under) return;
-        left_ -= dt;
-        const bool fingerOnField = std::any_of(engine().input().touches.begin(), engine().input().touches.end(),
-                                               [](const Touch& t) { return !t.onPanel; });
-        held_ = fingerOnField ? held_ + dt : 0.0f;
-        if (left_ <= 0.0f || (row.holdSeconds > 0.0f && held_ >= row.holdSeconds)) hide();
-        return;
+        if (!waiting(current_)) {
+            left_ -= dt;
+            const bool fingerOnField = std::any_of(engine().input().touches.begin(), engine().input().touches.end(),
+                                                   [](const Touch& t) { return !t.onPanel; });
+            held_ = fingerOnField ? held_ + dt : 0.0f;
+            if (left_ <= 0.0f || (row.holdSeconds > 0.0f && held_ >= row.holdSeconds)) hide();
+            return;
+        }
+        // Under a panel the card steps aside, hidden, keeping the time it has left,
+        // so that a card the player can see (the lost run's, on the game-over screen)
+        // may show meanwhile.
+        remaining_[static_cast<std::size_t>(current_)] = left_;
+        card->setActive(false);
+        queue_.insert(queue_.begin(), current_);
+        current_ = -1;
     }
 
-    // The next moment in line, if it still holds (a gift flown off is no longer a
-    // gift to tap: it waits for the next one).
-    while (!queue_.empty()) {
-        const int row = queue_.front();
+    // The first moment in line that can show now. One that no longer holds (a gift
+    // flown off is no longer a gift to tap) waits for its next time; a card that
+    // stepped aside comes back with its time left.
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        const int row = *it;
         const HintRow& r = Rows[static_cast<std::size_t>(row)];
-        const GameObject* card = scene().get(r.card);
-        if (!needed(r.need) || (seen & bit(r.need)) || !card) {
-            queue_.erase(queue_.begin());
+        const bool aside = remaining_[static_cast<std::size_t>(row)] > 0.0f;
+        if (!scene().get(r.card) || (!aside && (!needed(r.need) || (seen & bit(r.need))))) {
+            it = queue_.erase(it);
             continue;
         }
-        if (covered(*card)) return;
-        queue_.erase(queue_.begin());
+        if (waiting(row)) {
+            ++it;
+            continue;
+        }
+        queue_.erase(it);
         show(row);
         return;
     }
+}
+
+// A card waits while a panel lies over it, and the lost run's while its screen is not up.
+bool Hints::waiting(int row) const {
+    const HintRow& r = Rows[static_cast<std::size_t>(row)];
+    const GameObject* card = scene().get(r.card);
+    return !card || covered(*card) || (r.need == HintNeed::LostRun && !needed(r.need));
 }
 
 void Hints::show(int row) {
     const HintRow& r = Rows[static_cast<std::size_t>(row)];
     GameObject* card = scene().get(r.card);
     current_ = row;
-    left_ = r.seconds;
+    float& aside = remaining_[static_cast<std::size_t>(row)];
+    left_ = aside > 0.0f ? aside : r.seconds;
+    aside = 0.0f;
     held_ = 0.0f;
-    seen |= bit(r.need);
-    storeInt(engine().store(), "HintsSeen", seen);
+    if (!(seen & bit(r.need))) {
+        seen |= bit(r.need);
+        storeInt(engine().store(), "HintsSeen", seen);
+    }
     card->ui->anchor = r.anchor;
     card->ui->position = r.position;
     card->ui->size = r.size;

@@ -78,6 +78,7 @@ class Hints final : public Behaviour {
 
 private:
     bool needed(HintNeed need) const;
+    bool waiting(int row) const;
     void show(int row);
     void hide();
 
@@ -87,6 +88,7 @@ private:
     bool started_ = false;
     int crystalsAtStart_ = 0;
     std::vector<int> queue_;  // rows whose moment has come, waiting their turn
+    std::vector<float> remaining_;  // per row: game seconds left of a card that stepped aside
 };
 
 }  // namespace hg::game

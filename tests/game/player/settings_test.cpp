@@ -73,7 +73,9 @@ TEST_F(SettingsTest, EachButtonStepsItsSettingStoresItAndSaysWhereItStands) {
     const GameObject& wall = game->object("ButtonBuyBarrier");
     EXPECT_EQ(wall.ui->anchor.x, 0.0f) << "the weapon column at the left edge";
     EXPECT_EQ(wall.ui->position.x, 70.0f);
-    EXPECT_EQ(game->object("APeffectDamageZombie").audio->volume, 0.0f) << "effects at 0 %";
+    const GameObject& effect = game->object("APStartMissile");
+    ASSERT_TRUE(effect.audio);
+    EXPECT_EQ(effect.audio->volume, 0.0f) << "effects at 0 %";
     EXPECT_GT(game->object("GameMusic").audio->volume, 0.0f);
 
     // Screen shake off: a blast or a boss leaves the view still.
