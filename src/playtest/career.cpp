@@ -6,6 +6,7 @@
 #include <map>
 
 #include "game/economy/score_in_game.hpp"
+#include "game/economy/score_in_wasted.hpp"
 #include "game/economy/text_cristal.hpp"
 #include "game/flow/progres_game.hpp"
 #include "game/flow/script_gaming_events.hpp"
@@ -259,13 +260,18 @@ RunRecord Career::playRun(bool last) {
     r.cause = givenUp ? "time limit: the bot stopped firing" : ledger_.cause();
     r.damage = ledger_.total();
     bot_.release(engine);
-    // The run's score and the best as the game-over screen shows them once its count-up is over.
+    // The run's score and the best as the game-over screen shows them once its count-up is over:
+    // the best stands from the moment the screen opens, the score counts up for at most maxTime.
     runUntil(
         [&] {
             return engine.scene().find("WastedScreen") && !engine.adOnScreen() && !game_->ads.waiting() &&
                    !shown("TextHighScore").empty();
         },
         30.0, "the game-over screen never showed the score and the best after the home fell");
+    const GameObject* scores = engine.scene().find("GameManagerScore");
+    const game::ScoreInWasted* countUp = scores ? scores->get<game::ScoreInWasted>() : nullptr;
+    const double counted = engine.gameTime() + (countUp ? countUp->maxTime : 0.0f) + 0.1;
+    runUntil([&] { return engine.gameTime() >= counted; }, 30.0, "the game-over screen's count-up never ended");
     r.score = number("TextScore");
     r.best = number("TextHighScore");
 

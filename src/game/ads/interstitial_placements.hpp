@@ -3,6 +3,9 @@
 // restarts, and one on a repeating timer of game time that lives for the whole
 // process. Each requests its interstitial once, when it is created; a shown one is
 // used up, so later chances find nothing loaded until the next load of the scene.
+// An interstitial only ever opens at a break in play (the pause screen, the
+// game-over screen, the shop): one falling due in the middle of a run waits for the
+// next break, so an ad never lands under a thumb that is fighting for the home.
 #include <string>
 
 #include "platform/services/ads.hpp"
@@ -36,17 +39,26 @@ class ADSTimeDontDestroidOBJ final : public Behaviour {
 
     float TimeRechargeADS = 0.0f;  // seconds of game time between chances
     std::string interstitialUnitId;
+    bool boolShowDue = false;  // a chance found the interstitial loaded during play: it shows at the next break
 
     void onCreate() override;
     // The object survives scene loads from here on, and the timer starts.
     void onFirstFrame() override;
+    // While a show is due: at the first frame of a break it shows, once.
+    void onFrame(float dt) override;
     void Cycle();
 
-    static void describe(Describe<Self>& d) { d.FIELD(TimeRechargeADS).FIELD(interstitialUnitId).HANDLER(Cycle); }
+    static void describe(Describe<Self>& d) {
+        d.FIELD(TimeRechargeADS).FIELD(interstitialUnitId).FIELD(boolShowDue).HANDLER(Cycle);
+    }
 
 private:
     Routine timer();
     Ad interstitial;
 };
+
+// A break in play, where an interstitial may open: the pause screen, the game-over
+// screen or the shop is up.
+bool atBreakInPlay();
 
 }  // namespace hg::game

@@ -16,10 +16,45 @@ void RewardedPlacement::requestFresh() {
     });
 }
 
+void RewardedPlacement::onFirstFrame() {
+    if (const GameObject* b = scene().get(ButtonShowAd); b && b->ui) label_ = b->ui->text.value_or("");
+    hearFrames(false);
+}
+
 void RewardedPlacement::showRequested() {
+    if (rewardedAd.isLoaded()) {
+        stopWaiting(label_);
+        rewardedAd.show();
+        return;
+    }
     // One still loading goes on: a fresh request each tap would start the wait again.
-    if (!rewardedAd.isLoaded() && !rewardedAd.isLoading()) requestFresh();
-    rewardedAd.show();
+    if (!rewardedAd.isLoading()) requestFresh();
+    waiting_ = true;
+    label(textLoading);
+    hearFrames(true);
+}
+
+void RewardedPlacement::onFrame(float) {
+    if (!waiting_) return;
+    const GameObject* b = scene().get(ButtonShowAd);
+    if (b && !b->activeInHierarchy()) {
+        stopWaiting(label_);  // the player went back to play: no ad lands on the run
+    } else if (rewardedAd.isLoaded()) {
+        stopWaiting(label_);
+        rewardedAd.show();
+    } else if (!rewardedAd.isLoading()) {
+        stopWaiting(textFailed);
+    }
+}
+
+void RewardedPlacement::label(const std::string& text) {
+    if (GameObject* b = scene().get(ButtonShowAd); b && b->ui && !text.empty()) b->ui->text = text;
+}
+
+void RewardedPlacement::stopWaiting(const std::string& text) {
+    waiting_ = false;
+    label(text);
+    hearFrames(false);
 }
 
 void ADS1EnergePipe::rewardEarned() {

@@ -1,9 +1,11 @@
 #pragma once
 // The two rewarded placements, alike but for what the reward does. A show request
 // shows the current ad when it is loaded; when it failed or was used up, a fresh
-// one is requested in its place. Asking to show one that is not loaded does
-// nothing (the service ignores it): the player taps again once it is there. The
-// reward comes once per ad, when the player has watched it to the end.
+// one is requested in its place. A tap while the ad still loads is answered: the
+// button says it is loading, and the ad shows the moment it comes, as long as the
+// button is still on screen (the player has not gone back to play). A load that
+// fails says so on the button; the next tap tries again. The reward comes once per
+// ad, when the player has watched it to the end.
 #include <string>
 
 #include "game/family.hpp"
@@ -16,8 +18,14 @@ namespace hg::game {
 class RewardedPlacement : public Behaviour {
 public:
     std::string RewardetUnitId;
+    ObjectRef ButtonShowAd;   // the button that asks for the ad
+    std::string textLoading;  // its label while the ad loads
+    std::string textFailed;   // its label when the load failed
 
     void onCreate() override { requestFresh(); }
+    void onFirstFrame() override;
+    // While a tap waits for its ad.
+    void onFrame(float dt) override;
 
 protected:
     void showRequested();
@@ -25,7 +33,11 @@ protected:
 
 private:
     void requestFresh();
+    void label(const std::string& text);
+    void stopWaiting(const std::string& text);
     Ad rewardedAd;
+    bool waiting_ = false;
+    std::string label_;  // the button's own label
 };
 
 // Its reward fires its event and leaves the game paused (time scale 0), as the
@@ -38,7 +50,12 @@ class ADS1EnergePipe final : public RewardedPlacement {
     void OnStartWatch1EnergePipeEvent() { showRequested(); }
 
     static void describe(Describe<Self>& d) {
-        d.INHERITED_FIELD(RewardetUnitId).FIELD(ADSWatch1EneggePipe).HANDLER(OnStartWatch1EnergePipeEvent);
+        d.INHERITED_FIELD(RewardetUnitId)
+            .INHERITED_FIELD(ButtonShowAd)
+            .INHERITED_FIELD(textLoading)
+            .INHERITED_FIELD(textFailed)
+            .FIELD(ADSWatch1EneggePipe)
+            .HANDLER(OnStartWatch1EnergePipeEvent);
     }
 
 private:
@@ -54,7 +71,12 @@ class ADSMultiplyScore final : public RewardedPlacement {
     void OnStartWatchMultiplyScoreEvent() { showRequested(); }
 
     static void describe(Describe<Self>& d) {
-        d.INHERITED_FIELD(RewardetUnitId).FIELD(ADSWatchMultiplyScore).HANDLER(OnStartWatchMultiplyScoreEvent);
+        d.INHERITED_FIELD(RewardetUnitId)
+            .INHERITED_FIELD(ButtonShowAd)
+            .INHERITED_FIELD(textLoading)
+            .INHERITED_FIELD(textFailed)
+            .FIELD(ADSWatchMultiplyScore)
+            .HANDLER(OnStartWatchMultiplyScoreEvent);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "game/progress/stored_progress.hpp"
 #include "game/scene_names.hpp"
@@ -25,6 +26,14 @@ const Touch* fieldTouch(const Input& input) {
     return nullptr;
 }
 
+// The world x range of the field the camera shows: on a window wider than the
+// field, a finger in the margin beside it holds the gun at the field's edge.
+std::pair<float, float> shownField(const Engine& engine) {
+    float x, y, w, h;
+    engine.safeArea(x, y, w, h);
+    return {engine.screenToWorld({x, 0.0f}).x, engine.screenToWorld({x + w, 0.0f}).x};
+}
+
 }  // namespace
 
 void MoveKiller::onFrame(float) {
@@ -41,6 +50,7 @@ void MoveKiller::onFrame(float) {
     _steeringFinger = steering.finger;
     ScreenPosition = steering.position;
     WorldPosition = engine().screenToWorld(ScreenPosition).xy();
+    const std::pair<float, float> shown = shownField(engine());
     float x = WorldPosition.x;
     if (_handOverLeft > 0.0f) {
         // Real time, so the glide ends on the start screen too; it eases out, and
@@ -49,7 +59,7 @@ void MoveKiller::onFrame(float) {
         const float left = _handOverLeft / timeHandOver;
         x += (_handOverFrom - x) * left * left;
     }
-    object().setPosition({x, object().position().y, 0.0f});
+    object().setPosition({std::clamp(x, shown.first, shown.second), object().position().y, 0.0f});
 }
 
 void SpawnBullets::onFirstFrame() {

@@ -101,8 +101,21 @@ void ScoreInUp::onFirstFrame() { ScoreInGame::scoreInUp = loadInt(engine().store
 
 void ScoreInUp::SowCountScorelAgainEvent() { showNumber(scene(), TextUpScore, ScoreInGame::scoreInUp); }
 
+void ADSx2ScoreInGame::onFirstFrame() {
+    boolUsedThisRun = false;
+    showOffer();
+}
+
 void ADSx2ScoreInGame::ActivateButtonADSx2() {
+    // Once a run: five ads in a row made 330 into 10,560, and more would run out of range.
+    if (boolUsedThisRun) return;
+    boolUsedThisRun = true;
     ScoreInGame::scoreInGame = saturatedSum(ScoreInGame::scoreInGame, ScoreInGame::scoreInGame);
+    showOffer();
+}
+
+void ADSx2ScoreInGame::showOffer() {
+    if (GameObject* button = scene().get(ButtonADSx2)) button->setActive(!boolUsedThisRun);
 }
 
 // A UI text hangs on the screen: its point in the world is the centre of its rect.

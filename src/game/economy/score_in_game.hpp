@@ -68,12 +68,23 @@ class ScoreInUp final : public Behaviour {
     void SowCountScorelAgainEvent();
 };
 
-// The multiply-score reward: doubles the run score only.
+// The multiply-score reward: doubles the run score only, once a run. The button
+// that offers it goes once it has been used, until the next run.
 class ADSx2ScoreInGame final : public Behaviour {
     HG_BEHAVIOUR(ADSx2ScoreInGame);
-    static void describe(Describe<ADSx2ScoreInGame>& d) { d.HANDLER(ActivateButtonADSx2); }
+    static void describe(Describe<ADSx2ScoreInGame>& d) {
+        d.FIELD(ButtonADSx2).field("boolUsedThisRun", &boolUsedThisRun).HANDLER(ActivateButtonADSx2);
+    }
 
+    ObjectRef ButtonADSx2;                       // the offer; hidden once used
+    static inline bool boolUsedThisRun = false;  // the doubling of this run is spent
+
+    // Every load of the game scene starts a run, with its doubling to come.
+    void onFirstFrame() override;
     void ActivateButtonADSx2();
+
+private:
+    void showOffer();
 };
 
 // Sits on the score text and publishes, once, the world point coins fly to.

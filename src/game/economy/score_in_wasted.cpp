@@ -34,6 +34,8 @@ Routine ScoreInWasted::countUpOnceShown() {
     }
     const int earned = ScoreInGame::scoreInWasted;
     keepBest(earned);
+    // The best stands from the moment the screen opens; only the run's score counts up.
+    showNumber(scene(), TextHighScore, highScoreInWasted);
     SetProgres(static_cast<float>(earned), 0.0f);
 }
 

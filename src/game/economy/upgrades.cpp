@@ -68,13 +68,25 @@ void Upgrade::onFrame(float) {
 void Upgrade::look(ObjectRef button, bool available) {
     GameObject* b = scene().get(button);
     if (!b || !b->ui) return;
-    const Color& ready = button.handle == ButtonScore.handle ? readyScore_ : readyCristal_;
-    b->ui->color = available ? ready : Color{colorButtonUnavailable.x, colorButtonUnavailable.y, colorButtonUnavailable.z, ready.a};
+    const bool score = button.handle == ButtonScore.handle;
+    const Color& ready = score ? readyScore_ : readyCristal_;
+    const bool flashing = score && engine().unscaledTime() - refusedAt_ < timeRefusedCue;
+    const Vec3 rgb = flashing ? colorButtonRefused : colorButtonUnavailable;
+    b->ui->color = available && !flashing ? ready : Color{rgb.x, rgb.y, rgb.z, ready.a};
+}
+
+void Upgrade::refuse() {
+    refusedAt_ = engine().unscaledTime();
+    if (GameObject* sound = scene().get(ApRefusedPurchase); sound && sound->audio) sound->playOneShot(sound->audio->clip);
 }
 
 void Upgrade::buyWithScore() {
     // A value that can change no further is not sold: the price would buy nothing.
-    if (!canRaise() || ScoreInGame::scoreInUp < costScore) return;
+    // The tap is answered all the same, so the thumb learns why nothing came.
+    if (!canRaise() || ScoreInGame::scoreInUp < costScore) {
+        refuse();
+        return;
+    }
     ScoreInGame::scoreInUp -= costScore;
     FIRE(SowCountScorelAgainEvent);
     storeInt(engine().store(), "SaveScoreInUp", ScoreInGame::scoreInUp);

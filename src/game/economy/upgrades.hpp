@@ -54,6 +54,9 @@ public:
     ObjectRef ButtonScore;    // greyed while the score purchase cannot be made
     ObjectRef ButtonCristal;  // greyed while the crystal purchase cannot be made
     Vec3 colorButtonUnavailable;
+    Vec3 colorButtonRefused;   // a refused tap flashes the button this colour
+    float timeRefusedCue = 0.0f;  // seconds of real time the flash lasts: the shop holds game time still
+    ObjectRef ApRefusedPurchase;  // the buzz of a refused tap
     std::string unitValue;  // shown after a raised value ("s" for whole seconds); a recharge shows seconds itself
     Event SowCountCristalAgainEvent;
     Event SowCountScorelAgainEvent;
@@ -92,6 +95,9 @@ public:
             .INHERITED_FIELD(ButtonScore)
             .INHERITED_FIELD(ButtonCristal)
             .INHERITED_FIELD(colorButtonUnavailable)
+            .INHERITED_FIELD(colorButtonRefused)
+            .INHERITED_FIELD(timeRefusedCue)
+            .INHERITED_FIELD(ApRefusedPurchase)
             .INHERITED_FIELD(unitValue)
             .INHERITED_FIELD(SowCountCristalAgainEvent)
             .INHERITED_FIELD(SowCountScorelAgainEvent)
@@ -109,8 +115,10 @@ private:
     void raise();
     void showPrices();
     void look(ObjectRef button, bool available);
+    void refuse();
 
     const UpgradeRow* row_;
+    double refusedAt_ = -1e9;  // real time of the last refused score tap
     Color readyScore_;
     Color readyCristal_;
 };

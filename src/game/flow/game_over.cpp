@@ -1,5 +1,7 @@
 #include "game/flow/game_over.hpp"
 
+#include <string>
+
 #include "game/flow/progres_game.hpp"
 #include "game/flow/script_gaming_events.hpp"
 #include "game/progress/stored_progress.hpp"
@@ -45,11 +47,23 @@ Routine OpenCloseWasted::wasted() {
 }
 
 void OpenCloseWasted::chargeBossesLeftAlive() {
+    long long taken = 0;
     for (const BossPenalty& boss : kBossPenalties) {
         if (*boss.killed) continue;
         ProgresGame::countKillsWholGame -= static_cast<float>(*boss.penalty);
         storeFloat(engine().store(), "SaveCountKillsWholGame", ProgresGame::countKillsWholGame);
+        taken += *boss.penalty;
     }
+    // The screen says what was taken back and why, so the kill bar's drop is no mystery.
+    GameObject* text = scene().get(TextPenalty);
+    if (!text || !text->ui) return;
+    std::string message;
+    if (taken > 0) {
+        message = penaltyMessage;
+        if (const auto at = message.find("{kills}"); at != std::string::npos)
+            message.replace(at, 7, std::to_string(taken));
+    }
+    text->ui->text = message;
 }
 
 void OpenCloseWasted::ActiveteButtinGoToUP() {
@@ -73,7 +87,10 @@ void OpenCloseWasted::sweep(const char* tag, std::vector<ObjectRef>& scratch) {
         if (GameObject* o = scene().get(r)) o->remove();
 }
 
-void OpenCloseWasted::show(bool on) { setActive(scene(), Wasted, on); }
+void OpenCloseWasted::show(bool on) {
+    boolOpenWasted = on;
+    setActive(scene(), Wasted, on);
+}
 
 void SpawnSeal::SealEvent() {
     const GameObject* templ = scene().get(Seal);

@@ -2,6 +2,7 @@
 // The end of a run: the kill-count penalties for bosses left alive, the game-over
 // screen a moment after the home falls, its two buttons that sweep the field, and
 // the seal of a new best score.
+#include <string>
 #include <vector>
 
 #include "game/scene_names.hpp"
@@ -20,6 +21,9 @@ class OpenCloseWasted final : public Behaviour {
     std::vector<ObjectRef> DestroyAllObjectFastSecondZombie;
     std::vector<ObjectRef> DestroyAllObjectBossFirst;
     Event ShowBetwinADSEvent;  // the between-runs ad placement, just before the screen opens
+    ObjectRef TextPenalty;     // says what the bosses left alive took back, or nothing
+    std::string penaltyMessage;  // "{kills}" stands for the kills taken back
+    static inline bool boolOpenWasted = false;  // the game-over screen is up: a break in play
 
     void onFirstFrame() override { show(false); }
 
@@ -40,6 +44,8 @@ class OpenCloseWasted final : public Behaviour {
             .FIELD(DestroyAllObjectFastSecondZombie)
             .FIELD(DestroyAllObjectBossFirst)
             .FIELD(ShowBetwinADSEvent)
+            .FIELD(TextPenalty)
+            .FIELD(penaltyMessage)
             .HANDLER(OnDestroyHomeEvent)
             .HANDLER(ActiveteButtinGoToUP)
             .HANDLER(ActiveteButtinContinue);

@@ -10,11 +10,12 @@
 namespace hg::game {
 
 void ResetGame::OpenConfirmReset() {
-    if (GameObject* question = scene().get(ConfirmResetUI)) question->setActive(true);
+    if (GameObject* text = scene().get(ConfirmResetText); text && text->ui) text->ui->text = resetQuestion(question, lineLength);
+    if (GameObject* screen = scene().get(ConfirmResetUI)) screen->setActive(true);
 }
 
 void ResetGame::CloseConfirmReset() {
-    if (GameObject* question = scene().get(ConfirmResetUI)) question->setActive(false);
+    if (GameObject* screen = scene().get(ConfirmResetUI)) screen->setActive(false);
 }
 
 void ResetGame::ActivatiResetButton() {

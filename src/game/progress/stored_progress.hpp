@@ -4,7 +4,9 @@
 // uses, and the reset that wipes a player's progress.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/store/store.hpp"
 
@@ -15,6 +17,7 @@ struct StoredKey {
     StoredType type;
     std::string_view fallback;  // what a reader takes when the key is missing
     bool reset;                 // deleted by the reset
+    std::string_view words;     // what it holds, in the player's words (the reset's question names it)
 };
 
 // The crystal key is spelled with two Cyrillic capital Es (U+0421) where a Latin C
@@ -43,5 +46,20 @@ void storeFloat(Store& store, std::string_view key, float value);
 // Deletes every reset key, one delete each, in the table's order. Values already
 // loaded stay in force until their owners are created again.
 void resetProgress(Store& store);
+
+// What the reset loses and what it keeps, in the player's words, each named once in
+// the table's order. A thing some of whose keys the reset deletes is lost (the
+// crystals: their count stays, but the first-start mark goes, so the next start
+// grants the first crystals in their place); a thing all of whose keys stay is kept.
+struct ResetEffect {
+    std::vector<std::string> lost;
+    std::vector<std::string> kept;
+};
+ResetEffect resetEffect();
+
+// The reset's question: `question` with "{lost}" and "{kept}" replaced by the lists,
+// broken into lines of at most `lineLength` characters between the list's items
+// (an item longer than a line has a line of its own), never inside one.
+std::string resetQuestion(const std::string& question, int lineLength);
 
 }  // namespace hg::game

@@ -13,10 +13,13 @@ constexpr double kEpsilon = 1e-9;  // frame clocks add up 1/60 s steps
 const char* adKindName(AdKind kind) { return kind == AdKind::Interstitial ? "interstitial" : "rewarded"; }
 
 PixelRect adCloseButton(Vec2 screen) {
-    // A thumb-sized button in the top right corner, below a phone's status bar.
+    // A thumb-sized button in the bottom left corner of the portrait column, above a
+    // phone's home indicator: far from the corners where games keep their own small
+    // switches (a tap meant for a close that had not come yet must not land on one).
     const float k = std::min(screen.x / 720.0f, screen.y / 1280.0f);
     const float size = 104.0f * k;
-    return {screen.x - size - 28.0f * k, 72.0f * k, size, size};
+    const float column = std::min(screen.x, screen.y * 720.0f / 1280.0f);
+    return {(screen.x - column) * 0.5f + 28.0f * k, screen.y - size - 72.0f * k, size, size};
 }
 
 Ad& Ad::operator=(Ad&& o) noexcept {

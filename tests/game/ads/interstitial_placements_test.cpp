@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/defences/lost_run_field.hpp"
+#include "game/economy/upgrades.hpp"
+#include "game/flow/game_over.hpp"
 #include "platform/core/scene.hpp"
 #include "support/test_game.hpp"
 
@@ -81,33 +83,74 @@ INSTANTIATE_TEST_SUITE_P(Ads, BetweenRuns, ::testing::ValuesIn(kLostRuns),
 
 // ---- On a timer of game time ----
 
+// The timer with a pause screen, so play can be broken off as a player would.
 const char* kTimerScene = R"({"objects": [
     {"name": "GameManagerADS", "behaviours": {"ASDInitialize": {}}},
     {"name": "ADSTimer", "persistent": true,
-     "behaviours": {"ADSTimeDontDestroidOBJ": {"TimeRechargeADS": 10, "interstitialUnitId": "timer"}}}]})";
+     "behaviours": {"ADSTimeDontDestroidOBJ": {"TimeRechargeADS": 10, "interstitialUnitId": "timer"}}},
+    {"name": "PauseScreen", "ui": {"size": [720, 1280], "color": [0, 0, 0, 0.7]}},
+    {"name": "GameManagerPause", "behaviours": {"Pause": {"PauseUI": "PauseScreen"}}}]})";
 
-TEST(TimedInterstitial, StandsStillAtTimeScaleZeroAndItsOneAdIsUsedUpByTheFirstShow) {
+class TimedInterstitial : public ::testing::Test {
+protected:
+    // Breaks are class-wide: no screen of an earlier test may stand open here.
+    void SetUp() override {
+        OpenCloseWasted::boolOpenWasted = false;
+        OpenCloseStoreUp::bollOpenUp = false;
+    }
+    bool shownAfter(double seconds) {
+        game.run(seconds);
+        return game.engine().adOnScreen();
+    }
     TestGame game;
+};
+
+TEST_F(TimedInterstitial, FallingDueInPlayItWaitsForThePauseAndShowsThereOnce) {
     game.loadText(kTimerScene);
     game.frames(1);
     game.engine().setTimeScale(0.0f);
     game.run(30.0);
-    EXPECT_EQ(adEvents(game, "shown"), 0) << "no game time has passed";
     game.engine().setTimeScale(1.0f);
-    game.run(9.9);
-    EXPECT_FALSE(game.engine().adOnScreen());
-    game.run(0.2);
-    ASSERT_TRUE(game.engine().adOnScreen());
+    EXPECT_FALSE(shownAfter(9.9));
+    EXPECT_FALSE(shownAfter(0.2)) << "due in the middle of play: it waits";
+    EXPECT_TRUE(game.behaviour<ADSTimeDontDestroidOBJ>("ADSTimer").boolShowDue);
+    EXPECT_FALSE(shownAfter(20.0)) << "still playing, the timer counting on";
+    game.call("GameManagerPause", "Pause", "ActivateButtonOpenPause");
+    ASSERT_TRUE(shownAfter(0.05)) << "the pause is a break";
     game.ads().close();
     game.frames(1);
-    game.run(35.0);
-    EXPECT_EQ(adEvents(game, "shown"), 1) << "later cycles find it not loaded";
+    game.call("GameManagerPause", "Pause", "ActivateButtonClosePause");
+    game.run(1.0);
+    game.call("GameManagerPause", "Pause", "ActivateButtonOpenPause");
+    EXPECT_FALSE(shownAfter(1.0)) << "shown once; later cycles find it not loaded";
+    EXPECT_EQ(adEvents(game, "shown"), 1);
     EXPECT_EQ(adEvents(game, "request"), 1);
-    EXPECT_FALSE(game.engine().adOnScreen());
 }
 
-TEST(TimedInterstitial, ASecondLoadOfItsSceneKeepsOneTimerWhoseWaitGoesOn) {
-    TestGame game;
+TEST_F(TimedInterstitial, TheGameOverScreenAndTheShopAreBreaksAndTheWaitGoesOnMeanwhile) {
+    for (bool* screen : {&OpenCloseWasted::boolOpenWasted, &OpenCloseStoreUp::bollOpenUp}) {
+        SCOPED_TRACE(screen == &OpenCloseStoreUp::bollOpenUp ? "shop" : "game over");
+        TestGame g;
+        g.loadText(kTimerScene);
+        g.run(10.1);
+        EXPECT_FALSE(g.engine().adOnScreen());
+        *screen = true;
+        g.frames(2);
+        EXPECT_TRUE(g.engine().adOnScreen());
+        *screen = false;
+    }
+}
+
+TEST_F(TimedInterstitial, DueWhileTheGameOverScreenStandsOverRunningTimeItShowsAtOnce) {
+    game.loadText(kTimerScene);
+    game.frames(1);
+    OpenCloseWasted::boolOpenWasted = true;
+    EXPECT_FALSE(shownAfter(9.9));
+    EXPECT_TRUE(shownAfter(0.2));
+    OpenCloseWasted::boolOpenWasted = false;
+}
+
+TEST_F(TimedInterstitial, ASecondLoadOfItsSceneKeepsOneTimerWhoseWaitGoesOn) {
     game.loadText(kTimerScene);
     game.run(6.0);
     game.loadText(kTimerScene);
@@ -116,9 +159,11 @@ TEST(TimedInterstitial, ASecondLoadOfItsSceneKeepsOneTimerWhoseWaitGoesOn) {
         if (const GameObject* o = game.scene().get(h); o && o->get<ADSTimeDontDestroidOBJ>()) ++timers;
     EXPECT_EQ(timers, 1);
     game.run(3.9);
-    EXPECT_FALSE(game.engine().adOnScreen());
+    EXPECT_FALSE(game.behaviour<ADSTimeDontDestroidOBJ>("ADSTimer").boolShowDue);
     game.run(0.2);
-    EXPECT_TRUE(game.engine().adOnScreen()) << "the first load's wait ended on time";
+    EXPECT_TRUE(game.behaviour<ADSTimeDontDestroidOBJ>("ADSTimer").boolShowDue) << "the first load's wait ended on time";
+    game.call("GameManagerPause", "Pause", "ActivateButtonOpenPause");
+    EXPECT_TRUE(shownAfter(0.05));
     EXPECT_EQ(adEvents(game, "request"), 1);
 }
 

@@ -77,9 +77,8 @@ const RewardCase kRewards[] = {
 INSTANTIATE_TEST_SUITE_P(Ads, Rewards, ::testing::ValuesIn(kRewards), [](const auto& test) { return std::string(test.param.name); });
 
 // From the pause screen: the ad comes and goes over it, and the player is back on
-// the same pause screen. Its ad is used up: the next tap asks for a fresh one,
-// which shows nothing until it has loaded.
-TEST_F(RewardedTest, ThePauseScreenDoublesTheScoreOnceAnAdAndAShowTooSoonDoesNothing) {
+// the same pause screen. The doubling is once a run: its button goes once used.
+TEST_F(RewardedTest, ThePauseScreenDoublesTheScoreOnceARunAndItsButtonGoes) {
     ASSERT_TRUE(game.engine().press(game.object("ButtonPause")));
     game.frames(1);
     ASSERT_TRUE(game.engine().press(game.object("ButtonADSx2")));
@@ -88,17 +87,46 @@ TEST_F(RewardedTest, ThePauseScreenDoublesTheScoreOnceAnAdAndAShowTooSoonDoesNot
     EXPECT_EQ(ScoreInGame::scoreInGame, 80);
     EXPECT_EQ(game.engine().timeScale(), 0.0f) << "still paused";
     EXPECT_TRUE(game.object("PauseScreen").activeInHierarchy());
-
-    ASSERT_TRUE(game.engine().press(game.object("ButtonADSx2")));
-    game.frames(1);
-    EXPECT_FALSE(game.engine().adOnScreen()) << "the fresh ad is still loading";
+    EXPECT_EQ(game.scene().find("ButtonADSx2"), nullptr) << "used: the offer is gone for this run";
+    game.call("GameManagerADS", "ADSMultiplyScore", "OnStartWatchMultiplyScoreEvent");
     game.run(1.0);
-    EXPECT_FALSE(game.engine().adOnScreen()) << "nor shown once it has loaded";
-    EXPECT_EQ(ScoreInGame::scoreInGame, 80);
-    EXPECT_EQ(adEvents("reward"), 1);
+    if (game.engine().adOnScreen()) watch(true);
+    EXPECT_EQ(ScoreInGame::scoreInGame, 80) << "a second reward in the run doubles nothing";
+}
+
+// A tap while the ad loads says so on its button, and the ad comes by itself once
+// loaded; a failed load says so too, and the next tap tries again. A player who
+// leaves the screen meanwhile gets no ad over the run.
+TEST_F(RewardedTest, ATapWhileTheAdLoadsIsAnsweredAndTheAdComesWhenLoaded) {
+    ASSERT_TRUE(game.engine().press(game.object("ButtonPause")));
+    game.frames(1);
+    const std::string own = game.object("ButtonADSx2").ui->text.value_or("");
+    game.ads().setOutcome(AdKind::Rewarded, AdOutcome::Hold);
+    game.call("GameManagerADS", "ADSMultiplyScore", "OnStartWatchMultiplyScoreEvent");
+    game.frames(1);
+    watch(false);  // the first ad, used up without reward: the next is asked for afresh
+    ASSERT_TRUE(game.engine().press(game.object("ButtonADSx2")));
+    game.run(1.0);
+    EXPECT_FALSE(game.engine().adOnScreen());
+    EXPECT_EQ(game.object("ButtonADSx2").ui->text, "AD LOADING...");
+    game.ads().setOutcome(AdKind::Rewarded, AdOutcome::Load);
+    game.frames(3);
+    EXPECT_TRUE(game.engine().adOnScreen()) << "it came while the button was still there";
+    watch(false);
+    EXPECT_EQ(game.object("ButtonADSx2").ui->text, own);
+
+    game.ads().setOutcome(AdKind::Rewarded, AdOutcome::Fail);
+    ASSERT_TRUE(game.engine().press(game.object("ButtonADSx2")));
+    game.run(1.0);
+    EXPECT_EQ(game.object("ButtonADSx2").ui->text, "NO AD NOW: TAP TO RETRY");
+
+    game.ads().setOutcome(AdKind::Rewarded, AdOutcome::Hold);
     ASSERT_TRUE(game.engine().press(game.object("ButtonADSx2")));
     game.frames(1);
-    EXPECT_TRUE(game.engine().adOnScreen()) << "a tap once it is there shows it";
+    ASSERT_TRUE(game.engine().press(game.object("ButtonResume")));
+    game.ads().setOutcome(AdKind::Rewarded, AdOutcome::Load);
+    game.run(1.0);
+    EXPECT_FALSE(game.engine().adOnScreen()) << "back in play: the ad waits for the next tap";
 }
 
 // A tap while the ad still loads does not start its wait again.

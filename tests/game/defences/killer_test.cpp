@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -240,6 +241,27 @@ TEST_F(KillerTest, TheGunFollowsTheFingerSidewaysOnly) {
     game.engine().touchMove({100, 1200});
     game.frames(1);
     EXPECT_LT(game.object("Killer").position().x, -1.0f);
+}
+
+// A window wider than the field shows it as a centred column with margins beside:
+// a finger in a margin, or far past the window, holds the gun at the field's edge.
+TEST_F(KillerTest, InALandscapeWindowTheGunStopsAtTheEdgeOfTheFieldShown) {
+    game.backend().setScreenSize({1400.0f, 800.0f});
+    load();
+    // Half the field's width: 5 units of half height at 720 x 1280.
+    const float edge = 5.0f * 720.0f / 1280.0f;
+    for (const float px : {1200.0f, 1400.0f, 4400.0f, 200.0f, 0.0f, -3000.0f}) {
+        SCOPED_TRACE("finger at x " + std::to_string(px));
+        game.engine().touchDown({px, 700.0f});
+        game.frames(1);
+        EXPECT_NEAR(std::abs(game.object("Killer").position().x), edge, 1e-4f);
+        game.engine().touchUp();
+        game.frames(1);
+    }
+    game.engine().touchDown({760.0f, 700.0f});
+    game.frames(1);
+    EXPECT_NEAR(game.object("Killer").position().x, game.engine().screenToWorld({760.0f, 700.0f}).x, 1e-5f)
+        << "on the field it follows the finger";
 }
 
 // ---- Several fingers: the oldest still down steers, any finger fires ----

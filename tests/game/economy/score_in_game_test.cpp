@@ -148,6 +148,30 @@ TEST(RunScore, SpendingElsewhereShowsWithinAFrameButNotInTheEarnedScore) {
     EXPECT_EQ(ScoreInGame::scoreInWasted, 30);
 }
 
+TEST(RunScore, DoublesOnceARunItsButtonGoesAndTheNextRunOffersItAgain) {
+    test::TestGame game;
+    const std::string scene = R"({"objects": [
+      {"name": "TextScore", "ui": {"text": ""}},
+      {"name": "ButtonADSx2", "ui": {"size": [380, 96], "button": true}},
+      {"name": "GameManagerScore", "behaviours": {
+        "ScoreInGame": {"TextScoreInGame": "TextScore", "coefFirstZombie": 330},
+        "ADSx2ScoreInGame": {"ButtonADSx2": "ButtonADSx2"}}}]})";
+    const auto offered = [&game] {
+        return game.scene().get(game.behaviour<ADSx2ScoreInGame>("GameManagerScore").ButtonADSx2)->activeSelf();
+    };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        game.loadText(scene);
+        game.frames(1);
+        EXPECT_TRUE(offered()) << "offered at the start of every run";
+        game.call("GameManagerScore", "ScoreInGame", "OnDeathFirstZombieEvent");
+        for (int ad = 0; ad < 5; ++ad) game.call("GameManagerScore", "ADSx2ScoreInGame", "ActivateButtonADSx2");
+        EXPECT_EQ(ScoreInGame::scoreInGame, 660) << "five rewards in a row double it once";
+        EXPECT_EQ(ScoreInGame::scoreInWasted, 330);
+        EXPECT_FALSE(offered()) << "the used offer is gone";
+    }
+}
+
 TEST(RunScore, DoublingAHugeScoreStopsAtTheTopInsteadOfTurningNegative) {
     test::TestGame game;
     startRun(game, R"("devideScoreForUp": 1)");

@@ -78,14 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BestCase{"NothingStoredFallsBackToTheSceneBest", std::nullopt, 300, 250, 300, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(ScoreInWastedTest, CountsUpOverTheLongestTimeAndShowsTheBestOnlyAtTheEnd) {
+TEST_F(ScoreInWastedTest, CountsUpOverTheLongestTimeWithTheBestShownFromTheStart) {
     open(1000);
     gameOver(600);
     game->frames(30);  // half-way
     const int halfway = std::stoi(text("TextScore"));
     EXPECT_GT(halfway, 200);
     EXPECT_LT(halfway, 400);
-    EXPECT_EQ(text("TextHighScore"), "");
+    EXPECT_EQ(text("TextHighScore"), "1000");
     game->frames(32);
     EXPECT_EQ(text("TextScore"), "600");
     EXPECT_EQ(text("TextHighScore"), "1000");

@@ -377,5 +377,29 @@ TEST_F(UpgradeTest, AButtonGreysWhileItsPriceCannotBePaid) {
     EXPECT_EQ(text("Value"), "10");
 }
 
+// The shop holds game time still: a refused tap's flash runs on real time, and the
+// buzz answers it at once; nothing is bought.
+TEST_F(UpgradeTest, AScorePriceTappedShortFlashesTheButtonAndBuzzes) {
+    open(damageBullet(), 10);
+    game->scene().createObject("Buzz").audio.emplace();
+    game->object("Buzz").audio->clip = "purchase_refused";
+    Upgrade& row = *game->object("Row").get<UpDamageBullet>();
+    row.colorButtonRefused = {1.0f, 0.4f, 0.4f};
+    row.timeRefusedCue = 0.3f;
+    row.ApRefusedPurchase = ObjectRef{game->object("Buzz").handle()};
+    game->engine().setTimeScale(0.0f);
+    ScoreInGame::scoreInUp = 49;
+    game->frames(1);
+    const Color grey{0.3f, 0.3f, 0.3f, 1.0f};
+    EXPECT_EQ(game->object("ButtonScore").ui->color, grey);
+    buyScore();
+    game->frames(1);
+    EXPECT_EQ(game->object("ButtonScore").ui->color, (Color{1.0f, 0.4f, 0.4f, 1.0f}));
+    EXPECT_EQ(game->audio().timesPlayed("purchase_refused"), 1u);
+    EXPECT_EQ(ScoreInGame::scoreInUp, 49);
+    game->run(0.3);
+    EXPECT_EQ(game->object("ButtonScore").ui->color, grey);
+}
+
 }  // namespace
 }  // namespace hg::game

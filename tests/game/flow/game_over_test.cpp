@@ -27,9 +27,11 @@ protected:
     // The between-runs placement reaches a recorder; the screen holds a seal point.
     void open(std::map<std::string, StoredValue> stored = {}) {
         FieldSetup s;
-        s.extraObjects = R"({"name": "Ads", "behaviours": {"Recorder": {"label": "ads"}}},)";
+        s.extraObjects = R"({"name": "Ads", "behaviours": {"Recorder": {"label": "ads"}}},
+            {"name": "TextPenalty", "ui": {"text": "left from before"}},)";
         s.wastedExtras =
-            R"(, "ShowBetwinADSEvent": [{"object": "Ads", "class": "Recorder", "handler": "Record"}])";
+            R"(, "ShowBetwinADSEvent": [{"object": "Ads", "class": "Recorder", "handler": "Record"}],
+               "TextPenalty": "TextPenalty", "penaltyMessage": "Boss alive: {kills} kills back")";
         openField(s, std::move(stored));
         screen = test::anyObject(scene(), "Wasted")->handle();
     }
@@ -51,7 +53,7 @@ struct PenaltyCase {
 
 class Penalties : public GameOverTest, public ::testing::WithParamInterface<PenaltyCase> {};
 
-TEST_P(Penalties, ChargeOnlyTheBossesLeftAliveAndStoreTheCount) {
+TEST_P(Penalties, ChargeOnlyTheBossesLeftAliveStoreTheCountAndSaySo) {
     open({{"SaveCountKillsWholGame", test::storedFloat(500.0f)}});
     ProgresGame::countKillsWholGame = 500.0f;
     ScriptGamingEvents::minusScoreBossFirstStatic = 1;
@@ -78,6 +80,10 @@ TEST_P(Penalties, ChargeOnlyTheBossesLeftAliveAndStoreTheCount) {
     } else {
         EXPECT_TRUE(writes.empty());
     }
+    const std::string said = GetParam().stored
+                                 ? "Boss alive: " + std::to_string(static_cast<int>(500.0f - expected)) + " kills back"
+                                 : "";
+    EXPECT_EQ(game->object("TextPenalty").ui->text.value_or("?"), said);
 }
 
 INSTANTIATE_TEST_SUITE_P(

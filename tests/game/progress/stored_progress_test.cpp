@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -158,6 +159,80 @@ TEST(Reset, StartsTheGameAfreshSoTheNextKillWritesNothingOld) {
     EXPECT_EQ(game.store().getFloat("SaveCountKillsWholGame"), 1.0f);
     EXPECT_EQ(game.store().getInt("SaveScoreInUp"), 1) << "one basic kill's banked share, nothing of the old 500";
     EXPECT_FALSE(game.store().hasKey("SaveHighScoreInWasted"));
+}
+
+// ---- The reset's question says what the reset does ----
+
+TEST(ResetQuestion, EveryKeySaysInThePlayersWordsWhatItHolds) {
+    for (const auto& k : kStoredKeys) EXPECT_FALSE(k.words.empty()) << k.key << " needs words for the reset's question";
+}
+
+// A player who answers ERASE and plays again finds lost what the question called
+// lost, and kept what it called kept: every key deleted, or holding another value
+// once the game has started again, belongs to a thing the question calls lost.
+TEST(ResetQuestion, NamesLostWhatThePlayerFindsGoneAndKeptWhatStays) {
+    Stored before = everyKey();
+    before[std::string(kCristalKey)] = i32(50);
+    test::TestGame game(before);
+    openResetQuestion(game);
+    std::string text = game.object("ConfirmResetText").ui->text.value_or("");
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    const std::size_t lostAt = text.find("Lost: ");
+    const std::size_t keptAt = text.find("Kept: ");
+    ASSERT_NE(lostAt, std::string::npos) << text;
+    ASSERT_NE(keptAt, std::string::npos) << text;
+    ASSERT_LT(lostAt, keptAt);
+    const std::string lost = text.substr(lostAt, keptAt - lostAt);
+    const std::string kept = text.substr(keptAt);
+
+    ASSERT_TRUE(game.engine().press(game.object("ButtonEraseProgress")));
+    game.frames(1);
+    ASSERT_TRUE(game.engine().press(game.object("ButtonPlay")));
+    game.frames(3);
+    ASSERT_TRUE(game.engine().press(game.object("ButtonStartGame")));
+    game.frames(2);
+    std::map<std::string, bool> deleted;
+    for (const Json& j : game.trace({"store"}))
+        if (j["op"] == "delete") deleted[j["key"].get<std::string>()] = true;
+
+    for (const auto& k : kStoredKeys) {
+        const std::string key(k.key);
+        const std::string words(k.words);
+        const StoredValue& was = before.at(key);
+        const bool gone = deleted[key] || !game.store().hasKey(key) ||
+                          (k.type == StoredType::Int ? game.store().getInt(key) != was.i
+                                                     : game.store().getFloat(key) != was.f);
+        SCOPED_TRACE(key + " (" + words + ")");
+        EXPECT_NE((gone ? lost : kept).find(words), std::string::npos) << text;
+        EXPECT_EQ((gone ? kept : lost).find(words), std::string::npos) << text;
+    }
+}
+
+TEST(ResetQuestion, BreaksItsLinesBetweenItemsNeverInsideOne) {
+    const ResetEffect effect = resetEffect();
+    for (int width : {12, 24, 30, 200}) {
+        SCOPED_TRACE("lines of " + std::to_string(width));
+        const std::string text = resetQuestion("{lost}\n{kept}", width);
+        std::vector<std::string> lines;
+        for (std::size_t from = 0;;) {
+            const std::size_t to = text.find('\n', from);
+            lines.push_back(text.substr(from, to - from));
+            if (to == std::string::npos) break;
+            from = to + 1;
+        }
+        // A line longer than asked holds one item alone (with what leads the list).
+        for (const std::string& line : lines) {
+            if (static_cast<int>(line.size()) > width) {
+                EXPECT_EQ(line.find(", "), std::string::npos) << line;
+            }
+        }
+        for (const auto& list : {effect.lost, effect.kept})
+            for (const std::string& item : list)
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                        [&](const std::string& l) { return l.find(item) != std::string::npos; }))
+                    << item << " is broken across lines:\n" << text;
+    }
+    EXPECT_EQ(resetQuestion("{lost}", 200).rfind("Lost: ", 0), 0u);
 }
 
 TEST(CristalKey, IsSpelledWithCyrillicEsAndKeptApartFromItsLatinLookAlike) {
