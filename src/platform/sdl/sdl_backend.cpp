@@ -259,6 +259,15 @@ void SdlBackend::handle(const SDL_Event& e, Engine& engine) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED: resume(); break;
+                // Away, no frames run: a window closed over this one, or a resize, would
+                // leave a stale picture. The scene is drawn again as it stands, still paused.
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (suspended_) {
+                        render(engine);
+                        present();
+                    }
+                    break;
                 default: break;
             }
             break;
