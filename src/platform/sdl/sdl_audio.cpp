@@ -18,8 +18,8 @@ constexpr int kChannels = 64;
 
 int mixVolume(float linear) { return static_cast<int>(std::lround(std::clamp(linear, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
-void SDLCALL limit(void* limiter, Uint8* stream, int len) {
-    static_cast<Limiter*>(limiter)->process(
+void SDLCALL master(void* audio, Uint8* stream, int len) {
+    static_cast<SdlAudio*>(audio)->master(
         std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(len) / sizeof(float)));
 }
 
@@ -41,10 +41,16 @@ SdlAudio::SdlAudio(SoundBank bank, std::string& error) : bank_(std::move(bank)) 
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kTrackChannels);
     if (format_ == AUDIO_F32SYS) {
+        dcBlocker_ = std::make_unique<DcBlocker>(rate_, channels_);
         limiter_ = std::make_unique<Limiter>(rate_, channels_);
-        Mix_SetPostMix(limit, limiter_.get());
+        Mix_SetPostMix(sdl::master, this);
     }
     open_ = true;
+}
+
+void SdlAudio::master(std::span<float> samples) {
+    dcBlocker_->process(samples);
+    limiter_->process(samples);
 }
 
 SdlAudio::~SdlAudio() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,9 @@ public:
         if (open_) bank_.startMaking();
     }
 
+    // The mixed stream's last stage, in the audio thread: the offset out, then the limiter.
+    void master(std::span<float> samples);
+
     void playOnce(std::uintptr_t source, const std::string& clip, float pitch, float volume) override;
     void stopOneShots(std::uintptr_t source) override;
     void playTrack(std::uintptr_t source, const std::string& clip, bool loop, float pitch, float volume) override;
@@ -66,7 +70,8 @@ private:
     int rate_ = 0;
     std::uint16_t format_ = 0;
     int channels_ = 0;
-    std::unique_ptr<Limiter> limiter_;  // on the mixed stream, in the audio thread
+    std::unique_ptr<DcBlocker> dcBlocker_;  // on the mixed stream, in the audio thread
+    std::unique_ptr<Limiter> limiter_;
     std::map<std::pair<std::string, int>, std::unique_ptr<Sound>> sounds_;  // by clip and pitch in hundredths
     std::map<std::uintptr_t, int> tracks_;  // source -> reserved channel
     std::map<std::uintptr_t, Track> waiting_;  // source -> a track whose loop is still being made

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -63,12 +64,47 @@ INSTANTIATE_TEST_SUITE_P(
                            }()}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST(Limiter, BelowTheCeilingTheSoundPassesUntouched) {
+TEST(Limiter, BelowTheCeilingTheSoundPassesUntouchedALookAheadLater) {
     const std::vector<float> quiet = sine(0.9f, 330, 0.5f);
     std::vector<float> s = quiet;
     Limiter limiter(kRate, 2, kCeiling);
     limiter.process(s);
-    EXPECT_EQ(s, quiet);
+    const auto late = static_cast<std::size_t>(limiter.lookAheadFrames()) * 2;
+    ASSERT_GT(late, 0u);
+    for (std::size_t i = 0; i < late; ++i) EXPECT_EQ(s[i], 0.0f);
+    EXPECT_TRUE(std::equal(quiet.begin(), quiet.end() - static_cast<std::ptrdiff_t>(late), s.begin() + static_cast<std::ptrdiff_t>(late)));
+}
+
+// A loud moment is turned down before it arrives: its peaks keep their shape
+// instead of standing flat on the ceiling for a run of samples.
+TEST(Limiter, LooksAheadSoALoudPeakIsNotFlattened) {
+    std::vector<float> s = sum(sine(0.4f, 110, 0.5f), sine(0.9f, 700, 0.5f));
+    Limiter limiter(kRate, 2, kCeiling);
+    limiter.process(s);
+    int run = 0;
+    int longest = 0;
+    for (std::size_t i = 0; i < s.size(); i += 2) {
+        run = std::abs(s[i]) > kCeiling * 0.999f ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest, 2) << "frames in a row on the ceiling";
+    EXPECT_LE(peakOf(s), kCeiling + 1e-6f);
+}
+
+// A constant offset some voices carry is taken out; the sound itself passes.
+TEST(DcBlocker, TakesOutAnOffsetAndPassesTheSound) {
+    std::vector<float> s = sine(0.5f, 220, 2.0f);
+    for (float& v : s) v -= 0.04f;
+    DcBlocker blocker(kRate, 2);
+    blocker.process(s);
+    // After half a second the offset has gone: the last second averages to nothing.
+    const std::size_t from = s.size() / 2;
+    double mean = 0.0;
+    for (std::size_t i = from; i < s.size(); ++i) mean += s[i];
+    mean /= static_cast<double>(s.size() - from);
+    EXPECT_LT(std::abs(mean), 1e-3);
+    const std::vector<float> tail(s.begin() + static_cast<std::ptrdiff_t>(from), s.end());
+    EXPECT_NEAR(peakOf(tail), 0.5f, 0.01f);
 }
 
 // The gain belongs to the stream, not to one buffer: the device's buffers of 1024
