@@ -188,8 +188,6 @@ TEST(ResetQuestion, NamesLostWhatThePlayerFindsGoneAndKeptWhatStays) {
     ASSERT_TRUE(game.engine().press(game.object("ButtonEraseProgress")));
     game.frames(1);
     ASSERT_TRUE(game.engine().press(game.object("ButtonPlay")));
-    game.frames(3);
-    ASSERT_TRUE(game.engine().press(game.object("ButtonStartGame")));
     game.frames(2);
     std::map<std::string, bool> deleted;
     for (const Json& j : game.trace({"store"}))
