@@ -29,10 +29,4 @@ void OpenCloseCristal::ActivateButtonReturnCristal() {
     TimeHolds::release(engine(), TimeHolder::CrystalPanel);
 }
 
-void NotSoldHere::ShowNotSold() {
-    if (!object().ui) return;
-    object().ui->text = message;
-    object().ui->color = {colorNotSold.x, colorNotSold.y, colorNotSold.z, object().ui->color.a};
-}
-
 }  // namespace hg::game

@@ -1,8 +1,8 @@
 #pragma once
 // The crystal panel: it opens over the run (or the shop) when crystals are short,
-// holds the game still while open, and offers three ways to more crystals. This game
-// sells nothing for money: of the three, only the rewarded ad can grant crystals,
-// and the two sale buttons say so when tapped.
+// holds the game still while open, and offers the ways to more crystals there are.
+// This build has no billing service, so it sells nothing for money and shows no
+// purchase button: the rewarded ad is the offer.
 #include <string>
 
 #include "platform/core/behaviour.hpp"
@@ -37,18 +37,6 @@ class OpenCloseCristal final : public Behaviour {
     void ActiveButtonOpenCristal();
     // Back to play, or to the shop still standing still when the panel was opened over it.
     void ActivateButtonReturnCristal();
-};
-
-// On a button whose purchase cannot happen in this game: a tap turns its label into
-// the plain reason, instead of granting or failing silently.
-class NotSoldHere final : public Behaviour {
-    HG_BEHAVIOUR(NotSoldHere);
-    static void describe(Describe<Self>& d) { d.FIELD(message).FIELD(colorNotSold).HANDLER(ShowNotSold); }
-
-    std::string message;
-    Vec3 colorNotSold;  // rgb the button takes once it has said so
-
-    void ShowNotSold();
 };
 
 }  // namespace hg::game

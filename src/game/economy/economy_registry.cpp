@@ -41,7 +41,6 @@ void registerEconomy(Registry& registry) {
     registry.add<ActiveButtonFlyingGift>();
     registry.add<SaleCristal>();
     registry.add<OpenCloseCristal>();
-    registry.add<NotSoldHere>();
 }
 
 }  // namespace hg::game

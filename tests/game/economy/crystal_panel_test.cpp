@@ -161,22 +161,17 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, PanelAd,
                                            AdCase{"failed_to_load", AdOutcome::Fail, false, 0}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-class PanelSale : public CristalPanelTest, public ::testing::WithParamInterface<const char*> {};
-
-// This game sells nothing: a sale button says so and changes nothing else.
-TEST_P(PanelSale, SaysNothingIsSoldAndGrantsNothing) {
+// This build has no billing service: the panel offers no purchase, only what can
+// grant crystals here (the rewarded ad), and the way back.
+TEST_F(CristalPanelTest, OffersNoPurchaseWithoutABillingService) {
     start(3);
     press("CristalCounter");
-    const int writes = storeWritesOf(kCristal);
-    press(GetParam());
-    EXPECT_EQ(game->object(GetParam()).ui->text, game->behaviour<NotSoldHere>(GetParam()).message);
-    EXPECT_EQ(TextCristal::countCristal, 3);
-    EXPECT_EQ(storeWritesOf(kCristal), writes);
-    EXPECT_FALSE(game->engine().adOnScreen());
-    EXPECT_TRUE(panelOpen());
+    std::vector<std::string> buttons;
+    for (Handle h : game->object("CristalPanel").children())
+        if (const GameObject* o = game->scene().get(h); o && o->ui && o->ui->button && o->activeInHierarchy())
+            buttons.push_back(o->name());
+    EXPECT_EQ(buttons, (std::vector<std::string>{"ButtonCristalShowAd", "ButtonCristalBack"}));
 }
-
-INSTANTIATE_TEST_SUITE_P(Buttons, PanelSale, ::testing::Values("ButtonCristalSale", "ButtonCristalChest"));
 
 // ---- The gift and the coins in the game scene ------------------------------------
 
