@@ -138,7 +138,7 @@ const std::array<StoredKey, kStoredKeyCount> kStoredKeys{{
 
     // Kept by the reset: bought crystals and the ad pacing survive a progress wipe.
     {kCristalKey, I, "none: TextCristal grants defoltCountCristal at the first start", false, kCrystalsWords},
-    {"ADSCountLose", I, "0", false, "the count of runs between ads"},
+    {"ADSCountLose", I, "0", false, "the pace of ads"},
 }};
 
 const StoredKey& storedKey(std::string_view key) {
