@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/game_registry.hpp"
+#include "platform/base/device_clock.hpp"
 #include "platform/loading/data_file.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
@@ -272,6 +273,7 @@ private:
     void objects(const Args& a);
     void time(const Args&);
     void timescale(const Args& a);
+    void clock(const Args& a);
     void adOutcome(const Args& a);
     void adClose(const Args& a);
     void adState(const Args&);
@@ -322,6 +324,8 @@ const std::vector<Command> Sim::kCommands = {
     {.usage = "objects [TAG]", .help = "list the live objects (with a tag)", .prints = true, .run = &Sim::objects},
     {.usage = "time", .help = "game time, time scale and frame", .prints = true, .run = &Sim::time},
     {.usage = "timescale V", .help = "set the time scale, as game code would", .range = "V from 0 to 100", .run = &Sim::timescale},
+    {.usage = "clock DATE", .help = "set the device's clock to a local date (and time), as the player could",
+     .range = "DATE YYYY-MM-DD or YYYY-MM-DDTHH:MM, from 1970", .beforeLoad = true, .run = &Sim::clock},
     {.usage = "ad load KIND", .help = "interstitial or rewarded loads load from now on", .beforeLoad = true, .run = &Sim::adOutcome},
     {.usage = "ad fail KIND", .help = "its loads fail from now on", .beforeLoad = true, .run = &Sim::adOutcome},
     {.usage = "ad hold KIND", .help = "its loads stay loading from now on", .beforeLoad = true, .run = &Sim::adOutcome},
@@ -527,6 +531,12 @@ void Sim::timescale(const Args& a) {
     if (v < 0) throw ScriptError("the time scale cannot be negative");
     if (v > Engine::kMaxTimeScale) throw ScriptError("the time scale must be at most 100, got " + a[1]);
     engine_->dispatch([&] { engine_->setTimeScale(static_cast<float>(v)); });
+}
+
+void Sim::clock(const Args& a) {
+    const std::optional<long long> at = DeviceClock::parseLocal(a[1].c_str());
+    if (!at) throw ScriptError("expected a date YYYY-MM-DD or YYYY-MM-DDTHH:MM, got " + quotedName(a[1]));
+    DeviceClock::set(at);
 }
 
 AdKind adKind(const std::string& s) {

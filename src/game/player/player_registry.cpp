@@ -1,4 +1,5 @@
 #include "game/game_registry.hpp"
+#include "game/player/daily_reward.hpp"
 #include "game/player/hints.hpp"
 #include "game/player/records.hpp"
 #include "game/player/settings.hpp"
@@ -10,6 +11,7 @@ void registerPlayer(Registry& registry) {
     registry.add<RunRecords>();
     registry.add<TitleRecords>();
     registry.add<Settings>();
+    registry.add<DailyReward>();
 }
 
 }  // namespace hg::game

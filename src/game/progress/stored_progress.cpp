@@ -107,6 +107,8 @@ const std::array<StoredKey, kStoredKeyCount> kStoredKeys{{
     {"SettingShake", I, "1: screen shake on", true, kSettingsWords},
     {"SettingLeftHanded", I, "0: weapon column at the right", true, kSettingsWords},
     {"SettingTextSize", I, "1: the scene's text sizes", true, kSettingsWords},
+    {"DailyRewardDay", I, "absent: the first visit starts the streak", true, "the daily reward's streak"},
+    {"DailyStreak", I, "0", true, "the daily reward's streak"},
     // Lifetime figures and records (statistics, the title, the game-over screen).
     {"StatRuns", I, "0", true, kStatsWords},
     {"StatSecondsPlayed", I, "0", true, kStatsWords},

@@ -51,7 +51,7 @@ const std::vector<std::string> kResetOrder = {
     "SaveCostCristalUpDamageTower", "SaveCostCristalUpRechargeTower",
     // The game's own memory of the player, beside the rules: hints shown, settings.
     "HintsSeen", "SettingHints", "SettingMusic", "SettingEffects", "SettingShake", "SettingLeftHanded",
-    "SettingTextSize", "StatRuns", "StatSecondsPlayed", "StatBestRunSeconds", "StatUpgrades",
+    "SettingTextSize", "DailyRewardDay", "DailyStreak", "StatRuns", "StatSecondsPlayed", "StatBestRunSeconds", "StatUpgrades",
     "StatKillsFirstZombie",
     "StatKillsFastSecondZombie",
     "StatKillsArmoredThirdZombie",
