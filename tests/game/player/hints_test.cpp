@@ -87,7 +87,7 @@ TEST_F(HintsTest, EachComesOnceInTheOrderItsMomentFirstCame) {
     start();
     frames(1);
     ASSERT_EQ(shown, std::vector<std::string>{"firstRun"});
-    EXPECT_EQ(*card()->ui->text, "Hold a finger down to fire.\nSlide it to aim.");
+    EXPECT_EQ(*card()->ui->text, "Hold a finger to fire.\nSlide it to aim.");
     // Doing what it says puts it away: a finger held on the field for two seconds.
     engine().touchDown({360, 960});
     run(2.2);
