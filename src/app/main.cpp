@@ -7,6 +7,7 @@
 #include "app/installed.hpp"
 #include "app/options.hpp"
 #include "app/play.hpp"
+#include "app/replay.hpp"
 #include "app/sim.hpp"
 #include "game/game_registry.hpp"
 #include "platform/core/registry.hpp"
@@ -51,9 +52,10 @@ int main(int argc, char** argv) {
         printClasses(registry, std::cout);
         return 0;
     }
+    if (options.replay) return runReplay(options, std::cout, std::cerr);
     if (!options.sim) return runPlay(options);
 
-    SimOptions sim{options.store, options.seed, options.trace, options.scenes};
+    SimOptions sim{options.store, options.seed, options.trace, options.scenes, options.record};
     if (!options.script) return runSim(sim, std::cin, std::cout, std::cerr);
     std::ifstream script(*options.script);
     if (!script) {

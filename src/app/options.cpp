@@ -9,13 +9,15 @@ namespace hg::app {
 const char* const kUsage =
     "usage: homeguard [--fullscreen | --windowed] [--store PATH] [--scenes DIR] [--seed N]\n"
     "                 [--size WxH] [--screenshot FILE [--after S]]\n"
-    "       homeguard sim [--store PATH] [--seed N] [--trace FILE] [--scenes DIR] [SCRIPT]\n"
+    "       homeguard sim [--store PATH] [--seed N] [--trace FILE] [--record FILE] [--scenes DIR] [SCRIPT]\n"
+    "       homeguard replay [--trace FILE] [--scenes DIR] RECORDING\n"
     "       homeguard classes\n"
     "       homeguard --version\n"
     "       homeguard playtest [--runs N] [--seed S] [--skill NAME] [--report DIR] (see playtest --help)\n"
     "\n"
     "  (no command)       play in a window; the mouse is a finger\n"
     "  sim                run the game headless from SCRIPT or standard input (see README)\n"
+    "  replay             play a recording headless and print its summary (see README)\n"
     "  classes            list every behaviour class with its fields, types, handlers and calls\n"
     "  playtest           the bot plays careers of runs headless and writes a report (see README)\n"
     "  --fullscreen       fill the screen\n"
@@ -25,7 +27,8 @@ const char* const kUsage =
     "                     sim: a fresh temporary store removed at exit)\n"
     "  --scenes DIR       folder of scene files (default: the game's scenes)\n"
     "  --seed N           seed of the game's random numbers\n"
-    "  --trace FILE       sim: write the JSON Lines trace of the run to FILE\n"
+    "  --trace FILE       sim, replay: write the JSON Lines trace of the run to FILE\n"
+    "  --record FILE      sim: write the session's recording to FILE, as a window run records it\n"
     "  --screenshot FILE  run S seconds of the game, write a PNG of the window, exit\n"
     "  --after S          seconds before the screenshot (default 3)\n"
     "  --version          the version of the game\n"
@@ -51,6 +54,9 @@ Options parseOptions(const std::vector<std::string>& args, const std::filesystem
     if (!args.empty() && args[0] == "sim") {
         o.sim = true;
         i = 1;
+    } else if (!args.empty() && args[0] == "replay") {
+        o.replay = true;
+        i = 1;
     } else if (!args.empty() && args[0] == "classes") {
         o.classes = true;
         i = 1;
@@ -75,9 +81,11 @@ Options parseOptions(const std::vector<std::string>& args, const std::filesystem
             }
             if (used != v.size() || v.empty() || v[0] == '-') throw std::invalid_argument("--seed needs a non-negative integer, got \"" + v + "\"");
             o.seeded = true;
-        } else if (a == "--trace" && o.sim) {
+        } else if (a == "--trace" && (o.sim || o.replay)) {
             o.trace = value(args, i);
-        } else if ((a == "--fullscreen" || a == "--windowed") && !o.sim) {
+        } else if (a == "--record" && o.sim) {
+            o.record = value(args, i);
+        } else if ((a == "--fullscreen" || a == "--windowed") && !o.sim && !o.replay) {
             o.fullscreen = a == "--fullscreen";
         } else if (a == "--size" && !o.sim) {
             const std::string v = value(args, i);
@@ -99,11 +107,16 @@ Options parseOptions(const std::vector<std::string>& args, const std::filesystem
                 throw std::invalid_argument("--after needs seconds (a number >= 0), got \"" + v + "\"");
         } else if (o.sim && !a.empty() && a[0] != '-' && !o.script) {
             o.script = a;
+        } else if (o.replay && !a.empty() && a[0] != '-' && !o.recording) {
+            o.recording = a;
         } else {
             throw std::invalid_argument("unknown " + std::string(a.rfind('-', 0) == 0 ? "flag" : "argument") + " \"" + a + "\"" +
-                                        (o.sim ? " for sim" : ""));
+                                        (o.sim ? " for sim" : o.replay ? " for replay" : ""));
         }
     }
+    if (o.replay && !o.recording && !o.help) throw std::invalid_argument("replay needs the recording to play");
+    if (o.replay && (o.store || o.seeded))
+        throw std::invalid_argument("replay plays from the recording's own stored values and seed: --store and --seed do not apply");
     return o;
 }
 

@@ -11,12 +11,15 @@ namespace hg::app {
 struct Options {
     bool sim = false;
     bool classes = false;  // list the registered classes and exit
+    bool replay = false;   // play a recording: `recording` names it
     bool help = false;
     bool version = false;  // print the version and exit
     bool fullscreen = false;
     std::optional<std::filesystem::path> store;
     std::optional<std::filesystem::path> trace;
     std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> record;     // sim: write the session's recording here
+    std::optional<std::filesystem::path> recording;  // replay: the recording played
     std::filesystem::path scenes;
     std::uint64_t seed = 1;
     bool seeded = false;

@@ -51,19 +51,34 @@ std::unique_ptr<Game> startGame(const Options& options, std::string& error) {
     if (!g->backend) return nullptr;
     g->store = store.get();
     g->registry = registry.get();
+    const std::uint64_t seed = options.seeded ? options.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter());
+    // Every session is recorded (a screenshot's check run is not), from the values it starts with.
+    if (!options.screenshot) {
+        g->recorder = std::make_unique<RecordingWriter>(RecordingStart{buildId(), "", seed, storedValues(*g->store)});
+        const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+        g->recordings = std::make_unique<SessionRecordings>(folder, options.scenes);
+    }
     const EngineSetup setup{
         .registry = &g->registry,
         .store = g->store.get(),
         .backend = g->backend.get(),
         .ads = &g->ads,
         .scenesDir = options.scenes,
-        .seed = options.seeded ? options.seed : static_cast<std::uint64_t>(SDL_GetPerformanceCounter())};
+        .seed = seed,
+        .recorder = g->recorder.get()};
     try {
         g->engine = std::make_unique<Engine>(setup);
         g->engine->loadSceneNow(0);
     } catch (const LoadError& e) {
         error = e.what();
         return nullptr;
+    }
+    if (g->recorder) {
+        Game* game = g.get();
+        g->backend->setAway([game] {
+            if (const std::optional<std::string> problem = game->recordings->save(*game->recorder, *game->store))
+                game->backend->notice(*problem);
+        });
     }
     return g;
 }

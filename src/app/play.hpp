@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/options.hpp"
+#include "app/recordings.hpp"
 #include "platform/engine.hpp"
 #include "platform/drawing/figure.hpp"
 #include "platform/core/registry.hpp"
@@ -21,6 +22,9 @@ struct Game {
     std::unique_ptr<SdlBackend> backend;  // destroyed after the engine and the store it serves
     std::unique_ptr<SqliteStore> store;
     HouseAds ads;
+    // The session's recording, kept beside the progress when the player leaves.
+    std::unique_ptr<RecordingWriter> recorder;
+    std::unique_ptr<SessionRecordings> recordings;
     std::unique_ptr<Engine> engine;
 };
 

@@ -1,5 +1,7 @@
 #include "app/sim.hpp"
 
+#include "app/recordings.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -136,6 +139,7 @@ struct Command {
     bool prints = false;            // prints exactly one line of JSON
     bool beforeLoad = false;        // may come before the first `load`
     bool restIsValue = false;       // the last argument takes the rest of the line (JSON with spaces)
+    bool recorded = false;          // a change no player can make: a recording holds its line
     void (Sim::*run)(const std::vector<std::string>& a) = nullptr;
 };
 
@@ -159,8 +163,13 @@ Form formOf(const Command& c) {
 
 class Sim {
 public:
-    Sim(const SimOptions& options, std::ostream& out, std::ostream& err) : out_(out), err_(err) {
-        if (options.store) {
+    // `replayStore`: the store of a replay, which holds the recording's stored values;
+    // none opens the script's store.
+    Sim(const SimOptions& options, std::ostream& out, std::ostream& err, Store* replayStore = nullptr)
+        : out_(out), err_(err), scenes_(options.scenes) {
+        if (replayStore) {
+            store_ = replayStore;
+        } else if (options.store) {
             storePath_ = *options.store;
         } else {
             std::random_device rd;
@@ -168,7 +177,14 @@ public:
             std::filesystem::create_directories(tempDir_);
             storePath_ = tempDir_ / "progress.db";
         }
-        store_ = std::make_unique<SqliteStore>(storePath_);
+        if (!replayStore) {
+            ownStore_ = std::make_unique<SqliteStore>(storePath_);
+            store_ = ownStore_.get();
+        }
+        if (options.record) {
+            recordPath_ = *options.record;
+            recorder_ = std::make_unique<RecordingWriter>(RecordingStart{buildId(), "", options.seed, storedValues(*store_)});
+        }
         if (options.trace) {
             traceFile_ = std::fopen(options.trace->string().c_str(), "w");
             if (!traceFile_) throw ScriptError("cannot write the trace file " + options.trace->string());
@@ -177,19 +193,20 @@ public:
         game::registerGame(registry_);
         const EngineSetup setup{
             .registry = &registry_,
-            .store = store_.get(),
+            .store = store_,
             .backend = &backend_,
             .ads = &ads_,
             .scenesDir = options.scenes,
             .seed = options.seed,
-            .trace = trace_.get()};
+            .trace = trace_.get(),
+            .recorder = recorder_.get()};
         engine_ = std::make_unique<Engine>(setup);
         tellNotices();
     }
 
     ~Sim() {
         engine_.reset();
-        store_.reset();
+        ownStore_.reset();
         if (traceFile_) std::fclose(traceFile_);
         if (!tempDir_.empty()) {
             std::error_code ignored;
@@ -198,6 +215,20 @@ public:
     }
 
     void execute(const std::string& line);
+    // A recorded event, as the engine heard it when it was recorded.
+    void apply(const RecordedEvent& e);
+    void replayFrame() {
+        engine_->frame(std::exchange(frameTime_, 1.0 / 60.0));
+        tellNotices();
+    }
+    Engine& engine() { return *engine_; }
+    // Writes the recording of the session so far.
+    void writeRecording() {
+        if (!recorder_) return;
+        recorder_->setScenes(sceneDataHash(scenes_.string()));
+        std::string error;
+        if (!writeFileWhole(recordPath_.string(), recorder_->bytes(), error)) throw ScriptError(error);
+    }
 
     // Tells each new notice for the player once on standard error, as the window
     // shows it, and traces it.
@@ -284,7 +315,12 @@ private:
     Registry registry_;
     std::filesystem::path tempDir_;
     std::filesystem::path storePath_;
-    std::unique_ptr<Store> store_;
+    std::filesystem::path scenes_;
+    std::unique_ptr<Store> ownStore_;
+    Store* store_ = nullptr;
+    std::unique_ptr<RecordingWriter> recorder_;
+    std::filesystem::path recordPath_;
+    double frameTime_ = 1.0 / 60.0;
     std::FILE* traceFile_ = nullptr;
     std::unique_ptr<Trace> trace_;
     HeadlessBackend backend_;
@@ -308,27 +344,27 @@ const std::vector<Command> Sim::kCommands = {
     {.usage = "press OBJ", .help = "click the button on OBJ, as a tap on it would", .run = &Sim::press},
     {.usage = "tilt X Y Z", .help = "the accelerometer reading, in g", .range = "X, Y and Z within ±100", .run = &Sim::tilt},
     {.usage = "focus lost", .help = "the player leaves the game; frames after it are the return", .run = &Sim::focusLost},
-    {.usage = "call OBJ CLASS HANDLER", .help = "call a handler without arguments", .run = &Sim::call},
-    {.usage = "set OBJ CLASS FIELD VALUE", .help = "set a field to a JSON value", .restIsValue = true, .run = &Sim::set},
+    {.usage = "call OBJ CLASS HANDLER", .help = "call a handler without arguments", .recorded = true, .run = &Sim::call},
+    {.usage = "set OBJ CLASS FIELD VALUE", .help = "set a field to a JSON value", .restIsValue = true, .recorded = true, .run = &Sim::set},
     {.usage = "get OBJ CLASS FIELD", .help = "read a field", .prints = true, .run = &Sim::get},
     {.usage = "static CLASS FIELD [VALUE]", .help = "read (or set, then read) a class-wide value", .prints = true,
-     .restIsValue = true, .run = &Sim::staticValue},
-    {.usage = "enable OBJ CLASS BOOL", .help = "set a behaviour's enabled state", .run = &Sim::enable},
+     .restIsValue = true, .recorded = true, .run = &Sim::staticValue},
+    {.usage = "enable OBJ CLASS BOOL", .help = "set a behaviour's enabled state", .recorded = true, .run = &Sim::enable},
     {.usage = "store get KEY", .help = "read a stored key", .prints = true, .beforeLoad = true, .run = &Sim::storeGet},
-    {.usage = "store set-int KEY V", .help = "write an int", .range = "V a 32-bit int", .beforeLoad = true, .run = &Sim::storeSetInt},
+    {.usage = "store set-int KEY V", .help = "write an int", .range = "V a 32-bit int", .beforeLoad = true, .recorded = true, .run = &Sim::storeSetInt},
     {.usage = "store set-float KEY V", .help = "write a float", .range = "V within a float's range", .beforeLoad = true,
-     .run = &Sim::storeSetFloat},
-    {.usage = "store delete KEY", .help = "delete a key", .beforeLoad = true, .run = &Sim::storeDelete},
+     .recorded = true, .run = &Sim::storeSetFloat},
+    {.usage = "store delete KEY", .help = "delete a key", .beforeLoad = true, .recorded = true, .run = &Sim::storeDelete},
     {.usage = "store keys", .help = "list the stored keys", .prints = true, .beforeLoad = true, .run = &Sim::storeKeys},
     {.usage = "count TAG", .help = "count the live objects with a tag", .prints = true, .run = &Sim::count},
     {.usage = "objects [TAG]", .help = "list the live objects (with a tag)", .prints = true, .run = &Sim::objects},
     {.usage = "time", .help = "game time, time scale and frame", .prints = true, .run = &Sim::time},
-    {.usage = "timescale V", .help = "set the time scale, as game code would", .range = "V from 0 to 100", .run = &Sim::timescale},
+    {.usage = "timescale V", .help = "set the time scale, as game code would", .range = "V from 0 to 100", .recorded = true, .run = &Sim::timescale},
     {.usage = "clock DATE", .help = "set the device's clock to a local date (and time), as the player could",
-     .range = "DATE YYYY-MM-DD or YYYY-MM-DDTHH:MM, from 1970", .beforeLoad = true, .run = &Sim::clock},
-    {.usage = "ad load KIND", .help = "interstitial or rewarded loads load from now on", .beforeLoad = true, .run = &Sim::adOutcome},
-    {.usage = "ad fail KIND", .help = "its loads fail from now on", .beforeLoad = true, .run = &Sim::adOutcome},
-    {.usage = "ad hold KIND", .help = "its loads stay loading from now on", .beforeLoad = true, .run = &Sim::adOutcome},
+     .range = "DATE YYYY-MM-DD or YYYY-MM-DDTHH:MM, from 1970", .beforeLoad = true, .recorded = true, .run = &Sim::clock},
+    {.usage = "ad load KIND", .help = "interstitial or rewarded loads load from now on", .beforeLoad = true, .recorded = true, .run = &Sim::adOutcome},
+    {.usage = "ad fail KIND", .help = "its loads fail from now on", .beforeLoad = true, .recorded = true, .run = &Sim::adOutcome},
+    {.usage = "ad hold KIND", .help = "its loads stay loading from now on", .beforeLoad = true, .recorded = true, .run = &Sim::adOutcome},
     {.usage = "ad close", .help = "close the ad on screen at once", .beforeLoad = true, .run = &Sim::adClose},
     {.usage = "ad watch", .help = "run the ad on screen to its end, then close it", .beforeLoad = true, .run = &Sim::adClose},
     {.usage = "ad state", .help = "the ads and the one on screen", .prints = true, .beforeLoad = true, .run = &Sim::adState},
@@ -385,6 +421,54 @@ void Sim::execute(const std::string& raw) {
     if (found->restIsValue) a = split(line, words);
     if (a.size() < form.name.size() + form.least || a.size() > words) throw ScriptError("usage: " + std::string(found->usage));
     (this->*found->run)(a);
+    // A class-wide value only read changes nothing.
+    const bool changed = found->recorded && !(a[0] == "static" && a.size() < words);
+    if (recorder_ && changed) recorder_->add({.kind = RecordedKind::Command, .text = line});
+}
+
+void Sim::apply(const RecordedEvent& e) {
+    switch (e.kind) {
+        case RecordedKind::TouchDown: engine_->touchDown(e.position, e.finger); break;
+        case RecordedKind::TouchMove: engine_->touchMove(e.position, e.finger); break;
+        case RecordedKind::TouchUp: engine_->touchUp(e.finger); break;
+        case RecordedKind::Tilt: engine_->setAcceleration(e.tilt); break;
+        case RecordedKind::FocusLost: engine_->focusLost(); break;
+        case RecordedKind::Screen:
+            backend_.setScreenSize(e.position);
+            backend_.setSafeInsets(e.insets, e.insetTop, e.insetBottom);
+            break;
+        case RecordedKind::Load:
+            try {
+                engine_->dispatch([&] { engine_->loadSceneNow(static_cast<int>(e.index)); });
+            } catch (const LoadError& error) {
+                throw ScriptError(error.what());
+            }
+            break;
+        case RecordedKind::Press: {
+            GameObject* o = scene().find(e.text);
+            if (!o || engine_->adOnScreen() || !engine_->press(*o))
+                throw ScriptError("the button " + quotedName(e.text) + " cannot be pressed here, as it was when recorded");
+            break;
+        }
+        case RecordedKind::AdClose:
+            if (!ads_.close()) throw ScriptError("no ad is on screen to close, as one was when recorded");
+            break;
+        case RecordedKind::Command: {
+            // Only the changes a recording holds: frames and inputs are the recording's own.
+            const std::vector<std::string> words = split(e.text);
+            const auto holds = [&](const Command& c) {
+                const Form f = formOf(c);
+                return c.recorded && f.name.size() <= words.size() && std::equal(f.name.begin(), f.name.end(), words.begin());
+            };
+            if (std::none_of(kCommands.begin(), kCommands.end(), holds))
+                throw ScriptError("a recording holds no such command: " + quotedName(e.text));
+            execute(e.text);
+            break;
+        }
+        case RecordedKind::FrameTime: frameTime_ = e.seconds; break;
+        case RecordedKind::End: break;
+    }
+    tellNotices();
 }
 
 void Sim::load(const Args& a) {
@@ -556,6 +640,7 @@ void Sim::adClose(const Args& a) {
     // Watching: the countdown runs out on the frame clock (a rewarded ad earns its reward), then the close.
     if (a[1] == "watch") frames(static_cast<long long>(std::ceil(panel->remaining * 60.0 - 1e-6)));
     ads_.close();
+    if (recorder_) recorder_->add({.kind = RecordedKind::AdClose});
     frames(1);
 }
 
@@ -571,6 +656,40 @@ void Sim::adState(const Args&) {
 }
 
 }  // namespace
+
+void replayRecording(const Recording& recording, const SimOptions& options, Store& store,
+                     const std::function<void(Engine&)>& done) {
+    // What the script printed is not the replay's to say; its summary is.
+    std::ostringstream quiet;
+    SimOptions o = options;
+    o.seed = recording.start.seed;
+    o.record.reset();
+    std::unique_ptr<Sim> sim;
+    try {
+        sim = std::make_unique<Sim>(o, quiet, quiet, &store);
+    } catch (const std::exception& e) {
+        throw RecordingError(e.what());
+    }
+    std::uint64_t frame = 0;
+    std::size_t number = 0;
+    for (const RecordedEvent& e : recording.events) {
+        ++number;
+        try {
+            for (; frame < e.frame; ++frame) sim->replayFrame();
+            sim->apply(e);
+        } catch (const std::exception& error) {
+            throw RecordingError("event " + std::to_string(number) + " (" + recordedKindName(e.kind) + " at frame " +
+                                 std::to_string(e.frame) + "): " + error.what());
+        }
+        quiet.str({});
+    }
+    try {
+        for (; frame < recording.frames; ++frame) sim->replayFrame();
+    } catch (const std::exception& error) {
+        throw RecordingError("frame " + std::to_string(frame + 1) + ": " + error.what());
+    }
+    done(sim->engine());
+}
 
 int runSim(const SimOptions& options, std::istream& script, std::ostream& out, std::ostream& err) {
     std::unique_ptr<Sim> sim;
@@ -592,6 +711,12 @@ int runSim(const SimOptions& options, std::istream& script, std::ostream& out, s
             err << "line " << number << ": " << e.what() << '\n';
             return 2;
         }
+    }
+    try {
+        sim->writeRecording();
+    } catch (const std::exception& e) {
+        err << "homeguard sim: " << e.what() << '\n';
+        return 2;
     }
     return 0;
 }

@@ -5,9 +5,17 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/input/recording.hpp"
+
+namespace hg {
+class Engine;
+class Store;
+}  // namespace hg
 
 namespace hg::app {
 
@@ -16,6 +24,9 @@ struct SimOptions {
     std::uint64_t seed = 1;
     std::optional<std::filesystem::path> trace;
     std::filesystem::path scenes;
+    // Written when the script has run to its end: every input of the session, as a
+    // window run of the same inputs records it.
+    std::optional<std::filesystem::path> record;
 };
 
 // Runs a script to its end (0) or to its first bad line (2, one message on `err`).
@@ -30,5 +41,11 @@ struct SimCommandInfo {
 };
 std::vector<SimCommandInfo> simCommands();
 void printSimCommands(std::ostream& out);
+
+// Plays a recording headless on `store` (which holds the recording's stored values),
+// with the recording's seed; `done` sees the engine at the end. Throws RecordingError
+// naming the event where the recording cannot be played.
+void replayRecording(const Recording& recording, const SimOptions& options, Store& store,
+                     const std::function<void(Engine&)>& done);
 
 }  // namespace hg::app

@@ -64,6 +64,7 @@ Engine::Engine(const EngineSetup& setup)
       ads_(*setup.ads),
       scenesDir_(setup.scenesDir),
       trace_(setup.trace),
+      recorder_(setup.recorder),
       random_(setup.seed),
       mixer_(setup.backend->audio()),
       scene_(std::make_unique<Scene>(*this)) {
@@ -222,7 +223,40 @@ bool Engine::fullScreenPanelAt(Vec2 p) const {
     return false;
 }
 
+void Engine::record(RecordedEvent e) {
+    // The insets are asked for once a frame (a page computes them); the size at every
+    // input, as a window resized between two frames changes where a finger lands.
+    if (e.kind == RecordedKind::Screen || recordedInsets_[0] < 0.0f) {
+        float top = 0.0f;
+        float bottom = 0.0f;
+        const bool insets = backend_.safeInsets(top, bottom);
+        insets_ = {insets ? 1.0f : 0.0f, top, bottom};
+    }
+    const Vec2 size = screenSize();
+    if (size.x != recordedScreen_.x || size.y != recordedScreen_.y || insets_ != recordedInsets_) {
+        recordedScreen_ = size;
+        recordedInsets_ = insets_;
+        recorder_->add({.kind = RecordedKind::Screen,
+                        .position = size,
+                        .insets = insets_[0] > 0.0f,
+                        .insetTop = insets_[1],
+                        .insetBottom = insets_[2]});
+    }
+    if (e.kind != RecordedKind::Screen) recorder_->add(e);
+}
+
+void Engine::setAcceleration(Vec3 a) {
+    if (recorder_ && (a.x != input_.acceleration.x || a.y != input_.acceleration.y || a.z != input_.acceleration.z)) {
+        RecordedEvent e;
+        e.kind = RecordedKind::Tilt;
+        e.tilt = a;
+        record(e);
+    }
+    input_.acceleration = a;
+}
+
 void Engine::touchDown(Vec2 p, FingerId finger) {
+    if (recorder_) record({.kind = RecordedKind::TouchDown, .finger = finger, .position = p});
     if (adOnScreen()) {
         adTouch_ = p;
         ads_.touchDown(p, screenSize());
@@ -238,6 +272,7 @@ void Engine::touchDown(Vec2 p, FingerId finger) {
 }
 
 void Engine::touchMove(Vec2 p, FingerId finger) {
+    if (recorder_) record({.kind = RecordedKind::TouchMove, .finger = finger, .position = p});
     if (adOnScreen()) {
         adTouch_ = p;
         return;
@@ -249,6 +284,7 @@ void Engine::touchMove(Vec2 p, FingerId finger) {
 }
 
 void Engine::touchUp(FingerId finger) {
+    if (recorder_) record({.kind = RecordedKind::TouchUp, .finger = finger});
     if (adOnScreen()) {
         ads_.touchUp(adTouch_, screenSize());
         return;
@@ -275,6 +311,11 @@ Touch* Engine::touchOf(FingerId finger) {
 }
 
 bool Engine::press(GameObject& object) {
+    if (recorder_) record({.kind = RecordedKind::Press, .text = object.name()});
+    return click(object);
+}
+
+bool Engine::click(GameObject& object) {
     if (!object.ui || !object.ui->button || !object.ui->interactable || !object.activeInHierarchy()) return false;
     // One dispatched call: the writes of every handler the click reaches commit together.
     dispatch([&] { scene_->fire(object.name(), "Button", object.ui->onClick, "onClick"); });
@@ -283,7 +324,7 @@ bool Engine::press(GameObject& object) {
 
 void Engine::processClicks() {
     for (const Handle h : std::exchange(clicks_, {}))
-        if (GameObject* b = scene_->get(h)) press(*b);
+        if (GameObject* b = scene_->get(h)) click(*b);
 }
 
 // ---- Scenes ---------------------------------------------------------------
@@ -296,10 +337,15 @@ void Engine::loadScene(int index) {
     if (inFrame_)
         pendingLoad_ = index;
     else
-        loadSceneNow(index);
+        loadNow(index);
 }
 
 void Engine::loadSceneNow(int index) {
+    loadNow(index);
+    if (recorder_) record({.kind = RecordedKind::Load, .index = index});
+}
+
+void Engine::loadNow(int index) {
     const std::filesystem::path path = scenePath(index);
     std::error_code missing;
     if (!std::filesystem::exists(path, missing))
@@ -335,6 +381,7 @@ void Engine::finishLoad(int index) {
 }
 
 void Engine::focusLost() {
+    if (recorder_) record({.kind = RecordedKind::FocusLost});
     // A finger cannot stay down while the player is away.
     while (!input_.touches.empty()) lift(input_.touches.front().finger);
     scene_->runFocusLost();
@@ -343,6 +390,11 @@ void Engine::focusLost() {
 // ---- The frame ------------------------------------------------------------
 
 void Engine::frame(double unscaledDt) {
+    if (recorder_) {
+        // Frames are 1/60 s in every run a recording is made of; any other is written down.
+        if (unscaledDt != 1.0 / 60.0) record({.kind = RecordedKind::FrameTime, .seconds = unscaledDt});
+        else record({.kind = RecordedKind::Screen});
+    }
     inFrame_ = true;
     // The ad service's boundary comes first. While an ad is on screen the game is
     // suspended: its frame does not run, its clocks stand still, only the ad is drawn.
@@ -355,8 +407,9 @@ void Engine::frame(double unscaledDt) {
     // A scene load asked for during the frame.
     if (pendingLoad_ >= 0) {
         const int index = std::exchange(pendingLoad_, -1);
-        loadSceneNow(index);
+        loadNow(index);
     }
+    if (recorder_) recorder_->frameDone();
 }
 
 void Engine::adBoundary(double unscaledDt) {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: one scene, the services behind the platform interfaces, and the
 // frame loop. Everything runs on one thread.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "platform/backend.hpp"
 #include "platform/input/input.hpp"
 #include "platform/base/random.hpp"
+#include "platform/input/recording.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/store/store.hpp"
@@ -35,6 +37,8 @@ struct EngineSetup {
     std::filesystem::path scenesDir;
     std::uint64_t seed = 1;
     Trace* trace = nullptr;
+    // Every input from outside the game is appended here, with its frame.
+    RecordingWriter* recorder = nullptr;
 };
 
 class Engine {
@@ -57,6 +61,7 @@ public:
     bool adOnScreen() const { return adPanel().has_value(); }
     std::optional<AdPanel> adPanel() const { return ads_.panel(); }
     Trace* trace() const { return trace_; }
+    RecordingWriter* recorder() const { return recorder_; }
     const Input& input() const { return input_; }
 
     // Time. Game time counts scaled seconds since the scene was loaded.
@@ -82,7 +87,9 @@ public:
 
     // Scenes by build index. A load asked for during a frame happens at its end.
     void loadScene(int index);
-    void loadSceneNow(int index);  // throws LoadError; the running scene is kept on error
+    // From outside the game (the first scene, a script): recorded. Throws LoadError;
+    // the running scene is kept on error.
+    void loadSceneNow(int index);
     // A scene given as text (tests); `source` names it in messages. Throws LoadError.
     void loadSceneText(const std::string& text, const std::string& source, int index = 0);
     int sceneIndex() const { return sceneIndex_; }
@@ -96,8 +103,9 @@ public:
     void touchDown(Vec2 p, FingerId finger = 0);
     void touchMove(Vec2 p, FingerId finger = 0);
     void touchUp(FingerId finger = 0);
-    void setAcceleration(Vec3 a) { input_.acceleration = a; }
-    // Clicks a button as a finger would; false when the object has no usable button.
+    void setAcceleration(Vec3 a);
+    // Clicks a button as a finger would (a script's press: recorded); false when the
+    // object has no usable button.
     bool press(GameObject& object);
     GameObject* buttonAt(Vec2 pixels) const;
     // The UI rect of an object in screen pixels: x, y of the top-left corner, w, h.
@@ -148,7 +156,11 @@ private:
     View view() const;
     void writeTrace(const char* ev, Json fields) const;
     void endDispatch();
+    bool click(GameObject& object);
+    void loadNow(int index);
     void processClicks();
+    // The recorder hears an input; the screen's size first, when it changed.
+    void record(RecordedEvent e);
     bool fullScreenPanelAt(Vec2 p) const;
     Touch* touchOf(FingerId finger);
     void lift(FingerId finger);  // the game's side of a finger lifting
@@ -164,6 +176,10 @@ private:
     AdService& ads_;
     std::filesystem::path scenesDir_;
     Trace* trace_;
+    RecordingWriter* recorder_;
+    Vec2 recordedScreen_{-1.0f, -1.0f};
+    std::array<float, 3> recordedInsets_{-1.0f, 0.0f, 0.0f};  // told (1 or 0), top, bottom
+    std::array<float, 3> insets_{};
     Random random_;
     Mixer mixer_;
     Input input_;

@@ -64,12 +64,26 @@ public:
     RecordingAudio& recorder() { return audio_; }
     Vec2 screenSize() const override { return screen_; }
     void setScreenSize(Vec2 s) { screen_ = s; }
+    // The insets a device told, as a replay of its recording needs them; none by default.
+    void setSafeInsets(bool told, float top, float bottom) {
+        insetsTold_ = told;
+        insetTop_ = top;
+        insetBottom_ = bottom;
+    }
+    bool safeInsets(float& top, float& bottom) const override {
+        top = insetTop_;
+        bottom = insetBottom_;
+        return insetsTold_;
+    }
     void notice(const std::string& message) override { notices_.push_back(message); }
     const std::vector<std::string>& notices() const { return notices_; }
 
 private:
     RecordingAudio audio_;
     Vec2 screen_;
+    bool insetsTold_ = false;
+    float insetTop_ = 0.0f;
+    float insetBottom_ = 0.0f;
     std::vector<std::string> notices_;
 };
 

@@ -21,6 +21,14 @@ namespace {
 
 constexpr const char* kFont = "fonts/DejaVuSans-Bold.ttf";
 constexpr double kMaxFrame = 0.1;  // a frame after a stall counts at most this much, so nothing tunnels
+// The game runs in frames of 1/60 s, as `homeguard sim` does, so a run in the window
+// can be recorded and played again exactly; the display's refreshes decide how many
+// of them each pass runs.
+constexpr double kFrame = 1.0 / 60.0;
+// A refresh this close to 1/60 s is one frame: a 60 Hz display's jitter must make
+// neither two frames nor none.
+constexpr double kFrameJitter = 0.1 * kFrame;
+constexpr int kMaxFramesAPass = 6;
 constexpr float kReferenceW = 720.0f;
 constexpr float kReferenceH = 1280.0f;
 
@@ -151,6 +159,7 @@ Vec2 SdlBackend::screenSize() const {
 
 void SdlBackend::render(const Engine& engine) {
     audio_->update();
+    if (!drawing_) return;  // a later frame of the same pass draws
     if (const std::optional<AdPanel> ad = engine.adPanel())
         draw_->drawAdPanel(*ad, screenSize());
     else
@@ -179,12 +188,14 @@ Vec2 SdlBackend::toPixels(float windowX, float windowY) const {
     int wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     const Vec2 s = screenSize();
-    return {windowX * s.x / static_cast<float>(std::max(1, ww)), windowY * s.y / static_cast<float>(std::max(1, wh))};
+    // On the recording's grid: a run's recording stays a few bytes an input.
+    return {onTouchGrid(windowX * s.x / static_cast<float>(std::max(1, ww))),
+            onTouchGrid(windowY * s.y / static_cast<float>(std::max(1, wh)))};
 }
 
 Vec2 SdlBackend::fingerPixels(const SDL_TouchFingerEvent& f) const {
     const Vec2 s = screenSize();
-    return {f.x * s.x, f.y * s.y};
+    return {onTouchGrid(f.x * s.x), onTouchGrid(f.y * s.y)};
 }
 
 void SdlBackend::suspend(Engine& engine) {
@@ -193,6 +204,7 @@ void SdlBackend::suspend(Engine& engine) {
     engine.focusLost();
     mouseDown_ = false;
     audio_->pause(true);
+    if (away_) away_();
     engine.store().checkpoint();
 #ifdef __EMSCRIPTEN__
     EM_ASM(if (Module.saveFiles) Module.saveFiles(););
@@ -242,7 +254,8 @@ void SdlBackend::handle(const SDL_Event& e, Engine& engine) {
             if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_)) {
                 // SDL reports the push that holds the device up; the game reads gravity's pull, in g.
                 const float g = SDL_STANDARD_GRAVITY;
-                engine.setAcceleration({-e.sensor.data[0] / g, -e.sensor.data[1] / g, -e.sensor.data[2] / g});
+                engine.setAcceleration({onTiltGrid(-e.sensor.data[0] / g), onTiltGrid(-e.sensor.data[1] / g),
+                                        onTiltGrid(-e.sensor.data[2] / g)});
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
@@ -321,12 +334,26 @@ bool SdlBackend::step(Engine& engine) {
     }
     tiltFromKeys(engine);
     frameStart_ = wallSeconds();
-    // Screenshots use fixed steps, so the same run gives the same picture.
-    const double dt = screenshot ? 1.0 / 60.0 : std::clamp(frameStart_ - last_, 0.0, kMaxFrame);
+    // Screenshots run one frame a pass, so the same run gives the same picture.
+    owed_ += screenshot ? kFrame : std::clamp(frameStart_ - last_, 0.0, kMaxFrame);
     last_ = frameStart_;
-    engine.frame(dt);
+    if (std::abs(owed_ - kFrame) < kFrameJitter) owed_ = kFrame;
+    int frames = 0;
+    while (owed_ + 1e-9 >= kFrame && frames < kMaxFramesAPass) {
+        owed_ -= kFrame;
+        ++frames;
+    }
+    if (frames == kMaxFramesAPass) owed_ = 0.0;
+    // A faster display than 60 Hz has refreshes with no frame: the last picture stays.
+    shown_ = frames > 0;
+    if (frames == 0) return true;
+    for (int i = 0; i < frames; ++i) {
+        drawing_ = i == frames - 1;
+        engine.frame(kFrame);
+    }
+    drawing_ = true;
     if (screenshot) {
-        shotTime_ += dt;
+        shotTime_ += kFrame;
         if (shotTime_ + 1e-9 >= options_.screenshotAfter) {
             exitCode_ = writeScreenshot() ? 0 : 1;
             return false;
@@ -358,7 +385,7 @@ int SdlBackend::run(Engine& engine) {
         const int screenAngle = EM_ASM_INT(return Module.screenAngle());
         if (const std::optional<Vec3> tilt = tiltFromMotion(reading, b->motionConvention_, screenAngle)) {
             b->motion_ = true;
-            b->engine_->setAcceleration(*tilt);
+            b->engine_->setAcceleration({onTiltGrid(tilt->x), onTiltGrid(tilt->y), onTiltGrid(tilt->z)});
         }
         return EM_FALSE;
     };
@@ -393,12 +420,17 @@ int SdlBackend::run(Engine& engine) {
         // Away from the game (no focus, minimised): no frames and no steps, only waiting for events.
         if (suspended_ && SDL_WaitEvent(&e)) handle(e, engine);
         if (!step(engine)) break;
-        if (!vsync_ && !screenshot && !suspended_) {
+        if (!shown_ && !suspended_) {
+            // A refresh came before the next frame was due (no present waits for the
+            // display then): wait for it rather than spin.
+            SDL_Delay(static_cast<Uint32>(std::max(1.0, (kFrame - owed_) * 1000.0)));
+        } else if (!vsync_ && !screenshot && !suspended_) {
             // Without vsync, hold the loop near 60 frames a second rather than spin.
             const double spent = wallSeconds() - frameStart_;
             if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
         }
     }
+    if (away_) away_();
     engine.store().checkpoint();
     return exitCode_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL backend: a portrait window, the renderer, the audio device, touch,
 // mouse and tilt, and the main loop that drives the engine.
+#include <functional>
 #include <limits>
 #include <memory>
 #include <set>
@@ -55,6 +56,9 @@ public:
     int run(Engine& engine);
     // Shows what the last frame drew.
     void present();
+    // Called when the player leaves the game (focus loss, hidden, the app sent back) and
+    // when the loop ends, after the engine has heard of it: what must be kept is written then.
+    void setAway(std::function<void()> away) { away_ = std::move(away); }
 #ifdef __EMSCRIPTEN__
     static constexpr bool kLoopOutlivesRun = true;
 #else
@@ -87,9 +91,13 @@ private:
     bool running_ = true;
     bool suspended_ = false;
     Engine* engine_ = nullptr;  // the engine the page's loop drives
+    std::function<void()> away_;
     bool motion_ = false;       // a page's device motion has arrived
     MotionConvention motionConvention_ = MotionConvention::Push;
     double last_ = 0.0;
+    double owed_ = 0.0;     // wall time not yet run as frames
+    bool drawing_ = true;   // the frame running is the last of its pass, the one shown
+    bool shown_ = true;     // the last pass ran a frame
     double frameStart_ = 0.0;
     double shotTime_ = 0.0;
     int exitCode_ = 0;
