@@ -370,6 +370,7 @@ bool SdlBackend::step(Engine& engine) {
 int SdlBackend::run(Engine& engine) {
     engine_ = &engine;
     last_ = wallSeconds();
+    owed_ = kFrame;  // the first frame is due at once
     if (!EM_ASM_INT(return Module.progressKept ? 1 : 0))
         notice("this browser keeps no progress: it lasts for this visit only");
     // Browsers disagree on the sign of their motion readings (see device_motion.hpp);
@@ -414,6 +415,7 @@ int SdlBackend::run(Engine& engine) {
 int SdlBackend::run(Engine& engine) {
     const bool screenshot = !options_.screenshotPath.empty();
     last_ = wallSeconds();
+    owed_ = kFrame;  // the first frame is due at once
     running_ = true;
     while (true) {
         SDL_Event e;
