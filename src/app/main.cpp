@@ -7,6 +7,7 @@
 #include "app/installed.hpp"
 #include "app/options.hpp"
 #include "app/play.hpp"
+#include "app/portable.hpp"
 #include "app/replay.hpp"
 #include "app/sim.hpp"
 #include "game/game_registry.hpp"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.replay) return runReplay(options, std::cout, std::cerr);
+    if (options.exportProgress) return runExport(options, std::cerr);
+    if (options.importProgress) return runImport(options, std::cin, std::cout, std::cerr);
     if (!options.sim) return runPlay(options);
 
     SimOptions sim{options.store, options.seed, options.trace, options.scenes, options.record};

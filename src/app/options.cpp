@@ -11,6 +11,8 @@ const char* const kUsage =
     "                 [--size WxH] [--screenshot FILE [--after S]]\n"
     "       homeguard sim [--store PATH] [--seed N] [--trace FILE] [--record FILE] [--scenes DIR] [SCRIPT]\n"
     "       homeguard replay [--trace FILE] [--scenes DIR] RECORDING\n"
+    "       homeguard export [--store PATH] FILE\n"
+    "       homeguard import [--store PATH] [--yes] FILE\n"
     "       homeguard classes\n"
     "       homeguard --version\n"
     "       homeguard playtest [--runs N] [--seed S] [--skill NAME] [--report DIR] (see playtest --help)\n"
@@ -18,6 +20,8 @@ const char* const kUsage =
     "  (no command)       play in a window; the mouse is a finger\n"
     "  sim                run the game headless from SCRIPT or standard input (see README)\n"
     "  replay             play a recording headless and print its summary (see README)\n"
+    "  export             write the whole progress to FILE, to carry to another device\n"
+    "  import             check FILE, ask, and replace the progress with it in one transaction\n"
     "  classes            list every behaviour class with its fields, types, handlers and calls\n"
     "  playtest           the bot plays careers of runs headless and writes a report (see README)\n"
     "  --fullscreen       fill the screen\n"
@@ -54,6 +58,9 @@ Options parseOptions(const std::vector<std::string>& args, const std::filesystem
     if (!args.empty() && args[0] == "sim") {
         o.sim = true;
         i = 1;
+    } else if (!args.empty() && (args[0] == "export" || args[0] == "import")) {
+        (args[0] == "export" ? o.exportProgress : o.importProgress) = true;
+        i = 1;
     } else if (!args.empty() && args[0] == "replay") {
         o.replay = true;
         i = 1;
@@ -61,6 +68,8 @@ Options parseOptions(const std::vector<std::string>& args, const std::filesystem
         o.classes = true;
         i = 1;
     }
+    // Flags of the window: the game's own, not of the commands that run without one.
+    const bool windowed = !o.sim && !o.replay && !o.exportProgress && !o.importProgress;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -85,17 +94,17 @@ Options parseOptions(const std::vector<std::string>& args, const std::filesystem
             o.trace = value(args, i);
         } else if (a == "--record" && o.sim) {
             o.record = value(args, i);
-        } else if ((a == "--fullscreen" || a == "--windowed") && !o.sim && !o.replay) {
+        } else if ((a == "--fullscreen" || a == "--windowed") && windowed) {
             o.fullscreen = a == "--fullscreen";
-        } else if (a == "--size" && !o.sim) {
+        } else if (a == "--size" && windowed) {
             const std::string v = value(args, i);
             char x = 0;
             char rest = 0;
             if (std::sscanf(v.c_str(), "%d%c%d%c", &o.width, &x, &o.height, &rest) != 3 || x != 'x' || o.width < 180 || o.height < 320)
                 throw std::invalid_argument("--size needs WIDTHxHEIGHT in pixels, at least 180x320, got \"" + v + "\"");
-        } else if (a == "--screenshot" && !o.sim) {
+        } else if (a == "--screenshot" && windowed) {
             o.screenshot = value(args, i);
-        } else if (a == "--after" && !o.sim) {
+        } else if (a == "--after" && windowed) {
             const std::string v = value(args, i);
             std::size_t used = 0;
             try {
@@ -109,12 +118,18 @@ Options parseOptions(const std::vector<std::string>& args, const std::filesystem
             o.script = a;
         } else if (o.replay && !a.empty() && a[0] != '-' && !o.recording) {
             o.recording = a;
+        } else if (a == "--yes" && o.importProgress) {
+            o.yes = true;
+        } else if ((o.exportProgress || o.importProgress) && !a.empty() && a[0] != '-' && !o.progressFile) {
+            o.progressFile = a;
         } else {
             throw std::invalid_argument("unknown " + std::string(a.rfind('-', 0) == 0 ? "flag" : "argument") + " \"" + a + "\"" +
                                         (o.sim ? " for sim" : o.replay ? " for replay" : ""));
         }
     }
     if (o.replay && !o.recording && !o.help) throw std::invalid_argument("replay needs the recording to play");
+    if ((o.exportProgress || o.importProgress) && !o.progressFile && !o.help)
+        throw std::invalid_argument(std::string(o.exportProgress ? "export" : "import") + " needs the progress file");
     if (o.replay && (o.store || o.seeded))
         throw std::invalid_argument("replay plays from the recording's own stored values and seed: --store and --seed do not apply");
     return o;

@@ -12,6 +12,9 @@ struct Options {
     bool sim = false;
     bool classes = false;  // list the registered classes and exit
     bool replay = false;   // play a recording: `recording` names it
+    bool exportProgress = false;  // write the whole store to `progressFile`
+    bool importProgress = false;  // replace the store with `progressFile`'s
+    bool yes = false;             // import: without asking
     bool help = false;
     bool version = false;  // print the version and exit
     bool fullscreen = false;
@@ -20,6 +23,7 @@ struct Options {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> record;     // sim: write the session's recording here
     std::optional<std::filesystem::path> recording;  // replay: the recording played
+    std::optional<std::filesystem::path> progressFile;  // export, import
     std::filesystem::path scenes;
     std::uint64_t seed = 1;
     bool seeded = false;

@@ -10,9 +10,6 @@
 #include "platform/base/background.hpp"
 
 namespace hg::app {
-namespace {
-
-// The player's data folder, where progress.db lives unless --store says otherwise.
 std::filesystem::path defaultStorePath() {
     char* base = SDL_GetPrefPath("Homeguard", "Homeguard");
     if (!base) return "progress.db";
@@ -21,7 +18,6 @@ std::filesystem::path defaultStorePath() {
     return path;
 }
 
-}  // namespace
 
 Game::Game() { game::registerFigures(figures); }
 

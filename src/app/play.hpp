@@ -34,4 +34,7 @@ std::unique_ptr<Game> startGame(const Options& options, std::string& error);
 
 int runPlay(const Options& options);
 
+// The player's data folder's progress.db, where progress lives unless --store says otherwise.
+std::filesystem::path defaultStorePath();
+
 }  // namespace hg::app
