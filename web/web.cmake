@@ -33,7 +33,7 @@ target_compile_options(homeguard_warnings INTERFACE -Wno-error -Wno-deprecated-e
 # It reads and writes the machine's own files, as the native program does, and compiles
 # its wasm at once: this emscripten would fetch() it asynchronously, which node's fetch
 # cannot do from a file.
-add_executable(homeguard_node ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+add_executable(homeguard_node ${PROGRAM_SOURCES})
 get_target_property(app_libraries homeguard LINK_LIBRARIES)
 target_link_libraries(homeguard_node PRIVATE ${app_libraries})
 target_compile_definitions(homeguard_node PRIVATE HOMEGUARD_SCENES_DIR="${CMAKE_SOURCE_DIR}/scenes")
