@@ -79,14 +79,19 @@ std::string textOf(const Engine& engine, const std::string& name) {
 
 int shownNumber(const Engine& engine, const std::string& name) { return trailingNumber(textOf(engine, name)); }
 
+// The button is shown and a tap on its middle would press it.
+bool onTop(const Engine& engine, const GameObject* b) {
+    if (!b || !b->ui || !b->ui->button || !b->activeInHierarchy()) return false;
+    float x, y, w, h;
+    engine.uiRect(*b, x, y, w, h);
+    return engine.buttonAt({x + w / 2, y + h / 2}) == b;
+}
+
 // A button a player reads as not for now: greyed (every ready colour has a hue),
 // covered at its middle (a salvo's clock stands over its button), or not there.
 bool greyed(const Engine& engine, const std::string& name) {
     const GameObject* b = engine.scene().find(name);
-    if (!b || !b->ui || !b->activeInHierarchy()) return true;
-    float x, y, w, h;
-    engine.uiRect(*b, x, y, w, h);
-    if (engine.buttonAt({x + w / 2, y + h / 2}) != b) return true;
+    if (!onTop(engine, b)) return true;
     const Color& c = b->ui->color;
     return std::abs(c.r - c.g) < 0.02f && std::abs(c.g - c.b) < 0.02f;
 }
@@ -220,6 +225,8 @@ std::optional<Bot::Offer> Bot::choose(Engine& engine, const Seen& seen) {
     const double now = engine.gameTime();
     // What the screen shows: the score and the crystals, each weapon's price under
     // its label, and whether its button is greyed (not payable, or a salvo running).
+    // A hint card on the field is tapped away first: it stands over the play.
+    if (onTop(engine, engine.scene().find("HintCard"))) return Offer{"HintCard", "", 0};
     const int score = shownNumber(engine, "TextScoreInGame");
     const int crystals = shownNumber(engine, "TextCristal");
     const auto offer = [&](const char* button, const char* item, int balance, int reserve) -> std::optional<Offer> {

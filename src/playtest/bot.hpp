@@ -16,8 +16,8 @@
 //
 // Taps, one at a time, looked for every `weaponCheck` seconds while the thumb is
 // on the field, with the balances and prices read off the screen (the score and
-// crystal counters, the price under each weapon's label, a greyed button): a wall
-// whenever none stands; the laser (crystals) when the home's bar is under a third
+// crystal counters, the price under each weapon's label, a greyed button): a hint
+// card on the field, tapped away; a wall whenever none stands; the laser (crystals) when the home's bar is under a third
 // with four enemies near; missiles when four enemies or more are in the lane the
 // salvo covers, poison when five are; the roller when three are in its column; the
 // free blade towers whenever charged with an enemy in their row; a gift flying

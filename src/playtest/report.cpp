@@ -86,24 +86,22 @@ std::vector<std::string> fields(const std::string& line) {
     return out;
 }
 
-int toInt(const std::string& s, const std::string& where) {
+// A whole field read as a number by `parse` (std::stoi, std::stod), or one message.
+template <class Parse>
+auto toNumber(const std::string& s, const std::string& where, Parse parse, const char* what) {
     std::size_t used = 0;
     try {
-        const int v = std::stoi(s, &used);
+        const auto v = parse(s, &used);
         if (used == s.size()) return v;
     } catch (const std::exception&) {
     }
-    throw CareerError(where + ": expected an integer, got \"" + s + "\"");
+    throw CareerError(where + ": expected " + what + ", got \"" + s + "\"");
 }
-
+int toInt(const std::string& s, const std::string& where) {
+    return toNumber(s, where, [](const std::string& t, std::size_t* used) { return std::stoi(t, used); }, "an integer");
+}
 double toDouble(const std::string& s, const std::string& where) {
-    std::size_t used = 0;
-    try {
-        const double v = std::stod(s, &used);
-        if (used == s.size()) return v;
-    } catch (const std::exception&) {
-    }
-    throw CareerError(where + ": expected a number, got \"" + s + "\"");
+    return toNumber(s, where, [](const std::string& t, std::size_t* used) { return std::stod(t, used); }, "a number");
 }
 
 // "name:n name:n": purchases or damage.

@@ -6,8 +6,12 @@
 namespace hg::game {
 
 void Escalation::onFirstFrame() {
-    // A game that starts past the fourth threshold is already in the last stage.
-    if (ProgresGame::countKillsWholGame > static_cast<float>(ScriptGamingEvents::_4_EventSpawnBombBossFourStatic)) Begin();
+    // A game that starts past the event's threshold is already in the stages that rise.
+    using E = ScriptGamingEvents;
+    const int thresholds[] = {E::_1_EventSpawnBossFirstStatic, E::_2_EventSpawnFormationBossSecondStatic,
+                              E::_3_EventSpawnBossTirdStatic, E::_4_EventSpawnBombBossFourStatic};
+    if (fromEvent < 1 || fromEvent > 4) return;
+    if (ProgresGame::countKillsWholGame > static_cast<float>(thresholds[fromEvent - 1])) Begin();
 }
 
 void Escalation::Begin() {

@@ -1,11 +1,12 @@
 #pragma once
-// The rise past the last stage. The four boss events open the stages and raise the
-// level four times; after the fourth nothing else would change, and a player strong
-// enough for the fourth level would hold it for ever. From the fourth event on (or
-// from the start of a game whose stored kills are already past it) `Escalation`
-// fires its event every `everySeconds` seconds of game time, at most `steps` times
-// a game; the scene binds it to what rises (one more spawning loop of a spawner
-// adds that spawner's whole rate again).
+// The rise within a run. The four boss events open the stages and raise the level
+// four times; between them, and after the fourth for good, nothing else would
+// change, and a player strong enough for a stage would hold it for ever. From the
+// boss event `fromEvent` on (bound in the scene to call `Begin`), or from the start
+// of a game whose stored kills are already past that event's threshold,
+// `Escalation` fires its event every `everySeconds` seconds of game time, at most
+// `steps` times a game; the scene binds it to what rises (one more spawning loop
+// of a spawner adds that spawner's whole rate again).
 #include "game/family.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/core/registry.hpp"
@@ -14,6 +15,7 @@ namespace hg::game {
 
 class Escalation final : public Behaviour {
     HG_BEHAVIOUR(Escalation);
+    int fromEvent = 4;           // the boss event (1 to 4) past whose threshold a game begins at once
     float everySeconds = 60.0f;  // game seconds between two steps
     int steps = 0;               // at most this many steps a game; 0: none
     Event EscalateEvent;         // one step
@@ -23,7 +25,7 @@ class Escalation final : public Behaviour {
     void Begin();
 
     static void describe(Describe<Escalation>& d) {
-        d.FIELD(everySeconds).FIELD(steps).FIELD(EscalateEvent).HANDLER(Begin);
+        d.FIELD(fromEvent).FIELD(everySeconds).FIELD(steps).FIELD(EscalateEvent).HANDLER(Begin);
     }
 
 private:

@@ -1,6 +1,6 @@
-// The rise past the last stage: its steps come every `everySeconds` of game time
-// once begun, at most `steps` of them, and a game that starts past the fourth
-// threshold begins them at once.
+// The rise within a run: its steps come every `everySeconds` of game time once
+// begun, at most `steps` of them, and a game that starts past the threshold of its
+// event begins them at once.
 #include "game/spawning/escalation.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ using test::Recorder;
 
 const char* const kScene = R"({"objects": [
   {"name": "Rise", "behaviours": {"Recorder": {"label": "step"}}},
-  {"name": "Escalation", "behaviours": {"Escalation": {"everySeconds": 2, "steps": 3,
+  {"name": "Escalation", "behaviours": {"Escalation": {"fromEvent": 3, "everySeconds": 2, "steps": 3,
     "EscalateEvent": [{"object": "Rise", "class": "Recorder", "handler": "Record"}]}}}
 ]})";
 
@@ -29,15 +29,16 @@ struct Start {
 class EscalationSteps : public ::testing::TestWithParam<Start> {};
 
 TEST_P(EscalationSteps, ComeEveryIntervalUpToTheirNumber) {
-    ScriptGamingEvents::_4_EventSpawnBombBossFourStatic = 3000;
+    test::TestGame game;
+    ScriptGamingEvents::_3_EventSpawnBossTirdStatic = 3000;
+    ScriptGamingEvents::_4_EventSpawnBombBossFourStatic = 9000;
     ProgresGame::countKillsWholGame = GetParam().kills;
     Recorder::calls.clear();
-    test::TestGame game;
     game.loadText(kScene);
     game.frames(1);
     if (!GetParam().begun) {
         game.run(5.0);
-        EXPECT_TRUE(Recorder::calls.empty()) << "a step came before the fourth event";
+        EXPECT_TRUE(Recorder::calls.empty()) << "a step came before the third event";
         game.call("Escalation", "Escalation", "Begin");
         game.call("Escalation", "Escalation", "Begin");  // the event again changes nothing
     }
@@ -52,7 +53,7 @@ TEST_P(EscalationSteps, ComeEveryIntervalUpToTheirNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, EscalationSteps,
-                         ::testing::Values(Start{"BegunByTheFourthEvent", 2999, false},
+                         ::testing::Values(Start{"BegunByItsEvent", 2999, false},
                                            Start{"BegunAtOnceOnAGameStartedPastIt", 3001, true}),
                          [](const auto& c) { return std::string(c.param.name); });
 
