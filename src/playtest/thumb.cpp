@@ -49,6 +49,11 @@ bool Thumb::travel(const Engine& engine, Vec2 to, float speed, double dt) {
     return false;
 }
 
+void Thumb::drag(Engine& engine, double dt) {
+    travel(engine, fieldPoint(engine), hand_.dragSpeed, dt);
+    engine.touchMove(*at_);
+}
+
 void Thumb::down(Engine& engine, Vec2 at) {
     at_ = at;
     engine.touchDown(at);
@@ -83,7 +88,10 @@ void Thumb::frame(Engine& engine, double dt) {
         case Phase::Reacting:
             // Until the reaction is over the thumb goes on steering.
             wait_ -= dt;
-            if (wait_ > 0.0) break;
+            if (wait_ > 0.0) {
+                if (down_ && steerX_) drag(engine, dt);
+                break;
+            }
             up(engine);
             phase_ = Phase::Reaching;
             [[fallthrough]];
@@ -138,8 +146,7 @@ void Thumb::frame(Engine& engine, double dt) {
                 phase_ = Phase::Returning;
                 break;
             }
-            travel(engine, fieldPoint(engine), hand_.dragSpeed, dt);
-            engine.touchMove(*at_);
+            drag(engine, dt);
             break;
     }
 }

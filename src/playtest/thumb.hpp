@@ -53,6 +53,8 @@ private:
     float scale(const Engine& engine) const { return engine.screenSize().y / Engine::kReference.y; }
     // Moves the thumb towards `to` by at most `speed` reference pixels a second; true on arrival.
     bool travel(const Engine& engine, Vec2 to, float speed, double dt);
+    // Slides the thumb held down along the field towards where it steers.
+    void drag(Engine& engine, double dt);
     void down(Engine& engine, Vec2 at);
     void up(Engine& engine);
 
