@@ -59,6 +59,7 @@ std::unique_ptr<Game> startGame(const Options& options, std::string& error) {
         .store = g->store.get(),
         .backend = g->backend.get(),
         .ads = &g->ads,
+        .billing = &g->billing,
         .scenesDir = options.scenes,
         .seed = seed,
         .recorder = g->recorder.get()};

@@ -22,6 +22,7 @@ struct Game {
     std::unique_ptr<SdlBackend> backend;  // destroyed after the engine and the store it serves
     std::unique_ptr<SqliteStore> store;
     HouseAds ads;
+    HouseBilling billing;
     // The session's recording, kept beside the progress when the player leaves.
     std::unique_ptr<RecordingWriter> recorder;
     std::unique_ptr<SessionRecordings> recordings;

@@ -191,16 +191,17 @@ public:
             trace_ = std::make_unique<Trace>(traceFile_);
         }
         game::registerGame(registry_);
-        const EngineSetup setup{
+        setup_ = EngineSetup{
             .registry = &registry_,
             .store = store_,
             .backend = &backend_,
             .ads = &ads_,
+            .billing = &billing_,
             .scenesDir = options.scenes,
             .seed = options.seed,
             .trace = trace_.get(),
             .recorder = recorder_.get()};
-        engine_ = std::make_unique<Engine>(setup);
+        engine_ = std::make_unique<Engine>(setup_);
         tellNotices();
     }
 
@@ -308,6 +309,11 @@ private:
     void adOutcome(const Args& a);
     void adClose(const Args& a);
     void adState(const Args&);
+    void purchaseOutcome(const Args& a);
+    void purchaseCancel(const Args&);
+    void purchaseState(const Args&);
+    void restart(const Args&);
+    void refuseRecorded(const char* what) const;
 
     std::ostream& out_;
     std::ostream& err_;
@@ -325,6 +331,8 @@ private:
     std::unique_ptr<Trace> trace_;
     HeadlessBackend backend_;
     HouseAds ads_;
+    HouseBilling billing_;  // outlives a restart, as a phone's store outlives the game
+    EngineSetup setup_;
     std::unique_ptr<Engine> engine_;
 };
 
@@ -368,6 +376,17 @@ const std::vector<Command> Sim::kCommands = {
     {.usage = "ad close", .help = "close the ad on screen at once", .beforeLoad = true, .run = &Sim::adClose},
     {.usage = "ad watch", .help = "run the ad on screen to its end, then close it", .beforeLoad = true, .run = &Sim::adClose},
     {.usage = "ad state", .help = "the ads and the one on screen", .prints = true, .beforeLoad = true, .run = &Sim::adState},
+    {.usage = "purchase ok", .help = "confirm the purchase sheet, paid at once; with no sheet, pay the pending purchases",
+     .beforeLoad = true, .run = &Sim::purchaseOutcome},
+    {.usage = "purchase hold", .help = "confirm the purchase sheet, its payment left pending", .beforeLoad = true,
+     .run = &Sim::purchaseOutcome},
+    {.usage = "purchase fail", .help = "confirm the purchase sheet, its payment refused; with no sheet, refuse the pending ones",
+     .beforeLoad = true, .run = &Sim::purchaseOutcome},
+    {.usage = "purchase cancel", .help = "cancel the purchase sheet", .beforeLoad = true, .run = &Sim::purchaseCancel},
+    {.usage = "purchase state", .help = "the sheet on screen and the unfinished purchases", .prints = true, .beforeLoad = true,
+     .run = &Sim::purchaseState},
+    {.usage = "restart", .help = "close the game (its store committed) and start it again, nothing loaded; ads and purchases go on",
+     .beforeLoad = true, .run = &Sim::restart},
 };
 
 GameObject& Sim::object(const std::string& name, const std::string& className) {
@@ -505,6 +524,7 @@ void Sim::press(const Args& a) {
     GameObject* o = scene().find(a[1]);
     if (!o) throw ScriptError("no active scene object named " + quotedName(a[1]));
     if (engine_->adOnScreen()) throw ScriptError("an ad is on screen: the game takes no input (ad close, ad watch)");
+    if (engine_->purchaseSheet()) throw ScriptError("a purchase sheet is on screen: the game takes no input (purchase ok, purchase cancel)");
     if (!engine_->press(*o)) throw ScriptError(quotedName(a[1]) + " has no button that can be pressed now");
 }
 
@@ -642,6 +662,42 @@ void Sim::adClose(const Args& a) {
     ads_.close();
     if (recorder_) recorder_->add({.kind = RecordedKind::AdClose});
     frames(1);
+}
+
+// A recording holds inputs, not the billing service's answers: a replay could not play them back.
+void Sim::refuseRecorded(const char* what) const {
+    if (recorder_) throw ScriptError(std::string(what) + " cannot be recorded (--record): a replay could not play it back");
+}
+
+void Sim::purchaseOutcome(const Args& a) {
+    refuseRecorded("purchase");
+    const PaymentOutcome outcome = a[1] == "ok" ? PaymentOutcome::Ok : a[1] == "hold" ? PaymentOutcome::Hold : PaymentOutcome::Fail;
+    if (!billing_.confirm(outcome))
+        throw ScriptError(outcome == PaymentOutcome::Hold ? "no purchase sheet is on screen" : "no purchase sheet is on screen and none is pending");
+    frames(1);
+}
+
+void Sim::purchaseCancel(const Args&) {
+    refuseRecorded("purchase");
+    if (!billing_.cancel()) throw ScriptError("no purchase sheet is on screen");
+    frames(1);
+}
+
+void Sim::purchaseState(const Args&) {
+    Json list = Json::array();
+    for (const HouseBilling::PurchaseState& p : billing_.purchases())
+        list.push_back({{"id", p.id}, {"product", p.product}, {"state", p.state}});
+    Json sheet = nullptr;
+    if (const std::optional<PurchaseSheet> s = billing_.sheet())
+        sheet = {{"product", s->product.id}, {"title", s->product.title}, {"price", s->product.price}};
+    print({{"sheet", sheet}, {"purchases", list}});
+}
+
+void Sim::restart(const Args&) {
+    refuseRecorded("restart");
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(setup_);
+    tellNotices();
 }
 
 void Sim::adState(const Args&) {

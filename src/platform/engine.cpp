@@ -62,6 +62,7 @@ Engine::Engine(const EngineSetup& setup)
       tracedStore_(std::make_unique<TracedStore>(*setup.store, *this, storeUsed_)),
       backend_(*setup.backend),
       ads_(*setup.ads),
+      billing_(setup.billing),
       scenesDir_(setup.scenesDir),
       trace_(setup.trace),
       recorder_(setup.recorder),
@@ -79,10 +80,22 @@ Engine::Engine(const EngineSetup& setup)
             return j;
         });
     });
+    if (billing_)
+        billing_->setObserver([this](const PurchaseNote& n) {
+            traceWrite("purchase", [&] {
+                Json j = {{"op", n.op}, {"product", n.product}};
+                if (n.id) j["id"] = n.id;
+                return j;
+            });
+        });
 }
 
 Engine::~Engine() {
     ads_.setObserver({});
+    if (billing_) {
+        billing_->setObserver({});
+        billing_->onPurchase({});
+    }
     scene_.reset();
     store_.commit();
     store_.checkpoint();
@@ -257,6 +270,11 @@ void Engine::setAcceleration(Vec3 a) {
 
 void Engine::touchDown(Vec2 p, FingerId finger) {
     if (recorder_) record({.kind = RecordedKind::TouchDown, .finger = finger, .position = p});
+    if (purchaseSheet() && !adOnScreen()) {
+        adTouch_ = p;
+        billing_->touchDown(p, screenSize());
+        return;
+    }
     if (adOnScreen()) {
         adTouch_ = p;
         ads_.touchDown(p, screenSize());
@@ -274,6 +292,7 @@ void Engine::touchDown(Vec2 p, FingerId finger) {
 void Engine::touchMove(Vec2 p, FingerId finger) {
     if (recorder_) record({.kind = RecordedKind::TouchMove, .finger = finger, .position = p});
     if (adOnScreen()) {
+    if (serviceOnScreen()) {
         adTouch_ = p;
         return;
     }
@@ -285,6 +304,10 @@ void Engine::touchMove(Vec2 p, FingerId finger) {
 
 void Engine::touchUp(FingerId finger) {
     if (recorder_) record({.kind = RecordedKind::TouchUp, .finger = finger});
+    if (purchaseSheet() && !adOnScreen()) {
+        billing_->touchUp(adTouch_, screenSize());
+        return;
+    }
     if (adOnScreen()) {
         ads_.touchUp(adTouch_, screenSize());
         return;
@@ -399,7 +422,8 @@ void Engine::frame(double unscaledDt) {
     // The ad service's boundary comes first. While an ad is on screen the game is
     // suspended: its frame does not run, its clocks stand still, only the ad is drawn.
     adBoundary(unscaledDt);
-    if (adOnScreen())
+    if (billing_) billing_->frameBoundary([this](const std::function<void()>& result) { dispatch(result); });
+    if (serviceOnScreen())
         backend_.render(*this);
     else
         gameFrame(unscaledDt);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/services/ads.hpp"
+#include "platform/services/billing.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/backend.hpp"
 #include "platform/input/input.hpp"
@@ -34,6 +35,7 @@ struct EngineSetup {
     Store* store = nullptr;
     Backend* backend = nullptr;
     AdService* ads = nullptr;
+    BillingService* billing = nullptr;  // none: the game sells nothing
     std::filesystem::path scenesDir;
     std::uint64_t seed = 1;
     Trace* trace = nullptr;
@@ -60,6 +62,10 @@ public:
     // An ad on screen suspends the game: no game frames, no sound, touches reach the ad.
     bool adOnScreen() const { return adPanel().has_value(); }
     std::optional<AdPanel> adPanel() const { return ads_.panel(); }
+    BillingService* billing() { return billing_; }
+    // A purchase sheet on screen suspends the game as an ad does.
+    std::optional<PurchaseSheet> purchaseSheet() const { return billing_ ? billing_->sheet() : std::nullopt; }
+    bool serviceOnScreen() const { return adOnScreen() || purchaseSheet().has_value(); }
     Trace* trace() const { return trace_; }
     RecordingWriter* recorder() const { return recorder_; }
     const Input& input() const { return input_; }
@@ -174,6 +180,7 @@ private:
     std::unique_ptr<Store> tracedStore_;
     Backend& backend_;
     AdService& ads_;
+    BillingService* billing_;
     std::filesystem::path scenesDir_;
     Trace* trace_;
     RecordingWriter* recorder_;

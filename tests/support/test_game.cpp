@@ -6,7 +6,7 @@
 
 namespace hg::test {
 
-TestGame::TestGame(std::map<std::string, StoredValue> stored, std::uint64_t seed)
+TestGame::TestGame(std::map<std::string, StoredValue> stored, std::uint64_t seed, BillingService* billing)
     : registry_(std::make_unique<Registry>()), store_(std::move(stored)), traceFile_(std::tmpfile()), trace_(traceFile_) {
     game::registerGame(*registry_);
     registry_->add<Recorder>();
@@ -15,6 +15,7 @@ TestGame::TestGame(std::map<std::string, StoredValue> stored, std::uint64_t seed
         .store = &store_,
         .backend = &backend_,
         .ads = &ads_,
+        .billing = billing,
         .scenesDir = HOMEGUARD_SCENES_DIR,
         .seed = seed,
         .trace = &trace_};

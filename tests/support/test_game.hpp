@@ -31,7 +31,9 @@ class Recorder final : public Behaviour {
 
 class TestGame {
 public:
-    explicit TestGame(std::map<std::string, StoredValue> stored = {}, std::uint64_t seed = 1);
+    // With `billing`, the game has that billing service (which may outlive it, as a
+    // phone's store outlives the game); without, it has none.
+    explicit TestGame(std::map<std::string, StoredValue> stored = {}, std::uint64_t seed = 1, BillingService* billing = nullptr);
     ~TestGame();
 
     Engine& engine() { return *engine_; }

@@ -1,8 +1,8 @@
 #pragma once
 // The crystal panel: it opens over the run (or the shop) when crystals are short,
-// holds the game still while open, and offers the ways to more crystals there are.
-// This build has no billing service, so it sells nothing for money and shows no
-// purchase button: the rewarded ad is the offer.
+// holds the game still while open, and offers the ways to more crystals there are:
+// the rewarded ad, and the two purchases when the platform has a billing service
+// (with none, their buttons are not shown at all).
 #include <string>
 
 #include "platform/core/behaviour.hpp"
@@ -11,18 +11,24 @@
 
 namespace hg::game {
 
-// Three buttons, each firing its own event.
+// The panel's offers. The two purchase buttons open the billing service's sheet;
+// their crystals come from the service's confirmation alone, granted once.
 class SaleCristal final : public Behaviour {
     HG_BEHAVIOUR(SaleCristal);
     static void describe(Describe<Self>& d);
 
-    Event SaleCristalEvent;
     Event ShowCristalEvent;
-    Event SellCristalChastEvent;
+    ObjectRef ButtonSale;   // "BUY 20 CRYSTALS"
+    ObjectRef ButtonChest;  // "CHEST OF 60 CRYSTALS"
+    std::string saleProduct, saleTitle, salePrice;
+    int saleCrystals = 0;
+    std::string chestProduct, chestTitle, chestPrice;
+    int chestCrystals = 0;
 
-    void ActivateButtonSaleCristal() { FIRE(SaleCristalEvent); }
+    void onFirstFrame() override;
+    void ActivateButtonSaleCristal();
     void ActivateButtonShowAdsCristal() { FIRE(ShowCristalEvent); }
-    void ActivateButtonSellCristalChast() { FIRE(SellCristalChastEvent); }
+    void ActivateButtonSellCristalChast();
 };
 
 class OpenCloseCristal final : public Behaviour {

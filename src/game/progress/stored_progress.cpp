@@ -141,6 +141,9 @@ const std::array<StoredKey, kStoredKeyCount> kStoredKeys{{
     // Kept by the reset: bought crystals and the ad pacing survive a progress wipe.
     {kCristalKey, I, "none: TextCristal grants defoltCountCristal at the first start", false, kCrystalsWords},
     {"ADSCountLose", I, "0", false, "the pace of ads"},
+    // The highest purchase number granted: a purchase handed again (after a restart,
+    // or a reset) is never granted twice.
+    {"PurchaseGranted", I, "0", false, "purchases already granted"},
 }};
 
 const StoredKey& storedKey(std::string_view key) {

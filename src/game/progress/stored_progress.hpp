@@ -24,8 +24,8 @@ struct StoredKey {
 // would stand; a key typed with Latin C's is another key and finds no crystals.
 inline constexpr std::string_view kCristalKey = "Save\xD0\xA1ount\xD0\xA1ristal";
 
-// Every key, in the order the reset deletes them; the two keys it keeps come last.
-inline constexpr std::size_t kStoredKeyCount = 100;
+// Every key, in the order the reset deletes them; the keys it keeps come last.
+inline constexpr std::size_t kStoredKeyCount = 101;
 extern const std::array<StoredKey, kStoredKeyCount> kStoredKeys;
 
 // The table entry of a key; a key missing from the table (a typo, a Latin C in the

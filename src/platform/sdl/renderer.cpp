@@ -815,4 +815,31 @@ void Renderer::drawAdPanel(const AdPanel& ad, Vec2 screen) {
     drawText(status, 28.0f * k, centre.x - 280.0f * k, centre.y + 190.0f * k, 560.0f * k, 44.0f * k, ink);
 }
 
+// The house store's sheet over the game, which shows dimmed behind it: what is
+// bought, its price, and the two buttons.
+void Renderer::drawPurchaseSheet(const PurchaseSheet& sheet, Vec2 screen) {
+    const float k = std::min(screen.x / 720.0f, screen.y / 1280.0f);
+    const Color ink{0.95f, 0.93f, 0.86f, 1.0f};
+    canvas_.resetEffects();
+    canvas_.setTransform({});
+    canvas_.rect({screen.x * 0.5f, screen.y * 0.5f}, {screen.x * 0.5f, screen.y * 0.5f}, {0.0f, 0.0f, 0.0f, 0.6f});
+    const Vec2 centre{screen.x * 0.5f, screen.y * 0.55f};
+    canvas_.roundRect(centre, {330.0f * k, 220.0f * k}, 28.0f * k, {0.96f, 0.96f, 0.97f, 1.0f});
+    const PixelRect ok = purchaseConfirmButton(screen);
+    const PixelRect no = purchaseCancelButton(screen);
+    auto button = [&](const PixelRect& r, bool pressed, Color c) {
+        canvas_.roundRect({r.x + r.w * 0.5f, r.y + r.h * 0.5f}, {r.w * 0.5f, r.h * 0.5f}, 18.0f * k,
+                          pressed ? withAlpha(c, 0.7f) : c);
+    };
+    button(ok, sheet.confirmPressed, {0.16f, 0.5f, 0.95f, 1.0f});
+    button(no, sheet.cancelPressed, {0.8f, 0.8f, 0.83f, 1.0f});
+    flush();
+    const Color dark{0.1f, 0.1f, 0.12f, 1.0f};
+    drawText("HOUSE STORE", 26.0f * k, centre.x - 300.0f * k, centre.y - 200.0f * k, 600.0f * k, 44.0f * k, {0.4f, 0.4f, 0.45f, 1});
+    drawText(sheet.product.title, 40.0f * k, centre.x - 300.0f * k, centre.y - 150.0f * k, 600.0f * k, 60.0f * k, dark);
+    drawText(sheet.product.price, 48.0f * k, centre.x - 300.0f * k, centre.y - 80.0f * k, 600.0f * k, 70.0f * k, dark);
+    drawText("BUY", 34.0f * k, ok.x, ok.y, ok.w, ok.h, ink);
+    drawText("CANCEL", 34.0f * k, no.x, no.y, no.w, no.h, dark);
+}
+
 }  // namespace hg::sdl

@@ -24,6 +24,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/services/ads.hpp"
+#include "platform/services/billing.hpp"
 #include "platform/base/handle.hpp"
 #include "platform/base/math.hpp"
 #include "platform/drawing/canvas.hpp"
@@ -58,6 +59,7 @@ public:
     void drawToasts(const std::vector<Toast>& toasts, double now, Vec2 screen);
     // The ad service's own full-screen panel, in place of the game while it is on screen.
     void drawAdPanel(const AdPanel& ad, Vec2 screen);
+    void drawPurchaseSheet(const PurchaseSheet& sheet, Vec2 screen);
     // Triangles of shapes drawn (not counting figures from the atlas), since the start.
     std::size_t trianglesDrawn() const { return trianglesDrawn_; }
     // Render-target switches made to bake sprites, since the start.

@@ -164,6 +164,8 @@ void SdlBackend::render(const Engine& engine) {
         draw_->drawAdPanel(*ad, screenSize());
     else
         draw_->draw(engine);
+    if (const std::optional<PurchaseSheet> sheet = engine.purchaseSheet(); sheet && !engine.adOnScreen())
+        draw_->drawPurchaseSheet(*sheet, screenSize());
     const double now = wallSeconds();
     std::erase_if(toasts_, [&](const sdl::Toast& t) { return now - t.shownAt > 5.0; });
     draw_->drawToasts(toasts_, now, screenSize());

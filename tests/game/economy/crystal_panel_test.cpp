@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <optional>
 #include <string>
 
@@ -25,13 +26,24 @@ StoredValue i32(int v) { return test::storedInt(v); }
 // The game scene with a run going, its ads loaded, and the player owning `crystals`.
 class CristalPanelTest : public ::testing::Test {
 protected:
-    void start(int crystals) {
-        game.emplace(std::map<std::string, StoredValue>{{kCristal, i32(crystals)}, {"FirstStartGame", i32(1)}});
+    void start(int crystals, BillingService* billing = nullptr) {
+        startWith({{kCristal, i32(crystals)}, {"FirstStartGame", i32(1)}}, billing);
+        ASSERT_EQ(TextCristal::countCristal, crystals);
+    }
+    // The game started (again) on this store, into a run.
+    void startWith(std::map<std::string, StoredValue> stored, BillingService* billing) {
+        game.reset();
+        game.emplace(std::move(stored), 1, billing);
         game->loadScene(1);
         game->frames(1);
         game->call("GameManagerStartScene", "StartScene", "ActiveButtonStartScene");
         game->run(0.5);
-        ASSERT_EQ(TextCristal::countCristal, crystals);
+    }
+    // What a restart keeps: the store, as it was committed.
+    std::map<std::string, StoredValue> storedNow() {
+        std::map<std::string, StoredValue> stored;
+        for (const std::string& k : game->store().keys()) stored[k] = *game->store().get(k);
+        return stored;
     }
     void press(const std::string& button) {
         ASSERT_TRUE(game->engine().press(game->object(button))) << button;
@@ -171,6 +183,116 @@ TEST_F(CristalPanelTest, OffersNoPurchaseWithoutABillingService) {
         if (const GameObject* o = game->scene().get(h); o && o->ui && o->ui->button && o->activeInHierarchy())
             buttons.push_back(o->name());
     EXPECT_EQ(buttons, (std::vector<std::string>{"ButtonCristalShowAd", "ButtonCristalBack"}));
+}
+
+// ---- Purchases ---------------------------------------------------------------------
+
+enum class Answer { Ok, Cancel, Fail, Hold, TapBuy, TapCancel };
+
+struct PurchaseCase {
+    const char* name;
+    const char* button;
+    Answer answer;
+    int granted;
+};
+
+class PanelPurchase : public CristalPanelTest, public ::testing::WithParamInterface<PurchaseCase> {
+protected:
+    HouseBilling billing;
+};
+
+// The sheet opens over the standing game; only a paid confirmation grants, once,
+// stored at once; the panel is still there afterwards.
+TEST_P(PanelPurchase, GrantsItsCrystalsOnceOnlyWhenPaid) {
+    const PurchaseCase& c = GetParam();
+    start(3, &billing);
+    press("CristalCounter");
+    const int writes = storeWritesOf(kCristal);
+    press(c.button);
+    ASSERT_TRUE(billing.sheet());
+    const SaleCristal& sale = game->behaviour<SaleCristal>("GameManagerCristalPanel");
+    const bool chest = std::string(c.button) == "ButtonCristalChest";
+    EXPECT_EQ(billing.sheet()->product.title, chest ? sale.chestTitle : sale.saleTitle);
+    EXPECT_EQ(billing.sheet()->product.price, chest ? sale.chestPrice : sale.salePrice);
+    const double standing = game->engine().unscaledTime();
+    game->frames(10);
+    EXPECT_EQ(game->engine().unscaledTime(), standing) << "the game is suspended under the sheet";
+
+    const Vec2 screen = game->engine().screenSize();
+    auto tap = [&](const PixelRect& r) {
+        const Vec2 p{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        game->engine().touchDown(p);
+        game->frames(1);
+        game->engine().touchUp();
+    };
+    switch (c.answer) {
+        case Answer::Ok: billing.confirm(PaymentOutcome::Ok); break;
+        case Answer::Cancel: billing.cancel(); break;
+        case Answer::Fail: billing.confirm(PaymentOutcome::Fail); break;
+        case Answer::Hold: billing.confirm(PaymentOutcome::Hold); break;
+        case Answer::TapBuy: tap(purchaseConfirmButton(screen)); break;
+        case Answer::TapCancel: tap(purchaseCancelButton(screen)); break;
+    }
+    game->frames(3);
+    EXPECT_FALSE(billing.sheet());
+    EXPECT_EQ(TextCristal::countCristal, 3 + c.granted);
+    EXPECT_EQ(game->store().getInt(kCristal), 3 + c.granted);
+    EXPECT_EQ(storeWritesOf(kCristal) - writes, c.granted ? 1 : 0);
+    EXPECT_EQ(game->object("TextCristalPanel").ui->text, std::to_string(3 + c.granted));
+    EXPECT_TRUE(panelOpen());
+    EXPECT_EQ(billing.purchases().size(), c.answer == Answer::Hold ? 1u : 0u) << "a paid purchase is finished";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PanelPurchase,
+                         ::testing::Values(PurchaseCase{"paid", "ButtonCristalSale", Answer::Ok, 20},
+                                           PurchaseCase{"chest_paid", "ButtonCristalChest", Answer::Ok, 60},
+                                           PurchaseCase{"tapped_buy", "ButtonCristalSale", Answer::TapBuy, 20},
+                                           PurchaseCase{"cancelled", "ButtonCristalSale", Answer::Cancel, 0},
+                                           PurchaseCase{"tapped_cancel", "ButtonCristalChest", Answer::TapCancel, 0},
+                                           PurchaseCase{"refused", "ButtonCristalChest", Answer::Fail, 0},
+                                           PurchaseCase{"pending", "ButtonCristalSale", Answer::Hold, 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A payment left pending when the game closes is granted once it is paid, in the
+// next game, exactly once however often the game starts again.
+TEST_F(CristalPanelTest, APendingPurchasePaidAfterARestartGrantsOnce) {
+    HouseBilling billing;
+    start(3, &billing);
+    press("CristalCounter");
+    press("ButtonCristalChest");
+    billing.confirm(PaymentOutcome::Hold);
+    game->frames(2);
+    startWith(storedNow(), &billing);
+    EXPECT_EQ(TextCristal::countCristal, 3) << "nothing lost, nothing granted yet";
+    ASSERT_TRUE(billing.confirm(PaymentOutcome::Ok));
+    game->frames(2);
+    EXPECT_EQ(TextCristal::countCristal, 63);
+    EXPECT_TRUE(billing.purchases().empty());
+    for (int restart = 0; restart < 2; ++restart) {
+        startWith(storedNow(), &billing);
+        game->frames(5);
+        EXPECT_EQ(TextCristal::countCristal, 63);
+        EXPECT_EQ(game->store().getInt(kCristal), 63);
+    }
+}
+
+// The game stopped after granting a purchase but before the service learnt it was
+// finished: the service hands it again, and the stored purchase number skips it.
+TEST_F(CristalPanelTest, APurchaseHandedAgainAfterItsGrantIsSkipped) {
+    HouseBilling billing;
+    start(3, &billing);
+    press("CristalCounter");
+    press("ButtonCristalSale");
+    billing.confirm(PaymentOutcome::Hold);
+    game->frames(2);
+    std::map<std::string, StoredValue> stored = storedNow();
+    stored[kCristal] = i32(23);
+    stored["PurchaseGranted"] = i32(billing.purchases().at(0).id);
+    startWith(stored, &billing);
+    billing.confirm(PaymentOutcome::Ok);
+    game->frames(3);
+    EXPECT_EQ(TextCristal::countCristal, 23);
+    EXPECT_TRUE(billing.purchases().empty()) << "finished all the same";
 }
 
 // ---- The gift and the coins in the game scene ------------------------------------

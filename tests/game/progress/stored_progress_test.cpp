@@ -106,7 +106,7 @@ TEST(Reset, DeletesTheListedKeysInOrderAndNothingElse) {
         deleted.push_back(line["key"].get<std::string>());
     }
     EXPECT_EQ(deleted, kResetOrder);
-    EXPECT_EQ(game.store().keys(), (std::vector<std::string>{"ADSCountLose", kLatinCristal, std::string(kCristalKey)}));
+    EXPECT_EQ(game.store().keys(), (std::vector<std::string>{"ADSCountLose", "PurchaseGranted", kLatinCristal, std::string(kCristalKey)}));
     EXPECT_EQ(game.store().getInt(std::string(kCristalKey)), 7);
     EXPECT_EQ(game.store().getInt("ADSCountLose"), 7);
 }
