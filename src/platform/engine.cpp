@@ -291,7 +291,6 @@ void Engine::touchDown(Vec2 p, FingerId finger) {
 
 void Engine::touchMove(Vec2 p, FingerId finger) {
     if (recorder_) record({.kind = RecordedKind::TouchMove, .finger = finger, .position = p});
-    if (adOnScreen()) {
     if (serviceOnScreen()) {
         adTouch_ = p;
         return;
