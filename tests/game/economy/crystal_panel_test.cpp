@@ -26,14 +26,14 @@ StoredValue i32(int v) { return test::storedInt(v); }
 // The game scene with a run going, its ads loaded, and the player owning `crystals`.
 class CristalPanelTest : public ::testing::Test {
 protected:
-    void start(int crystals, BillingService* billing = nullptr) {
-        startWith({{kCristal, i32(crystals)}, {"FirstStartGame", i32(1)}}, billing);
+    void start(int crystals, BillingService* service = nullptr) {
+        startWith({{kCristal, i32(crystals)}, {"FirstStartGame", i32(1)}}, service);
         ASSERT_EQ(TextCristal::countCristal, crystals);
     }
     // The game started (again) on this store, into a run.
-    void startWith(std::map<std::string, StoredValue> stored, BillingService* billing) {
+    void startWith(std::map<std::string, StoredValue> stored, BillingService* service) {
         game.reset();
-        game.emplace(std::move(stored), 1, billing);
+        game.emplace(std::move(stored), 1, service);
         game->loadScene(1);
         game->frames(1);
         game->call("GameManagerStartScene", "StartScene", "ActiveButtonStartScene");
@@ -57,6 +57,7 @@ protected:
     }
     int laserPrice() { return game->behaviour<BuyWeapon_>("GameManagerBuyWeapon").costLastChance; }
 
+    HouseBilling billing;  // outlives every game of the test, as a phone's store does
     std::optional<test::TestGame> game;
 };
 
@@ -196,10 +197,7 @@ struct PurchaseCase {
     int granted;
 };
 
-class PanelPurchase : public CristalPanelTest, public ::testing::WithParamInterface<PurchaseCase> {
-protected:
-    HouseBilling billing;
-};
+class PanelPurchase : public CristalPanelTest, public ::testing::WithParamInterface<PurchaseCase> {};
 
 // The sheet opens over the standing game; only a paid confirmation grants, once,
 // stored at once; the panel is still there afterwards.
@@ -256,7 +254,6 @@ INSTANTIATE_TEST_SUITE_P(Answers, PanelPurchase,
 // A payment left pending when the game closes is granted once it is paid, in the
 // next game, exactly once however often the game starts again.
 TEST_F(CristalPanelTest, APendingPurchasePaidAfterARestartGrantsOnce) {
-    HouseBilling billing;
     start(3, &billing);
     press("CristalCounter");
     press("ButtonCristalChest");
@@ -279,7 +276,6 @@ TEST_F(CristalPanelTest, APendingPurchasePaidAfterARestartGrantsOnce) {
 // The game stopped after granting a purchase but before the service learnt it was
 // finished: the service hands it again, and the stored purchase number skips it.
 TEST_F(CristalPanelTest, APurchaseHandedAgainAfterItsGrantIsSkipped) {
-    HouseBilling billing;
     start(3, &billing);
     press("CristalCounter");
     press("ButtonCristalSale");
