@@ -268,8 +268,19 @@ void Engine::setAcceleration(Vec3 a) {
     input_.acceleration = a;
 }
 
+void Engine::followScreen() {
+    const Vec2 s = screenSize();
+    if (s == touchScreen_) return;
+    const Vec2 old = std::exchange(touchScreen_, s);
+    if (old.x <= 0.0f || old.y <= 0.0f) return;
+    const auto follow = [&](Vec2& p) { p = {p.x * s.x / old.x, p.y * s.y / old.y}; };
+    for (Touch& t : input_.touches) follow(t.position);
+    follow(adTouch_);
+}
+
 void Engine::touchDown(Vec2 p, FingerId finger) {
     if (recorder_) record({.kind = RecordedKind::TouchDown, .finger = finger, .position = p});
+    followScreen();
     if (purchaseSheet() && !adOnScreen()) {
         adTouch_ = p;
         billing_->touchDown(p, screenSize());
@@ -291,6 +302,7 @@ void Engine::touchDown(Vec2 p, FingerId finger) {
 
 void Engine::touchMove(Vec2 p, FingerId finger) {
     if (recorder_) record({.kind = RecordedKind::TouchMove, .finger = finger, .position = p});
+    followScreen();
     if (serviceOnScreen()) {
         adTouch_ = p;
         return;
@@ -303,6 +315,7 @@ void Engine::touchMove(Vec2 p, FingerId finger) {
 
 void Engine::touchUp(FingerId finger) {
     if (recorder_) record({.kind = RecordedKind::TouchUp, .finger = finger});
+    followScreen();
     if (purchaseSheet() && !adOnScreen()) {
         billing_->touchUp(adTouch_, screenSize());
         return;
@@ -405,6 +418,7 @@ void Engine::finishLoad(int index) {
 void Engine::focusLost() {
     if (recorder_) record({.kind = RecordedKind::FocusLost});
     // A finger cannot stay down while the player is away.
+    followScreen();
     while (!input_.touches.empty()) lift(input_.touches.front().finger);
     scene_->runFocusLost();
 }
@@ -418,6 +432,7 @@ void Engine::frame(double unscaledDt) {
         else record({.kind = RecordedKind::Screen});
     }
     inFrame_ = true;
+    followScreen();
     // The ad service's boundary comes first. While an ad is on screen the game is
     // suspended: its frame does not run, its clocks stand still, only the ad is drawn.
     adBoundary(unscaledDt);

@@ -106,6 +106,8 @@ public:
     // touches inside it: only buttons above the top-most panel under the finger answer.
     // A finger put down again while down only moves; a move of a finger that is not down
     // puts it down without pressing; lifting one that is not down does nothing.
+    // Each position is given on the screen's size at that moment: a finger down while the
+    // screen changes size (a browser's canvas scale, a turn) keeps its place on the screen.
     void touchDown(Vec2 p, FingerId finger = 0);
     void touchMove(Vec2 p, FingerId finger = 0);
     void touchUp(FingerId finger = 0);
@@ -169,6 +171,7 @@ private:
     void record(RecordedEvent e);
     bool fullScreenPanelAt(Vec2 p) const;
     Touch* touchOf(FingerId finger);
+    void followScreen();  // moves the fingers down onto a screen that changed size
     void lift(FingerId finger);  // the game's side of a finger lifting
     void adBoundary(double unscaledDt);
     void gameFrame(double unscaledDt);
@@ -211,6 +214,7 @@ private:
     std::vector<Press> presses_;
     std::vector<Handle> clicks_;  // buttons released under their finger, clicked at the next frame
     Vec2 adTouch_;  // where the finger is on the ad's panel
+    Vec2 touchScreen_;  // the screen size the fingers' positions are in
 };
 
 }  // namespace hg

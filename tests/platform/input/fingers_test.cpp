@@ -19,7 +19,7 @@ constexpr const char* kButton = R"({"objects": [
 constexpr Vec2 kOn{360, 640};
 constexpr Vec2 kOff{60, 100};
 
-enum class Op { Down, Move, Up, FocusLost };
+enum class Op { Down, Move, Up, FocusLost, Resize };
 
 struct Step {
     Op op;
@@ -30,6 +30,7 @@ struct Step {
 Step down(FingerId f, Vec2 at) { return {Op::Down, f, at}; }
 Step move(FingerId f, Vec2 at) { return {Op::Move, f, at}; }
 Step up(FingerId f) { return {Op::Up, f, {}}; }
+Step resize(Vec2 screen) { return {Op::Resize, 0, screen}; }
 
 // Each step is followed by a frame, as fingers arrive between frames.
 void play(World& w, const std::vector<Step>& steps) {
@@ -39,6 +40,8 @@ void play(World& w, const std::vector<Step>& steps) {
             case Op::Move: w.engine->touchMove(s.at, s.finger); break;
             case Op::Up: w.engine->touchUp(s.finger); break;
             case Op::FocusLost: w.engine->focusLost(); break;
+            // The browser's canvas changes size between two events, with no frame between.
+            case Op::Resize: w.backend.setScreenSize(s.at); continue;
         }
         w.frames(1);
     }
@@ -109,6 +112,59 @@ INSTANTIATE_TEST_SUITE_P(
                   {down(0, kOff), down(1, kOn), move(1, kOff), move(0, kOn), up(0), up(1)}, 0},
         ClickCase{"OncePerFingerThatPressedIt", {down(0, kOn), down(1, kOn), up(1), up(0)}, 2},
         ClickCase{"NotWhenTheFingersAreLiftedByAFocusLossOffIt", {down(0, kOn), move(0, kOff), {Op::FocusLost}}, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The screen changes size under a finger that is down (a browser lowering its canvas
+// scale, a turn of the phone): the finger stays where it is on the screen, so the tap
+// still lands on the button it pressed and the gun does not jump.
+struct ResizeCase {
+    const char* name;
+    Vec2 from;
+    Vec2 to;
+};
+
+class FingersWhileTheScreenChangesSize : public ::testing::TestWithParam<ResizeCase> {};
+
+Vec2 scaled(Vec2 p, Vec2 from, Vec2 to) { return {p.x * to.x / from.x, p.y * to.y / from.y}; }
+
+TEST_P(FingersWhileTheScreenChangesSize, ATapStillClicksTheButtonItPressed) {
+    const ResizeCase& c = GetParam();
+    World w;
+    w.backend.setScreenSize(c.from);
+    w.load(kButton);
+    w.frames(1);
+    probeLog().clear();
+    // The button's centre, a little off it, is outside it on the other screen's pixels.
+    const Vec2 at = scaled({370, 660}, {720, 1280}, c.from);
+    play(w, {down(0, at), resize(c.to), up(0)});
+    const std::vector<std::string> events = World::events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "first:ping"), 1);
+}
+
+TEST_P(FingersWhileTheScreenChangesSize, AFingerHeldStillKeepsItsPlaceOnTheScreen) {
+    const ResizeCase& c = GetParam();
+    World w;
+    w.backend.setScreenSize(c.from);
+    w.load(kButton);
+    w.frames(1);
+    const Vec2 held = scaled({500, 1000}, {720, 1280}, c.from);
+    const Vec2 moved = scaled({100, 1100}, {720, 1280}, c.to);
+    play(w, {down(0, held), down(1, held), resize(c.to)});
+    w.frames(1);
+    ASSERT_EQ(w.engine->input().touchCount(), 2);
+    const Vec2 now = w.engine->input().touches[0].position;
+    EXPECT_NEAR(now.x, 500.0f * c.to.x / 720.0f, 1e-3f);
+    EXPECT_NEAR(now.y, 1000.0f * c.to.y / 1280.0f, 1e-3f);
+    // A move after the change is already on the new screen's pixels.
+    play(w, {move(1, moved)});
+    EXPECT_EQ(w.engine->input().touches[1].position, moved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FingersWhileTheScreenChangesSize,
+    ::testing::Values(ResizeCase{"CanvasScaleStepsDown", {786, 1704}, {491, 1065}},
+                      ResizeCase{"CanvasScaleStepsUp", {491, 1065}, {786, 1704}},
+                      ResizeCase{"WindowTurnsWide", {720, 1280}, {1280, 720}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
