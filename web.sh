@@ -18,6 +18,15 @@ homeguard_web_libs
 
 build=${HOMEGUARD_WEB_BUILD:-$PWD/build-web}
 out=${HOMEGUARD_WEB_OUT:-$build/site}
+# The install prompt shows screenshots of the game: taken with the native build when
+# there is one (test.sh builds it first), on a store of their own.
+if [ -x build/homeguard ]; then
+  mkdir -p "$out"
+  shots=$(mktemp -d)
+  SDL_VIDEODRIVER=offscreen build/homeguard --store "$shots/progress.db" --screenshot "$out/screenshot-title.png" --after 2 \
+    >/dev/null 2>&1 || rm -f "$out/screenshot-title.png"
+  rm -rf "$shots"
+fi
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$HOMEGUARD_WEB_PREFIX" -DCMAKE_FIND_ROOT_PATH="$HOMEGUARD_WEB_PREFIX" \
   -DHOMEGUARD_WEB_OUT="$out" -DHOMEGUARD_WERROR="${HOMEGUARD_WERROR:-OFF}" >/dev/null

@@ -11,9 +11,10 @@ HOMEGUARD_PACKAGES=(
   librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file
 )
 # The browser build and its test: the compiler, the tools that unpack and build
-# Debian's library sources, and the browser that drives the page.
+# Debian's library sources, node for the site's own steps, the font subsetter that cuts
+# the page's font (its icons are drawn by librsvg2-bin above), and the browser that drives the page.
 HOMEGUARD_WEB_PACKAGES=(
-  emscripten ninja-build dpkg-dev xz-utils tcl chromium
+  emscripten ninja-build dpkg-dev xz-utils tcl nodejs fonttools chromium
 )
 
 # `homeguard_install_missing web` adds the browser build's packages.

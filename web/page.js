@@ -1,11 +1,14 @@
 // The page's side of the game: progress kept on IndexedDB, the first touch's unlocks,
 // the safe-area insets and the service worker.
 
-// Progress is kept in SDL's data folder, which is IndexedDB-backed, and where every
-// earlier visit left it. The game itself plays on a copy in memory (`/live`), which is
-// filled from the kept folder before main runs. Saving copies the live files into the
-// kept folder between two frames, so the database and its log are taken from one
-// moment, and then lets IndexedDB write them on its own time, with no frame held.
+// Progress is kept in IndexedDB, where every earlier visit left it, in the layout of
+// emscripten's IndexedDB file system (one record a file, keyed by its path in SDL's data
+// folder). The game itself plays on a copy in memory (`/live`), which is filled from the
+// kept folder before main runs. A save writes the live files that changed since the last
+// save straight into the database the load opened, in one transaction started between two
+// frames: the database and its log are taken from one moment, no frame is held, and a
+// save asked for as the page is left (a reload, a link, a closed tab) is handed to
+// IndexedDB before the page goes, with nothing to read first.
 // If IndexedDB never answers, the game plays on a store in memory for this visit
 // only, and nothing is ever written over what IndexedDB may still hold: an answer
 // that comes after all fills the kept folder, never the store in use.
@@ -25,8 +28,15 @@ Module.preRun = (Module.preRun || []).concat(function () {
     answered = true;
     Module.progressKept = kept;
     if (kept) {
-      mirror(keptDir, liveDir);
-      copiedFiles = progressFiles();
+      // The loaded copies are not needed again: saves write to IndexedDB itself.
+      fileNames(keptDir).forEach(function (name) {
+        FS.writeFile(liveDir + '/' + name, FS.readFile(keptDir + '/' + name));
+        FS.unlink(keptDir + '/' + name);
+        savedFiles[name] = fileStamp(name);
+      });
+      // Asked once the progress is there to keep: a browser short of space may
+      // otherwise clear it with the site's other data.
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
     }
     removeRunDependency('progress');
   }
@@ -34,7 +44,7 @@ Module.preRun = (Module.preRun || []).concat(function () {
   try {
     FS.syncfs(true, function (err) {
       clearTimeout(timer);
-      answer(!err);
+      answer(!err && !!IDBFS.dbs['/libsdl']);
     });
   } catch (e) {
     clearTimeout(timer);
@@ -52,63 +62,57 @@ function fileNames(dir) {
   }
 }
 
-// Makes `to` hold exactly the files of `from` (the store's folder has no subfolders).
-function mirror(from, to) {
-  to.split('/').reduce(function (path, part) {
-    path = path + '/' + part;
-    if (part && !FS.analyzePath(path).exists) FS.mkdir(path);
-    return path;
-  });
-  var names = fileNames(from);
-  fileNames(to).forEach(function (name) {
-    if (names.indexOf(name) < 0) FS.unlink(to + '/' + name);
-  });
-  names.forEach(function (name) {
-    FS.writeFile(to + '/' + name, FS.readFile(from + '/' + name));
-  });
+// A live file's size and time of change; `savedFiles` holds them as of the last save
+// (or the load), by name.
+var savedFiles = {};
+function fileStamp(name) {
+  var stat = FS.stat(liveDir + '/' + name);
+  return stat.size + ' ' + stat.mtime.getTime();
 }
 
-// The live files with their sizes and times of change. `copiedFiles` is what the kept
-// folder holds, as of the last load or copy.
-var copiedFiles = null;
-function progressFiles() {
-  return fileNames(liveDir).map(function (name) {
+// Nothing changed since the last save: no transaction. A save that fails is made whole
+// by the next, which writes every file again.
+Module.saveFiles = function () {
+  if (!Module.progressKept) return;
+  var names = fileNames(liveDir);
+  var changed = names.filter(function (name) { return savedFiles[name] !== fileStamp(name); });
+  var gone = Object.keys(savedFiles).filter(function (name) { return names.indexOf(name) < 0; });
+  if (changed.length === 0 && gone.length === 0) return;
+  var files;
+  try {
+    files = IDBFS.dbs['/libsdl'].transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+  } catch (e) {
+    savedFiles = {};
+    return;
+  }
+  var store = files.objectStore(IDBFS.DB_STORE_NAME);
+  var now = new Date();
+  // The folders, so that a first save leaves what the load expects.
+  ['/libsdl/Homeguard', keptDir].forEach(function (dir) { store.put({ timestamp: now, mode: 16877 }, dir); });
+  changed.forEach(function (name) {
     var stat = FS.stat(liveDir + '/' + name);
-    return name + ' ' + stat.size + ' ' + stat.mtime.getTime();
-  }).join('\n');
-}
-
-// A save asked for while IndexedDB is still writing follows it. Nothing changed since
-// the last copy: no copy.
-(function () {
-  var saving = false;
-  var again = false;
-  Module.saveFiles = function () {
-    if (!Module.progressKept) return;
-    if (saving) {
-      again = true;
-      return;
-    }
-    var files = progressFiles();
-    if (files === copiedFiles) return;
-    mirror(liveDir, keptDir);
-    saving = true;
-    FS.syncfs(false, function (err) {
-      copiedFiles = err ? null : files;
-      saving = false;
-      if (again) {
-        again = false;
-        Module.saveFiles();
-      }
-    });
-  };
-})();
+    store.put({ timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(liveDir + '/' + name) }, keptDir + '/' + name);
+    savedFiles[name] = stat.size + ' ' + stat.mtime.getTime();
+  });
+  gone.forEach(function (name) {
+    store.delete(keptDir + '/' + name);
+    delete savedFiles[name];
+  });
+  files.onabort = files.onerror = function () { savedFiles = {}; };
+  if (files.commit) files.commit();
+};
 
 Module.postRun = (Module.postRun || []).concat(function () {
   performance.mark('homeguard-main-loop');
   if (Module.setStatus) Module.setStatus('');
   setInterval(Module.saveFiles, 4000);
+  // Every way of leaving: mobile browsers may kill a hidden page without a pagehide, and
+  // a desktop one may unload with only a beforeunload.
   window.addEventListener('pagehide', Module.saveFiles);
+  window.addEventListener('beforeunload', Module.saveFiles);
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') Module.saveFiles();
+  });
 });
 
 // The game draws at most two canvas pixels per CSS pixel. A phone's 393-pixel-wide
@@ -187,6 +191,29 @@ window.addEventListener('touchend', function first() {
       .catch(function () {});
   }
 });
+
+// Touches stay cancellable in full screen. Chromium hands a touch to the page's listeners
+// as one it may not cancel when it starts where it knows of no listener that may cancel:
+// after the page went full screen that was every new drag on the canvas, and some of
+// their moves went to the browser. A listener on the document itself, said not to be
+// passive, covers the whole page.
+['touchstart', 'touchmove'].forEach(function (type) {
+  document.addEventListener(type, function (e) {
+    if (e.cancelable) e.preventDefault();
+  }, { passive: false });
+});
+
+// A phone held sideways is asked to turn (shell.html shows the notice): the game waits
+// paused meanwhile, as when the player leaves it, and plays on once upright again.
+(function () {
+  if (!window.matchMedia) return;
+  var sideways = window.matchMedia('(orientation: landscape) and (max-height: 540px)');
+  function follow() {
+    window.dispatchEvent(new Event(sideways.matches ? 'blur' : 'focus'));
+  }
+  if (sideways.addEventListener) sideways.addEventListener('change', follow);
+  Module.postRun = (Module.postRun || []).concat(function () { if (sideways.matches) follow(); });
+})();
 
 if ('serviceWorker' in navigator && window.isSecureContext) {
   window.addEventListener('load', function () { navigator.serviceWorker.register('sw.js').catch(function () {}); });

@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  copiesStarted, differs, frames, look, phone, press, serve, setHidden, storedFiles, storedProgress, sweep, until, visit,
+  copiesStarted, differs, frames, look, phone, press, serve, setHidden, storedFiles, storedProgress, sweep, touch, until, visit,
 } from './page.mjs';
 
 let server;
@@ -91,40 +91,170 @@ function progressFiles(files) {
 }
 
 // A phone's IndexedDB can take a good part of a second to write: the game must not
-// stand still for it. The page's write is held back here until the frames are counted.
-test('a copy of the progress to IndexedDB holds none of the game\'s frames', async () => {
+// stand still for it. IndexedDB is kept busy here by a transaction of the test's own,
+// which the page's save must wait behind, while the frames are counted.
+test('a save of the progress to IndexedDB holds none of the game\'s frames', async () => {
   const v = await visit(freshProfile(), origin, null, held);
   try {
     await frames(v.page, 30);
-    const copy = await v.page.evaluate(() => new Promise((resolve) => {
-      const sync = FS.syncfs;
-      let write = null;
-      FS.syncfs = (populate, done) => {
-        write = () => sync.call(FS, populate, done);
+    const save = await v.page.evaluate(() => new Promise((resolve) => {
+      const open = indexedDB.open('/libsdl');
+      open.onsuccess = () => {
+        const busy = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+        const until = performance.now() + 500;
+        const keepBusy = () => {
+          if (performance.now() < until) busy.get('/libsdl').onsuccess = keepBusy;
+        };
+        keepBusy();
+        let played = 0;
+        const pre = Module.preMainLoop;
+        Module.preMainLoop = function () {
+          played += 1;
+          return pre ? pre.apply(this, arguments) : undefined;
+        };
+        const transaction = IDBDatabase.prototype.transaction;
+        let saved = null;
+        IDBDatabase.prototype.transaction = function (...args) {
+          const t = transaction.apply(this, args);
+          saved = t;
+          return t;
+        };
+        // Something changed since the last save, as a run's kills change the store.
+        const now = Date.now() + 1000;
+        FS.utime('/live/progress.db', now, now);
+        Module.saveFiles();
+        IDBDatabase.prototype.transaction = transaction;
+        if (!saved) {
+          resolve({ asked: false, played });
+          return;
+        }
+        saved.oncomplete = () => resolve({ asked: true, played, waited: performance.now() >= until });
       };
-      let played = 0;
-      const pre = Module.preMainLoop;
-      Module.preMainLoop = function () {
-        played += 1;
-        return pre ? pre.apply(this, arguments) : undefined;
-      };
-      // Something changed since the last copy, as a run's kills change the store.
-      const now = Date.now() + 1000;
-      FS.utime('/live/progress.db', now, now);
-      Module.saveFiles();
-      setTimeout(() => {
-        FS.syncfs = sync;
-        if (write) write();
-        resolve({ asked: write !== null, played });
-      }, 500);
     }));
-    assert.ok(copy.asked, 'the changed store is copied');
-    assert.ok(copy.played >= 10, `the game played on while IndexedDB wrote (${copy.played} frames)`);
+    assert.ok(save.asked, 'the changed store is saved');
+    assert.ok(save.waited, 'the save was written before IndexedDB was free');
+    assert.ok(save.played >= 10, `the game played on while IndexedDB wrote (${save.played} frames)`);
     assert.deepEqual(v.errors, []);
   } finally {
     await v.context.close();
   }
 });
+
+// Runs in the page before its own scripts. The saves every few seconds are held off, so
+// only leaving the page can save what the run made; as the page is left, a digest of
+// every live progress file is put aside where the next page of the profile finds it; and
+// the next page takes the same digest of the files IndexedDB holds before it reads them
+// (the game may write them again once it runs: a checkpoint at its start).
+function onlyLeavingSaves() {
+  const digest = (bytes) => {
+    let hash = 2166136261;
+    for (const b of bytes) hash = Math.imul(hash ^ b, 16777619);
+    return hash >>> 0;
+  };
+  const every = window.setInterval;
+  window.setInterval = function (f, ...rest) {
+    return window.Module && f === window.Module.saveFiles ? 0 : every.call(this, f, ...rest);
+  };
+  window.addEventListener('pagehide', () => {
+    if (!window.Module || !window.Module.progressKept) return;
+    const left = {};
+    for (const name of FS.readdir('/live')) {
+      if (name !== '.' && name !== '..') left[name] = digest(FS.readFile(`/live/${name}`));
+    }
+    localStorage.setItem('homeguard-left-with', JSON.stringify(left));
+  });
+  if (navigator.storage && navigator.storage.persist) {
+    const persist = navigator.storage.persist.bind(navigator.storage);
+    navigator.storage.persist = () => {
+      localStorage.setItem('homeguard-persist-asked', 'yes');
+      return persist();
+    };
+  }
+  if (location.protocol !== 'http:') return;
+  window.keptAtStart = new Promise((resolve) => {
+    const open = indexedDB.open('/libsdl');
+    open.onsuccess = () => {
+      const db = open.result;
+      const kept = {};
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve(kept);
+        return;
+      }
+      const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) {
+          db.close();
+          resolve(kept);
+          return;
+        }
+        if (c.value.contents) kept[c.key.split('/').pop()] = digest(c.value.contents);
+        c.continue();
+      };
+    };
+    open.onerror = () => resolve({});
+  });
+}
+
+// What the next page found in IndexedDB, and what the page before it was left with.
+function keptDigest(page) {
+  return page.evaluate(async () => ({
+    kept: await window.keptAtStart, left: JSON.parse(localStorage.getItem('homeguard-left-with') || 'null'),
+  }));
+}
+
+// Each way of leaving, and the page of the same profile that comes next.
+const leavings = [
+  {
+    name: 'a reload',
+    leave: async (v) => {
+      await v.page.reload();
+      return v.page;
+    },
+  },
+  {
+    name: 'following a link away',
+    leave: async (v) => {
+      await v.page.goto('about:blank');
+      await v.page.goto(`${origin}/homeguard.html${held}`);
+      return v.page;
+    },
+  },
+  {
+    name: 'closing the tab',
+    leave: async (v) => {
+      await v.page.close();
+      const next = await v.context.newPage();
+      await next.goto(`${origin}/homeguard.html${held}`);
+      return next;
+    },
+  },
+];
+
+for (const { name, leave } of leavings) {
+  test(`leaving the page by ${name} keeps every kill of the run`, async () => {
+    const v = await visit(freshProfile(), origin, { script: onlyLeavingSaves }, held);
+    try {
+      await press(v, `leave-play-${name}`);
+      await press(v, `leave-start-${name}`);
+      await sweep(v, 'a kill in the live store', () => v.page.evaluate((key) => FS.readdir('/live')
+        .filter((f) => f.startsWith('progress'))
+        .some((f) => new TextDecoder('latin1').decode(FS.readFile(`/live/${f}`)).includes(key)), killKey));
+      assert.deepEqual(v.errors, []);
+      const next = await leave(v);
+      await next.waitForFunction(() => performance.getEntriesByName('homeguard-main-loop').length > 0, null,
+        { timeout: 120_000 });
+      const { kept, left } = await keptDigest(next);
+      assert.ok(left && Object.keys(left).length > 0, 'the page was left with progress files');
+      assert.deepEqual(kept, left, 'IndexedDB holds the progress as the page left it');
+      assert.equal(await next.evaluate(() => localStorage.getItem('homeguard-persist-asked')), 'yes',
+        'the browser was asked to keep the storage');
+    } finally {
+      await v.context.close();
+    }
+  });
+}
 
 test('hiding the page pauses the run and copies its progress at once', async () => {
   const v = await visit(freshProfile(), origin, null, held);
@@ -229,6 +359,64 @@ test('late frames lower the canvas scale, and the game plays on at the lower sca
     await press(v, 'slow-start');
     await sweep(v, 'kills on the bar', async () => (await look(v.page, 'slow-fired')).red > 0);
     assert.equal(await width(), Math.floor(phone.width * 1.25), 'the scale rose while every frame came late');
+    assert.deepEqual(v.errors, []);
+  } finally {
+    await v.context.close();
+  }
+});
+
+// After the first touch the page is in full screen; every later drag must still be the
+// game's: a touch the page may not cancel can be taken by the browser midway.
+test('in full screen every touch stays the page\'s to cancel', async () => {
+  const v = await visit(freshProfile(), origin, {
+    script: () => {
+      window.touchStarts = [];
+      window.addEventListener('touchstart', (e) => window.touchStarts.push(e.cancelable), { capture: true, passive: true });
+    },
+  }, held);
+  try {
+    await press(v, 'full-play');
+    await until('full screen', () => v.page.evaluate(() => Boolean(document.fullscreenElement)));
+    await press(v, 'full-start');
+    for (let drag = 0; drag < 10; drag += 1) {
+      const x = 60 + drag * 25;
+      await touch(v.cdp, 'touchStart', { x, y: 600 });
+      for (let step = 1; step <= 4; step += 1) await touch(v.cdp, 'touchMove', { x: x + step * 8, y: 600 - step * 5 });
+      await touch(v.cdp, 'touchEnd');
+    }
+    await frames(v.page, 5);
+    const starts = await v.page.evaluate(() => window.touchStarts);
+    assert.ok(starts.length >= 12, `${starts.length} touches reached the page`);
+    assert.deepEqual(starts.filter((c) => !c), [], 'touches the page could not cancel');
+    assert.deepEqual(v.said.filter((m) => m.includes('Ignored attempt to cancel')), []);
+    assert.deepEqual(v.errors, []);
+  } finally {
+    await v.context.close();
+  }
+});
+
+// Sideways, the portrait field would be a narrow column of tiny text: the player is asked
+// to turn the phone back, and the run waits paused meanwhile.
+test('a phone turned sideways is asked to turn back, and the run waits paused', async () => {
+  const v = await visit(freshProfile(), origin, null, held);
+  try {
+    await press(v, 'turn-play');
+    await press(v, 'turn-start');
+    const running = await look(v.page, 'turn-running');
+    const notice = () => v.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    assert.equal(await notice(), false, 'the notice shows upright');
+    await v.page.setViewportSize({ width: phone.height, height: phone.width });
+    await until('the notice to turn the phone', notice);
+    await look(v.page, 'turn-sideways');
+    await frames(v.page, 30);
+    await v.page.setViewportSize({ width: phone.width, height: phone.height });
+    await until('the notice gone upright', async () => !(await notice()));
+    await frames(v.page, 30);
+    const back = await look(v.page, 'turn-back');
+    await frames(v.page, 60);
+    const later = await look(v.page, 'turn-later');
+    assert.ok(differs(running, back), 'the pause screen is up');
+    assert.equal(later.field, back.field, 'the run stands still under the pause screen');
     assert.deepEqual(v.errors, []);
   } finally {
     await v.context.close();

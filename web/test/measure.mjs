@@ -28,7 +28,10 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const sizes = {};
 for (const f of floor ? [] : ['homeguard.wasm', 'homeguard.data', 'homeguard.js', 'homeguard.html']) {
   const body = fs.readFileSync(path.join(site, f));
-  sizes[f] = { bytes: body.length, gzipped: zlib.gzipSync(body, { level: 9 }).length };
+  sizes[f] = {
+    bytes: body.length, gzipped: zlib.gzipSync(body, { level: 9 }).length,
+    brotli: fs.existsSync(path.join(site, `${f}.br`)) ? fs.statSync(path.join(site, `${f}.br`)).size : null,
+  };
 }
 
 const { server, origin } = await serve(floor ? path.join(here, 'floor') : site);
@@ -65,6 +68,7 @@ function preparePage(bytes) {
     window.gameFrames.push(now);
     callback(now);
     window.scriptMs.push(performance.now() - start);
+    if (window.firstFrameMs === undefined) window.firstFrameMs = performance.now();
   });
   if (!bytes) return;
   const open = indexedDB.open('/libsdl', 21);
@@ -104,11 +108,34 @@ function processorMs(dir) {
   return used;
 }
 
+// HOMEGUARD_MEASURE_LINK=slow loads the page over a phone's weak link, as Chromium's
+// devtools emulate it: 1.6 Mbps down, 750 kbps up, 150 ms each way, the processor four
+// times slower while it loads (HOMEGUARD_MEASURE_CPU sets the factor).
+const slow = process.env.HOMEGUARD_MEASURE_LINK === 'slow';
+const cpu = Number(process.env.HOMEGUARD_MEASURE_CPU || 4);
+let throttled = null;
+async function throttle(context, page) {
+  if (!slow) return;
+  throttled = await context.newCDPSession(page);
+  await throttled.send('Network.enable');
+  await throttled.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8,
+  });
+  await throttled.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+}
+
 const heldScale = process.env.HOMEGUARD_MEASURE_SCALE;
 const v = await visit(profile, origin, { script: preparePage, arg: kills > 0 && !floor ? progressWithKills(kills) : null },
-  heldScale ? `?scale=${heldScale}` : '');
+  heldScale ? `?scale=${heldScale}` : '', 300_000, throttle);
 try {
   const mainLoop = await v.page.evaluate(() => performance.getEntriesByName('homeguard-main-loop')[0].startTime);
+  // The title's first frame: the end of the first frame callback the page's loop ran.
+  const firstFrame = await v.page.evaluate(() => new Promise((resolve) => {
+    const wait = () => (window.firstFrameMs !== undefined ? resolve(window.firstFrameMs) : setTimeout(wait, 20));
+    wait();
+  }));
+  // Play is measured on the machine's own speed, the link as it is.
+  if (throttled) await throttled.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   if (!floor) {
     await press(v, 'measure-play');
     await press(v, 'measure-start');
@@ -159,7 +186,8 @@ try {
     over16_7: list.filter((x) => x > 16.7 + 1).length,
   });
   console.log(JSON.stringify({
-    page: floor ? 'floor' : 'game', canvas, widths, sizes, mainLoopMs: Math.round(mainLoop),
+    page: floor ? 'floor' : 'game', link: slow ? `1.6 Mbps, 150 ms, cpu x${cpu} while loading` : 'local', canvas, widths, sizes,
+    mainLoopMs: Math.round(mainLoop), firstFrameMs: Math.round(firstFrame),
     frames: spread(intervals), late, gameFrames: spread(game),
     processorMsPerFrame: Object.fromEntries(Object.keys(usedAfter)
       .map((k) => [k, Math.round(((usedAfter[k] - (usedBefore[k] || 0)) / intervals.length) * 100) / 100])),

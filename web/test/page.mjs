@@ -19,22 +19,29 @@ const buttonSpot = { x: 196, y: 528 };
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
-  '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream', '.png': 'image/png',
 };
 
 // Serves a folder (the site folder unless told) on a free port of the loopback address;
-// resolves to { server, origin }.
+// resolves to { server, origin }. With `server.hang` set, it takes requests and never
+// answers them, as a captive portal or a signal too weak to carry anything.
 export async function serve(folder = site) {
   if (!fs.existsSync(path.join(folder, 'homeguard.html'))) throw new Error(`no web build in ${folder} (run ./web.sh)`);
   const server = http.createServer((req, res) => {
+    if (server.hang) return;
     const file = path.join(folder, path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)));
     if (!file.startsWith(folder)) {
       res.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (err, body) => {
+    // As the README says to serve the site: the compressed copy the browser accepts.
+    const accepts = String(req.headers['accept-encoding'] || '');
+    const copy = [['br', '.br'], ['gzip', '.gz']].find(([name, ext]) => accepts.includes(name) && fs.existsSync(file + ext));
+    fs.readFile(copy ? file + copy[1] : file, (err, body) => {
+      const headers = { 'content-type': types[path.extname(file)] || 'application/octet-stream' };
+      if (copy) headers['content-encoding'] = copy[0];
       if (err) res.writeHead(404).end();
-      else res.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' }).end(body);
+      else res.writeHead(200, headers).end(body);
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -52,7 +59,8 @@ function chromiumPath() {
 // One visit: a browser on `profile`, the page loaded up to its main loop. `init` (a
 // function and its argument) runs in the page before any of the page's own scripts;
 // `query` goes after the page's address (`?scale=2` holds the canvas's scale).
-export async function visit(profile, origin, init, query = '') {
+// `prepare(context, page)` runs before the page is asked for (a throttled link, say).
+export async function visit(profile, origin, init, query = '', wait = patience, prepare = null) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -67,9 +75,10 @@ export async function visit(profile, origin, init, query = '') {
   const said = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => said.push(m.text()));
+  if (prepare) await prepare(context, page);
   await page.goto(`${origin}/homeguard.html${query}`);
   await page.waitForFunction(() => performance.getEntriesByName('homeguard-main-loop').length > 0, null,
-    { timeout: patience });
+    { timeout: wait });
   const cdp = await context.newCDPSession(page);
   return { context, page, cdp, errors, said };
 }
