@@ -155,14 +155,17 @@ function onlyLeavingSaves() {
   window.setInterval = function (f, ...rest) {
     return window.Module && f === window.Module.saveFiles ? 0 : every.call(this, f, ...rest);
   };
-  window.addEventListener('pagehide', () => {
+  // Taken again at each step of leaving: hiding pauses the game, which checkpoints its log
+  // into the database and saves that too, so the last one taken is what the page left.
+  const leftWith = () => {
     if (!window.Module || !window.Module.progressKept) return;
     const left = {};
     for (const name of FS.readdir('/live')) {
       if (name !== '.' && name !== '..') left[name] = digest(FS.readFile(`/live/${name}`));
     }
     localStorage.setItem('homeguard-left-with', JSON.stringify(left));
-  });
+  };
+  for (const step of ['pagehide', 'visibilitychange', 'unload']) window.addEventListener(step, leftWith);
   if (navigator.storage && navigator.storage.persist) {
     const persist = navigator.storage.persist.bind(navigator.storage);
     navigator.storage.persist = () => {

@@ -61,6 +61,7 @@ function progressWithKills(count) {
 function preparePage(bytes) {
   window.scriptMs = [];
   window.gameFrames = [];
+  window.frameEnds = [];
   const request = window.requestAnimationFrame.bind(window);
   window.untimedAnimationFrame = request;
   window.requestAnimationFrame = (callback) => request((now) => {
@@ -68,7 +69,7 @@ function preparePage(bytes) {
     window.gameFrames.push(now);
     callback(now);
     window.scriptMs.push(performance.now() - start);
-    if (window.firstFrameMs === undefined) window.firstFrameMs = performance.now();
+    if (window.frameEnds.length < 100) window.frameEnds.push(performance.now());
   });
   if (!bytes) return;
   const open = indexedDB.open('/libsdl', 21);
@@ -129,11 +130,16 @@ const v = await visit(profile, origin, { script: preparePage, arg: kills > 0 && 
   heldScale ? `?scale=${heldScale}` : '', 300_000, throttle);
 try {
   const mainLoop = await v.page.evaluate(() => performance.getEntriesByName('homeguard-main-loop')[0].startTime);
-  // The title's first frame: the end of the first frame callback the page's loop ran.
-  const firstFrame = await v.page.evaluate(() => new Promise((resolve) => {
-    const wait = () => (window.firstFrameMs !== undefined ? resolve(window.firstFrameMs) : setTimeout(wait, 20));
+  // The title's first frame: the end of the first frame callback after the game's loop
+  // began (the page asks for frames of its own before, while it loads).
+  const firstFrame = await v.page.evaluate((loop) => new Promise((resolve) => {
+    const wait = () => {
+      const end = window.frameEnds.find((t) => t >= loop);
+      if (end !== undefined) resolve(end);
+      else setTimeout(wait, 20);
+    };
     wait();
-  }));
+  }), mainLoop);
   // Play is measured on the machine's own speed, the link as it is.
   if (throttled) await throttled.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   if (!floor) {
