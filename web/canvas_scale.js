@@ -13,6 +13,8 @@ function CanvasScale(steps) {
   this.count = 0;        // frames seen
   this.upAt = -Infinity; // the frame of the last step up
   this.waits = this.steps.map(function () { return CanvasScale.firstWait; });
+  this.loading = 0;      // frames of a newly loaded scene still to settle, at most
+  this.loadOnTime = 0;
   this.restart();
 }
 
@@ -21,6 +23,8 @@ CanvasScale.stall = 500;        // ms: longer is the page held or hidden, not a 
 CanvasScale.judged = 60;        // frames judged together, a second at 60 Hz
 CanvasScale.tooLate = 3;        // late frames among them that step the scale down
 CanvasScale.settle = 10;        // frames after a change not judged: new textures are drawn in them
+CanvasScale.settledRun = 20;    // frames on time in a row that tell a newly loaded scene has settled
+CanvasScale.longestSettle = 600; // frames after a load judged anyway: a device that never settles
 CanvasScale.firstWait = 600;    // frames on time in a row before a step up is tried
 CanvasScale.longestWait = 9600;
 CanvasScale.failedWithin = 120; // a step down this soon after a step up fails that try
@@ -36,9 +40,24 @@ CanvasScale.prototype.restart = function () {
   this.settling = CanvasScale.settle;
 };
 
+// A scene was loaded: its first frames make its textures, texts and sounds, and tell
+// nothing of how the device plays. Judging waits until its frames come on time for a
+// while, or, on a device where they never do, for a long while.
+CanvasScale.prototype.sceneLoaded = function () {
+  this.restart();
+  this.loading = CanvasScale.longestSettle;
+  this.loadOnTime = 0;
+};
+
 // One frame came `ms` after the one before; true when the scale changed.
 CanvasScale.prototype.frame = function (ms) {
   this.count += 1;
+  if (this.loading > 0) {
+    this.loading -= 1;
+    this.loadOnTime = ms > CanvasScale.late ? 0 : this.loadOnTime + 1;
+    if (this.loadOnTime >= CanvasScale.settledRun) this.loading = 0;
+    return false;
+  }
   if (ms > CanvasScale.stall) {
     this.recent = [];
     this.onTime = 0;

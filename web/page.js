@@ -141,6 +141,7 @@ Module.postRun = (Module.postRun || []).concat(function () {
     last = now;
   };
   document.addEventListener('visibilitychange', function () { scale.restart(); });
+  Module.sceneLoaded = function () { scale.sceneLoaded(); };
 })();
 
 // The page's safe-area insets in canvas pixels: top, then bottom. The game asks for them

@@ -412,6 +412,7 @@ void Engine::loadSceneText(const std::string& text, const std::string& source, i
 
 void Engine::finishLoad(int index) {
     sceneIndex_ = index;
+    ++sceneLoads_;
     traceWrite("scene", [&] { return Json({{"index", index}}); });
 }
 

@@ -99,6 +99,8 @@ public:
     // A scene given as text (tests); `source` names it in messages. Throws LoadError.
     void loadSceneText(const std::string& text, const std::string& source, int index = 0);
     int sceneIndex() const { return sceneIndex_; }
+    // Scenes loaded so far, a reload of the same one too.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
     std::filesystem::path scenePath(int index) const;
 
     // Touch, in screen pixels, each finger by its id. A press on a button clicks it when
@@ -202,6 +204,7 @@ private:
     std::uint64_t frame_ = 0;
     float timeScale_ = 1.0f;
     int sceneIndex_ = -1;
+    std::uint64_t sceneLoads_ = 0;
     int pendingLoad_ = -1;
     bool inFrame_ = false;
     bool adHeld_ = false;

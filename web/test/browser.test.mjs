@@ -368,6 +368,27 @@ test('late frames lower the canvas scale, and the game plays on at the lower sca
   }
 });
 
+// A scene's first frames make its textures, texts and sounds; the canvas scale is not
+// to judge the device by them. The page hears of each scene the game loads.
+test('the canvas scale hears of every scene load, and waits for it to settle', async () => {
+  const v = await visit(freshProfile(), origin);
+  try {
+    await v.page.evaluate(() => {
+      window.scenesLoaded = 0;
+      const heard = Module.sceneLoaded;
+      Module.sceneLoaded = function () {
+        window.scenesLoaded += 1;
+        return heard ? heard.apply(this, arguments) : undefined;
+      };
+    });
+    await press(v, 'load-play');
+    await until('the game scene loaded', () => v.page.evaluate(() => window.scenesLoaded > 0));
+    assert.deepEqual(v.errors, []);
+  } finally {
+    await v.context.close();
+  }
+});
+
 // After the first touch the page is in full screen; every later drag must still be the
 // game's: a touch the page may not cancel can be taken by the browser midway.
 test('in full screen every touch stays the page\'s to cancel', async () => {

@@ -76,3 +76,22 @@ test('the canvas scale: after a busy stretch it comes back to the sharpest scale
   assert.equal(seen[seen.length - 1], 2);
   assert.equal(changes(seen.slice(-minutes)), 0);
 });
+
+// A scene's load: its first frames come late while it makes its textures and sounds.
+test('the canvas scale: the frames of a scene being loaded are not judged, those after it settled are', () => {
+  const scale = new CanvasScale();
+  scale.sceneLoaded();
+  play(scale, 200, (i) => (i % 2 === 0 ? missed : onTime));
+  assert.equal(scale.scale(), 2, 'judged by the frames of the load');
+  play(scale, CanvasScale.settledRun + CanvasScale.settle, () => onTime);
+  play(scale, CanvasScale.tooLate, () => missed);
+  assert.equal(scale.scale(), 1.75, 'the frames of play after the load are judged');
+});
+
+test('the canvas scale: a load that never settles is judged after the longest wait', () => {
+  const scale = new CanvasScale();
+  scale.sceneLoaded();
+  const seen = play(scale, CanvasScale.longestSettle + 200, () => missed);
+  assert.equal(seen[CanvasScale.longestSettle - 1], 2, 'judged before the longest wait');
+  assert.ok(seen[seen.length - 1] < 2, 'never judged');
+});

@@ -61,7 +61,6 @@ function progressWithKills(count) {
 function preparePage(bytes) {
   window.scriptMs = [];
   window.gameFrames = [];
-  window.frameEnds = [];
   const request = window.requestAnimationFrame.bind(window);
   window.untimedAnimationFrame = request;
   window.requestAnimationFrame = (callback) => request((now) => {
@@ -69,7 +68,9 @@ function preparePage(bytes) {
     window.gameFrames.push(now);
     callback(now);
     window.scriptMs.push(performance.now() - start);
-    if (window.frameEnds.length < 100) window.frameEnds.push(performance.now());
+    if (window.firstFrameMs === undefined && performance.getEntriesByName('homeguard-main-loop').length > 0) {
+      window.firstFrameMs = performance.now();
+    }
   });
   if (!bytes) return;
   const open = indexedDB.open('/libsdl', 21);
@@ -132,14 +133,10 @@ try {
   const mainLoop = await v.page.evaluate(() => performance.getEntriesByName('homeguard-main-loop')[0].startTime);
   // The title's first frame: the end of the first frame callback after the game's loop
   // began (the page asks for frames of its own before, while it loads).
-  const firstFrame = await v.page.evaluate((loop) => new Promise((resolve) => {
-    const wait = () => {
-      const end = window.frameEnds.find((t) => t >= loop);
-      if (end !== undefined) resolve(end);
-      else setTimeout(wait, 20);
-    };
+  const firstFrame = await v.page.evaluate(() => new Promise((resolve) => {
+    const wait = () => (window.firstFrameMs !== undefined ? resolve(window.firstFrameMs) : setTimeout(wait, 20));
     wait();
-  }), mainLoop);
+  }));
   // Play is measured on the machine's own speed, the link as it is.
   if (throttled) await throttled.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   if (!floor) {

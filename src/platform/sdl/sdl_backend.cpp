@@ -354,6 +354,14 @@ bool SdlBackend::step(Engine& engine) {
         engine.frame(kFrame);
     }
     drawing_ = true;
+#ifdef __EMSCRIPTEN__
+    // The page judges its canvas scale by the frames of play: a scene's first frames
+    // make its textures and texts, and tell nothing of how the device plays.
+    if (engine.sceneLoads() != scenesSeen_) {
+        scenesSeen_ = engine.sceneLoads();
+        EM_ASM(if (Module.sceneLoaded) Module.sceneLoaded(););
+    }
+#endif
     if (screenshot) {
         shotTime_ += kFrame;
         if (shotTime_ + 1e-9 >= options_.screenshotAfter) {

@@ -2,6 +2,7 @@
 // The SDL backend: a portrait window, the renderer, the audio device, touch,
 // mouse and tilt, and the main loop that drives the engine.
 #include <functional>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <set>
@@ -91,6 +92,7 @@ private:
     bool running_ = true;
     bool suspended_ = false;
     Engine* engine_ = nullptr;  // the engine the page's loop drives
+    std::uint64_t scenesSeen_ = 0;  // scene loads the page has heard of
     std::function<void()> away_;
     bool motion_ = false;       // a page's device motion has arrived
     MotionConvention motionConvention_ = MotionConvention::Push;
