@@ -25,6 +25,7 @@
 //  - Tables of checks inside a base (the defences' bites) are rows of names and
 //    member pointers the same way.
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -48,11 +49,23 @@ public:
 };
 
 // The five values of `values`, under `name` followed by the digits 0 to 4.
+// Each holds numbers within `range`, when one is given.
 template <class D, class B, class V>
-void describeLevels(Describe<D>& d, const char* name, PerLevel<V> B::*values) {
-    for (std::size_t i = 0; i < 5; ++i)
+void describeLevels(Describe<D>& d, const char* name, PerLevel<V> B::*values, std::optional<Range> range = {}) {
+    for (std::size_t i = 0; i < 5; ++i) {
         d.element(name + std::to_string(i), static_cast<PerLevel<V> D::*>(values), i);
+        if (range) d.within(range->lo, range->hi);
+    }
 }
+
+// The shortest wait a repeating routine may be given: at least a physics step, so a
+// spawner or a gun never acts every frame, and at most an hour.
+inline constexpr Range kIntervalRange{0.02, 3600.0};
+// The most objects one call may make at once (a burst of coins, a row of zombies to
+// keep): a frame makes them all, so the count is what one frame can afford.
+inline constexpr double kMaxBurst = 100.0;
+// A price is never negative: a purchase takes it from what the player holds.
+inline constexpr Range kPriceRange{0.0, 2147483647.0};
 
 // The four level handlers: `names[L - 1]` calls `B::onLevel<L>`.
 template <class D, class B>

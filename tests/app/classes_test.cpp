@@ -37,6 +37,9 @@ TEST(Classes, ListFieldsWithTypesClassWideValuesHandlersAndCallsInRegistrationOr
     }
     EXPECT_NE(text.find("DamageBullet\n  field defoltDamageBullet: integer\n  class-wide damageBullet: integer\n"),
               std::string::npos);
+    // Ranges narrower than what the world holds follow the type.
+    EXPECT_NE(text.find("  field countZombie: integer, 0 .. 100\n"), std::string::npos);
+    EXPECT_NE(text.find("  field timeSpawnFirstZombie0: number, 0.02 .. 3600\n"), std::string::npos);
 }
 
 TEST(Classes, EveryRegisteredClassIsListed) {

@@ -64,6 +64,7 @@ public:
             .field(row.button, static_cast<ObjectRef D::*>(&WeaponSalvo::button))
             .INHERITED_FIELD(ImageClock)
             .field(row.defoltCount, static_cast<int D::*>(&WeaponSalvo::defoltCount))
+            .within(0, kMaxBurst)
             .field(row.countName, row.count)
             .field(row.recharge, static_cast<float D::*>(&WeaponSalvo::recharge))
             .INHERITED_FIELD(i)

@@ -3,6 +3,7 @@
 #include "game/defences/barrier.hpp"
 #include "game/economy/score_in_game.hpp"
 #include "game/economy/text_cristal.hpp"
+#include "game/family.hpp"
 #include "game/player/records.hpp"
 #include "platform/engine.hpp"
 #include "platform/core/object.hpp"
@@ -30,10 +31,15 @@ bool barrierPlaceFree() { return SpawnBarrier::boolFirstBarrier; }
 
 void BuyWeapon_::describe(Describe<Self>& d) {
     d.FIELD(costLastChance)
+        .within(kPriceRange.lo, kPriceRange.hi)
         .FIELD(costMissile)
+        .within(kPriceRange.lo, kPriceRange.hi)
         .FIELD(costBarrier)
+        .within(kPriceRange.lo, kPriceRange.hi)
         .FIELD(costCliner)
+        .within(kPriceRange.lo, kPriceRange.hi)
         .FIELD(costPoison)
+        .within(kPriceRange.lo, kPriceRange.hi)
         .FIELD(SowCountCristalAgainEvent)
         .FIELD(ShowScoreInGameAgainEvent)
         .FIELD(OpenSeleCristalEvent)
@@ -110,7 +116,7 @@ void BuyWeapon_::refuse(ObjectRef button) {
 }
 
 bool BuyWeapon_::payScore(int cost) {
-    if (ScoreInGame::scoreInGame < cost) return false;
+    if (cost < 0 || ScoreInGame::scoreInGame < cost) return false;
     ScoreInGame::scoreInGame -= cost;
     return true;
 }

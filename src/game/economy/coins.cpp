@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/economy/score_in_game.hpp"
+#include "game/family.hpp"
 #include "platform/engine.hpp"
 
 namespace hg::game {
@@ -10,6 +11,7 @@ namespace hg::game {
 void SpawnCoin::describe(Describe<SpawnCoin>& d) {
     d.FIELD(CoinOne)
         .FIELD(counCoinBoss)
+        .within(0, kMaxBurst)
         .FIELD(xMinRandom)
         .FIELD(xMaxRandom)
         .FIELD(yMinRandom)

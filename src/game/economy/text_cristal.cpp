@@ -68,7 +68,7 @@ void TextCristal::addCristal(Engine& engine, int amount) {
 }
 
 bool TextCristal::spendCristal(Engine& engine, int cost) {
-    if (countCristal < cost) return false;
+    if (cost < 0 || countCristal < cost) return false;
     countCristal -= cost;
     storeInt(engine.store(), kCristalKey, countCristal);
     showOnCounter(engine);

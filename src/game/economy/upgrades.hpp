@@ -88,7 +88,9 @@ public:
         else
             d.field(row.step, static_cast<int D::*>(&Upgrade::stepInt)).INHERITED_FIELD(maxValue);
         d.field(row.costScore, static_cast<int D::*>(&Upgrade::costScore))
+            .within(kPriceRange.lo, kPriceRange.hi)
             .field(row.costCristal, static_cast<int D::*>(&Upgrade::costCristal))
+            .within(kPriceRange.lo, kPriceRange.hi)
             .field(row.textCostScore, static_cast<ObjectRef D::*>(&Upgrade::TextCostScore))
             .field(row.textCostCristal, static_cast<ObjectRef D::*>(&Upgrade::TextCostCristal))
             .INHERITED_FIELD(TextValue)

@@ -5,6 +5,7 @@
 // random and has per-level health; the three variants of the third boss event stop
 // at fixed heights and keep their template's health whatever the level.
 #include "game/enemies/enemy_protocol.hpp"
+#include "game/family.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/scene.hpp"
 
@@ -35,6 +36,7 @@ public:
             .INHERITED_FIELD(newVectorSpawn)
             .INHERITED_FIELD(timeShot)
             .INHERITED_FIELD(timeRechargeBullet)
+            .within(kIntervalRange.lo, kIntervalRange.hi)
             .INHERITED_FIELD(distanceStartBullet);
     }
 

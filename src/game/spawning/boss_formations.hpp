@@ -5,6 +5,7 @@
 // between calls: a second call makes a second formation. The fifth releases jumping
 // zombies around its anchor for as long as its object lives; it sits on the first
 // boss, so they come out of the boss.
+#include "game/family.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/core/registry.hpp"
 
@@ -103,6 +104,7 @@ class SpawnFastZombieInsideBossFirst final : public Behaviour {
         d.FIELD(SpawnZombiePisition)
             .FIELD(FastSecondZombie)
             .FIELD(timeSpawnFastSecondZombie)
+            .within(kIntervalRange.lo, kIntervalRange.hi)
             .FIELD(gapX)
             .FIELD(gapY)
             .FIELD(newSpawn)

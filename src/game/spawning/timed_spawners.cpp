@@ -28,7 +28,7 @@ void TimedSpawner::Spawn() {
     if (!point) return;
     const float x = engine().random().range(RangeSpawnEnemy::minX, RangeSpawnEnemy::maxX);
     newSpawn = {x, point->position().y};
-    scene().instantiate(enemy, {newSpawn.x, newSpawn.y, 0.0f});
+    if (enemyMayJoin(*this)) scene().instantiate(enemy, {newSpawn.x, newSpawn.y, 0.0f});
 }
 
 void TimedSpawner::storeInterval() {
@@ -36,7 +36,7 @@ void TimedSpawner::storeInterval() {
 }
 
 void SpawnFirstZombie::describe(Describe<SpawnFirstZombie>& d) {
-    describeRow(d, kRow, [](Describe<SpawnFirstZombie>& own) { own.FIELD(countFirstZombieInScene).FIELD(countZombie); });
+    describeRow(d, kRow, [](Describe<SpawnFirstZombie>& own) { own.FIELD(countFirstZombieInScene).FIELD(countZombie).within(0, kMaxBurst); });
     d.HANDLER(SpawnZombieIffew);
 }
 

@@ -66,8 +66,9 @@ void TimedSpawner::describeRow(Describe<D>& d, const SpawnerRow& row, Extra extr
     using Self = D;
     d.INHERITED_FIELD(SpawnZombiePisition).field(row.templateField, static_cast<TemplateRef D::*>(&TimedSpawner::enemy));
     extra(d);
-    d.field(row.defaultField, static_cast<float D::*>(&TimedSpawner::defaultInterval));
-    describeLevels(d, row.intervalField, &TimedSpawner::interval);
+    d.field(row.defaultField, static_cast<float D::*>(&TimedSpawner::defaultInterval))
+        .within(kIntervalRange.lo, kIntervalRange.hi);
+    describeLevels(d, row.intervalField, &TimedSpawner::interval, kIntervalRange);
     d.INHERITED_FIELD(newSpawn).handler("StartSpawn", &TimedSpawner::StartSpawn).handler("Spawn", &TimedSpawner::Spawn);
     describeLevelHandlers<D, TimedSpawner>(d, row.levelHandlers);
 }

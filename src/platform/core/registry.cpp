@@ -3,27 +3,117 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <iomanip>
+#include <sstream>
 #include <string_view>
 
 namespace hg {
 
 std::string describeJson(const Json& j) {
     if (j.is_string()) return quotedName(j.get<std::string>());
-    std::string text = j.dump();
+    std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence of a printable character at `i`, or 0.
+std::size_t printableAt(const std::string& s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80) return c >= 0x20 && c != 0x7f ? 1 : 0;
+    std::size_t n = 0;
+    char32_t code = 0;
+    if ((c & 0xE0) == 0xC0) n = 2, code = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0) n = 3, code = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0) n = 4, code = c & 0x07;
+    else return 0;
+    if (i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    // Overlong forms, surrogates, beyond Unicode, and the C1 controls are not shown as they are.
+    static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[n] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF || (code >= 0x80 && code < 0xA0))
+        return 0;
+    return n;
+}
+
+// Escaped as escapedText says, without the cut mark; `cut` tells whether text was left out.
+std::string escapedPart(const std::string& text, std::size_t shown, bool& cut) {
+    static const char* const hex = "0123456789abcdef";
+    std::string out;
+    std::size_t i = 0;
+    for (std::size_t taken = 0; i < text.size() && taken < shown; ++taken) {
+        const std::size_t n = printableAt(text, i);
+        if (n == 0) {
+            const auto c = static_cast<unsigned char>(text[i++]);
+            out.append({'\\', 'x', hex[c >> 4], hex[c & 15]});
+        } else if (text[i] == '\\') {
+            out.append("\\\\");
+            ++i;
+        } else {
+            out.append(text, i, n);
+            i += n;
+        }
+    }
+    cut = i < text.size();
+    return out;
+}
+
+}  // namespace
+
+bool printableText(const std::string& text) {
+    for (std::size_t i = 0, n = 0; i < text.size(); i += n)
+        if ((n = printableAt(text, i)) == 0) return false;
+    return true;
+}
+
+std::string escapedText(const std::string& text, std::size_t shown) {
+    bool cut = false;
+    std::string out = escapedPart(text, shown, cut);
+    if (cut) out.append("...");
+    return out;
+}
+
 std::string quotedName(const std::string& name) {
-    constexpr std::size_t kShown = 60;
-    std::size_t end = std::min(name.size(), kShown);
-    // Cut between characters, never inside a UTF-8 sequence.
-    while (end < name.size() && end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    bool cut = false;
     // Built by appending: g++ 12 at -O3 warns falsely on "\"" + s + "\"".
     std::string out(1, '"');
-    out.append(name, 0, end).push_back('"');
-    if (end < name.size()) out.append("...");
+    out.append(escapedPart(name, 60, cut)).push_back('"');
+    if (cut) out.append("...");
     return out;
+}
+
+namespace {
+
+std::string numberText(double v) {
+    std::ostringstream out;
+    out << std::setprecision(15) << v;
+    return out.str();
+}
+
+}  // namespace
+
+void checkRange(const Json& j, const Range& range) {
+    if (j.is_array()) {
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            try {
+                checkRange(j[i], range);
+            } catch (const FieldError& e) {
+                throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+            }
+        }
+        return;
+    }
+    if (!j.is_number()) return;
+    const double d = j.get<double>();
+    // Written so that a NaN fails too.
+    if (!(d >= range.lo && d <= range.hi))
+        throw FieldError("expected a value from " + numberText(range.lo) + " to " + numberText(range.hi) + ", got " +
+                         describeJson(j));
 }
 
 std::int32_t intFromJson(const Json& j) {

@@ -61,11 +61,39 @@ public:
 };
 
 std::string describeJson(const Json& j);  // "1.5", "a string", ... for messages
-// A name in double quotes for a message, cut short when it is long.
+// Text that shows on one line whatever it holds: a byte that is not part of a
+// printable UTF-8 character (a control, a stray byte) shows as \xNN and a backslash as
+// two; cut after `shown` characters, with "..." after the cut.
+std::string escapedText(const std::string& text, std::size_t shown = std::string::npos);
+// Whether every character of `text` is a printable UTF-8 one (escapedText changes none but backslashes).
+bool printableText(const std::string& text);
+// A name in double quotes for a message, escaped as above and cut short when it is long.
 std::string quotedName(const std::string& name);
 // The candidate a typo most likely meant, or "". A name far longer than any
 // candidate gets no hint, so the search costs little whatever it is given.
 std::string nearestName(const std::string& name, const std::vector<std::string>& candidates);
+
+// The numbers a field may hold: each number it is given (both of a pair, every one of
+// a list) must lie from `lo` to `hi`, or the load stops naming the field. Every field
+// has one. A number's default is what the world holds, far beyond any value the game
+// uses and far below the point where products of two stop being finite; an integer's
+// is its type's (scores and counts kept across runs grow large, and integer arithmetic
+// is the game's to hold). A class narrows it where the game needs less (counts one
+// frame can make, intervals that must pass, prices that are never negative).
+inline constexpr double kFieldReach = 1e6;
+struct Range {
+    double lo = -kFieldReach;
+    double hi = kFieldReach;
+    bool narrowed = false;  // set by the class, not the type's default
+};
+template <class V>
+constexpr Range defaultRange() {
+    if constexpr (std::is_same_v<V, int> || std::is_same_v<V, std::vector<int>>)
+        return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    return {};
+}
+// Throws FieldError for a number of `j` outside `range`; values that hold no numbers pass.
+void checkRange(const Json& j, const Range& range);
 
 // One codec per field type: checks the JSON type exactly and never truncates.
 template <class T, class = void>
@@ -172,6 +200,16 @@ struct Codec<std::vector<T>> {
     }
 };
 
+// A field's new value: its type checked first, then its range, so that a refused value
+// leaves the field as it was.
+template <class V>
+V decodeWithin(const V& now, const Json& j, Resolver& r, const Range& range) {
+    V value = now;
+    Codec<V>::decode(value, j, r);
+    checkRange(j, range);
+    return value;
+}
+
 using RemapFn = std::function<Handle(Handle)>;
 
 struct FieldInfo {
@@ -180,6 +218,7 @@ struct FieldInfo {
     std::function<void(Behaviour&, const Json&, Resolver&)> decode;
     std::function<void(const Behaviour&, Json&, const Resolver&)> encode;
     std::function<void(Behaviour&, const RemapFn&)> remap;  // empty for fields without references
+    std::shared_ptr<Range> range;  // shared with `decode`, which checks it first
 };
 
 struct StaticInfo {
@@ -188,6 +227,7 @@ struct StaticInfo {
     std::function<void(const Json&, Resolver&)> decode;
     std::function<void(Json&, const Resolver&)> encode;
     std::function<void()> restore;  // back to the value it held when first registered
+    std::shared_ptr<Range> range;
 };
 
 // The value a class-wide value held when the process first registered it, kept once
@@ -268,11 +308,33 @@ public:
         StaticInfo s;
         s.name = name;
         s.type = Codec<V>::type();
-        s.decode = [value](const Json& j, Resolver& r) { Codec<V>::decode(*value, j, r); };
+        s.range = std::make_shared<Range>(defaultRange<V>());
+        s.decode = [value, range = s.range](const Json& j, Resolver& r) { *value = decodeWithin<V>(*value, j, r, *range); };
         s.encode = [value](Json& out, const Resolver& r) { Codec<V>::encode(*value, out, r); };
         s.restore = [value, start = startValueOf(value)] { *value = *start; };
         add(info_.statics, std::move(s));
+        last_ = info_.statics.back().range;
         return *this;
+    }
+
+    // Narrows the numbers the field described last may hold.
+    Describe& within(double lo, double hi) {
+        *last_ = {lo, hi, true};
+        return *this;
+    }
+    // Narrows the numbers the field `name` may hold (one of a family's named fields).
+    Describe& within(std::string_view name, double lo, double hi) {
+        for (auto& f : info_.fields)
+            if (f.name == name) {
+                *f.range = {lo, hi, true};
+                return *this;
+            }
+        for (auto& s : info_.statics)
+            if (s.name == name) {
+                *s.range = {lo, hi, true};
+                return *this;
+            }
+        throw std::logic_error(info_.name + ": a range for '" + std::string(name) + "', which is not a field");
     }
 
     Describe& handler(const char* name, void (T::*fn)()) {
@@ -300,7 +362,11 @@ private:
         FieldInfo f;
         f.name = std::move(name);
         f.type = Codec<V>::type();
-        f.decode = [at](Behaviour& b, const Json& j, Resolver& r) { Codec<V>::decode(at(static_cast<T&>(b)), j, r); };
+        f.range = std::make_shared<Range>(defaultRange<V>());
+        f.decode = [at, range = f.range](Behaviour& b, const Json& j, Resolver& r) {
+            V& field = at(static_cast<T&>(b));
+            field = decodeWithin<V>(field, j, r, *range);
+        };
         f.encode = [at](const Behaviour& b, Json& out, const Resolver& r) {
             Codec<V>::encode(at(static_cast<const T&>(b)), out, r);
         };
@@ -308,6 +374,7 @@ private:
             f.remap = [at](Behaviour& b, const RemapFn& fn) { Codec<V>::remap(at(static_cast<T&>(b)), fn); };
         }
         add(info_.fields, std::move(f));
+        last_ = info_.fields.back().range;
         return *this;
     }
 
@@ -319,6 +386,7 @@ private:
         list.push_back(std::move(item));
     }
     ClassInfo& info_;
+    std::shared_ptr<Range> last_;
 };
 
 #define FIELD(member) field(#member, &Self::member)

@@ -6,8 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <set>
+#include <vector>
 #include <fstream>
 #include <optional>
+
+#include "platform/registry.hpp"
 
 namespace hg {
 namespace {
@@ -66,9 +71,23 @@ public:
     bool number_float(number_float_t, const string_t&) override { return true; }
     bool string(string_t&) override { return true; }
     bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
+    bool start_object(std::size_t) override {
+        keys_.emplace_back();
+        return true;
+    }
+    // A key given twice in one object is an error: the parser would keep the last one
+    // silently, and the first would look as if it counted.
+    bool key(string_t& k) override {
+        const std::size_t at = keyOffset(k);
+        if (keys_.empty() || keys_.back().insert(k).second) return true;
+        byte = at + 1;
+        what = "the key " + quotedName(k) + " a second time in one object";
+        return false;
+    }
+    bool end_object() override {
+        if (!keys_.empty()) keys_.pop_back();
+        return true;
+    }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {
@@ -89,7 +108,28 @@ public:
     std::string what;
 
 private:
+    // Where the key just read stands: keys come in the text's order, so it is the next
+    // place past the last key where the key is written in quotes and followed by a colon.
+    // A key written with escapes of its own is not found: the places of the keys after it
+    // are then only near, and the search stops, so that a file of such keys costs no more.
+    std::size_t keyOffset(const std::string& k) {
+        if (lost_) return cursor_;
+        const std::string written = nlohmann::ordered_json(k).dump();
+        for (std::size_t at = text_.find(written, cursor_); at != std::string::npos; at = text_.find(written, at + 1)) {
+            std::size_t after = at + written.size();
+            while (after < text_.size() && std::isspace(static_cast<unsigned char>(text_[after]))) ++after;
+            if (after < text_.size() && text_[after] == ':') {
+                cursor_ = after;
+                return at;
+            }
+        }
+        lost_ = true;
+        return cursor_;
+    }
     const std::string& text_;
+    std::vector<std::set<std::string>> keys_;
+    std::size_t cursor_ = 0;
+    bool lost_ = false;
 };
 
 }  // namespace

@@ -75,7 +75,11 @@ Color parseColor(const Json& j) {
     } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         bool numbers = true;
         for (const auto& c : j) numbers = numbers && c.is_number();
-        if (numbers) return {floatFromJson(j[0]), floatFromJson(j[1]), floatFromJson(j[2]), j.size() == 4 ? floatFromJson(j[3]) : 1.0f};
+        if (numbers) {
+            const Color c{floatFromJson(j[0]), floatFromJson(j[1]), floatFromJson(j[2]), j.size() == 4 ? floatFromJson(j[3]) : 1.0f};
+            checkRange(j, {0.0, 1.0});
+            return c;
+        }
     }
     throw FieldError("expected a colour \"#rrggbb\" or [r, g, b, a], got " + describeJson(j));
 }
@@ -109,10 +113,12 @@ public:
     PartReader(const Json& j, std::string where, Resolver& r) : j_(j), where_(std::move(where)), r_(r) {
         if (!j.is_object()) throw FieldError(where_ + ": expected an object, got " + describeJson(j));
     }
+    // Every number of the value must lie within `range` (the documented one, or what the world holds).
     template <class T>
-    PartReader& read(const char* key, T& out) {
+    PartReader& read(const char* key, T& out, Range range = {}) {
         known_.emplace_back(key);
-        if (const auto it = j_.find(key); it != j_.end()) guarded(key, [&] { Codec<T>::decode(out, *it, r_); });
+        if (const auto it = j_.find(key); it != j_.end())
+            guarded(key, [&] { out = decodeWithin<T>(out, *it, r_, range); });
         return *this;
     }
     PartReader& color(const char* key, Color& out) {
@@ -164,6 +170,27 @@ private:
     Resolver& r_;
     std::vector<std::string> known_;
 };
+
+// The ranges scene data's parts must keep (docs/scene-format.md gives them). Sizes give
+// Box2D an area it can take (it stops the game on a shape of almost none) and the
+// renderer a drawing it can afford; places and turns stay where floats still resolve a
+// thousandth of a unit and a turn.
+constexpr Range kPlace{-kWorldReach, kWorldReach};
+constexpr Range kTurn{-3600.0, 3600.0};
+constexpr Range kScale{-10.0, 10.0};
+constexpr Range kBodySize{0.001, 100.0};
+constexpr Range kOffset{-100.0, 100.0};
+// Some mass for every body: Box2D's inverse of a mass almost nothing is beyond a float.
+constexpr Range kDensity{0.001, kFieldReach};
+constexpr Range kDamping{0.0, 1000.0};
+constexpr Range kSpriteSize{0.0, 20.0};
+constexpr Range kFraction{0.0, 1.0};
+constexpr Range kPitch{0.1, 4.0};
+constexpr Range kCameraSize{0.1, 100.0};
+constexpr Range kFieldOfView{1.0, 179.0};
+constexpr Range kPixels{-10000.0, 10000.0};
+constexpr Range kPixelSize{0.0, 10000.0};
+constexpr Range kFontSize{1.0, 400.0};
 
 // A group is a bit of Box2D's 16-bit filter: anything outside would shift past it.
 void checkContactGroups(const BodyPart& b, const std::string& where) {
@@ -476,9 +503,9 @@ GameObject& SceneLoader::buildObject(const Json& entry, const std::string& where
             if (entry.contains(k)) base[k] = entry[k];
         PartReader(base, where, none)
             .read("tag", tag)
-            .read("position", position)
-            .read("rotation", rotation)
-            .read("scale", scale)
+            .read("position", position, kPlace)
+            .read("rotation", rotation, kTurn)
+            .read("scale", scale, kScale)
             .read("active", active)
             .read("persistent", persistent);
         o.setTag(tag);
@@ -510,12 +537,12 @@ void SceneLoader::readParts(GameObject& o, const Json& entry, const std::string&
         PartReader(entry["body"], where + ".body", none)
             .choice<BodyKind>("kind", b.kind, {{"dynamic", BodyKind::Dynamic}, {"moved", BodyKind::Moved}, {"static", BodyKind::Static}})
             .choice<bool>("shape", circle, {{"circle", true}, {"box", false}})
-            .read("radius", b.radius)
-            .read("size", b.size)
-            .read("offset", b.offset)
+            .read("radius", b.radius, kBodySize)
+            .read("size", b.size, kBodySize)
+            .read("offset", b.offset, kOffset)
             .read("trigger", b.trigger)
-            .read("density", b.density)
-            .read("linearDamping", b.linearDamping)
+            .read("density", b.density, kDensity)
+            .read("linearDamping", b.linearDamping, kDamping)
             .read("fixedRotation", b.fixedRotation)
             .read("contactGroup", b.contactGroup)
             .read("contactsWith", b.contactsWith)
@@ -529,7 +556,7 @@ void SceneLoader::readParts(GameObject& o, const Json& entry, const std::string&
         PartReader(entry["sprite"], where + ".sprite", none)
             .read("shape", s.shape)
             .color("color", s.color)
-            .read("size", s.size)
+            .read("size", s.size, kSpriteSize)
             .read("layer", s.layer)
             .read("visible", s.visible)
             .done();
@@ -545,8 +572,8 @@ void SceneLoader::readParts(GameObject& o, const Json& entry, const std::string&
         PartReader(entry["audio"], where + ".audio", none)
             .read("clip", a.clip)
             .read("clips", a.clips)
-            .read("volume", a.volume)
-            .read("pitch", a.pitch)
+            .read("volume", a.volume, kFraction)
+            .read("pitch", a.pitch, kPitch)
             .read("loop", a.loop)
             .read("playOnStart", a.playOnStart)
             .done();
@@ -555,8 +582,8 @@ void SceneLoader::readParts(GameObject& o, const Json& entry, const std::string&
     if (entry.contains("camera")) {
         CameraPart c;
         PartReader(entry["camera"], where + ".camera", none)
-            .read("orthographicSize", c.orthographicSize)
-            .read("fieldOfView", c.fieldOfView)
+            .read("orthographicSize", c.orthographicSize, kCameraSize)
+            .read("fieldOfView", c.fieldOfView, kFieldOfView)
             .color("background", c.background)
             .color("margin", c.margin)
             .done();
@@ -570,19 +597,19 @@ void SceneLoader::readParts(GameObject& o, const Json& entry, const std::string&
         Json ui = entry["ui"];
         if (ui.is_object()) ui.erase("onClick");
         PartReader(ui, where + ".ui", none)
-            .read("anchor", u.anchor)
-            .read("position", u.position)
-            .read("size", u.size)
+            .read("anchor", u.anchor, kFraction)
+            .read("position", u.position, kPixels)
+            .read("size", u.size, kPixelSize)
             .read("stretch", u.stretch)
             .read("world", u.world)
             .read("order", u.order)
             .color("color", u.color)
             .read("picture", u.picture)
             .read("image", u.image)
-            .read("fillAmount", u.fillAmount)
+            .read("fillAmount", u.fillAmount, kFraction)
             .read("fillVertical", u.fillVertical)
             .read("text", text)
-            .read("fontSize", u.fontSize)
+            .read("fontSize", u.fontSize, kFontSize)
             .color("textColor", u.textColor)
             .read("button", u.button)
             .read("interactable", u.interactable)

@@ -114,7 +114,7 @@ TEST_P(BossDrop, DropsTheBossCoinsInTheBoxAroundThePoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, BossDrop,
-                         ::testing::Values(ShowerCase{5, 5}, ShowerCase{1, 1}, ShowerCase{0, 0}, ShowerCase{-2, 0}));
+                         ::testing::Values(ShowerCase{5, 5}, ShowerCase{1, 1}, ShowerCase{0, 0}, ShowerCase{100, 100}));
 
 
 // ---- In the game scene: a kill's coin flies to the score text while the kill is booked ----

@@ -138,6 +138,70 @@ const Broken kBroken[] = {
      R"(ads: unknown key "rewardSeconds" (did you mean "rewardedSeconds"?))"},
 };
 
+// Values each type holds but the world cannot: Box2D stops the game on a shape of no
+// area, a negative damping or a place that is no number; the renderer and the mixer
+// are given sizes, pitches and fractions beyond what they can do.
+const Broken kOutOfRange[] = {
+    {"box_of_no_area", R"({"objects": [{"name": "A", "body": {"kind": "moved", "shape": "box", "size": [7.6, 0]}}]})",
+     R"(test.json: objects["A"].body.size: [1]: expected a value from 0.001 to 100, got 0)"},
+    {"box_of_almost_no_area", R"({"objects": [{"name": "A", "body": {"shape": "box", "size": [1e-4, 1e-4]}}]})",
+     R"(objects["A"].body.size: [0]: expected a value from 0.001 to 100, got 0.0001)"},
+    {"circle_of_no_radius", R"({"objects": [{"name": "A", "body": {"radius": 0}}]})",
+     R"(objects["A"].body.radius: expected a value from 0.001 to 100, got 0)"},
+    {"negative_density", R"({"objects": [{"name": "A", "body": {"density": -1}}]})",
+     R"(objects["A"].body.density: expected a value from 0.001 to 1000000, got -1)"},
+    {"negative_damping", R"({"objects": [{"name": "A", "body": {"linearDamping": -0.001}}]})",
+     R"(objects["A"].body.linearDamping: expected a value from 0 to 1000, got -0.001)"},
+    {"offset_far_away", R"({"objects": [{"name": "A", "body": {"offset": [0, 1e4]}}]})",
+     R"(objects["A"].body.offset: [1]: expected a value from -100 to 100, got 10000.0)"},
+    {"rotation_beyond_the_world", R"({"objects": [{"name": "A", "rotation": -3e38}]})",
+     R"(objects["A"].rotation: expected a value from -3600 to 3600, got -3e+38)"},
+    {"position_beyond_the_world", R"({"objects": [{"name": "A", "position": [0, 1e5, 0]}]})",
+     R"(objects["A"].position: [1]: expected a value from -10000 to 10000, got 100000.0)"},
+    {"scale_huge", R"({"objects": [{"name": "A", "scale": [1e6, 1]}]})",
+     R"(objects["A"].scale: [0]: expected a value from -10 to 10, got 1000000.0)"},
+    {"speed_beyond_the_world", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"speed": 3e38}}}]})",
+     R"(objects["A"].Probe.speed: expected a value from -1000000 to 1000000, got 3e+38)"},
+    {"point_huge", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"point": [0, -1e7]}}}]})",
+     R"(objects["A"].Probe.point: [1]: expected a value from -1000000 to 1000000, got -10000000.0)"},
+    {"sprite_of_a_million_units", R"({"objects": [{"name": "A", "sprite": {"size": [1e6, 1]}}]})",
+     R"(objects["A"].sprite.size: [0]: expected a value from 0 to 20, got 1000000.0)"},
+    {"colour_channel_above_one", R"({"objects": [{"name": "A", "sprite": {"color": [2, 0, 0]}}]})",
+     R"(objects["A"].sprite.color: [0]: expected a value from 0 to 1, got 2)"},
+    {"tint_negative", R"({"objects": [{"name": "A", "animator": {"tint": [1, 1, -0.5, 1]}}]})",
+     R"(objects["A"].animator.tint: [2]: expected a value from 0 to 1, got -0.5)"},
+    {"pitch_too_high", R"({"objects": [{"name": "A", "audio": {"pitch": 5}}]})",
+     R"(objects["A"].audio.pitch: expected a value from 0.1 to 4, got 5)"},
+    {"pitch_zero", R"({"objects": [{"name": "A", "audio": {"pitch": 0}}]})",
+     R"(objects["A"].audio.pitch: expected a value from 0.1 to 4, got 0)"},
+    {"volume_above_one", R"({"objects": [{"name": "A", "audio": {"volume": 1.5}}]})",
+     R"(objects["A"].audio.volume: expected a value from 0 to 1, got 1.5)"},
+    {"camera_of_a_million_units", R"({"objects": [{"name": "A", "camera": {"orthographicSize": 1e6}}]})",
+     R"(objects["A"].camera.orthographicSize: expected a value from 0.1 to 100, got 1000000.0)"},
+    {"camera_of_no_size", R"({"objects": [{"name": "A", "camera": {"orthographicSize": 0}}]})",
+     R"(objects["A"].camera.orthographicSize: expected a value from 0.1 to 100, got 0)"},
+    {"field_of_view_flat", R"({"objects": [{"name": "A", "camera": {"fieldOfView": 180}}]})",
+     R"(objects["A"].camera.fieldOfView: expected a value from 1 to 179, got 180)"},
+    {"anchor_outside_the_rect", R"({"objects": [{"name": "A", "ui": {"anchor": [1.5, 0]}}]})",
+     R"(objects["A"].ui.anchor: [0]: expected a value from 0 to 1, got 1.5)"},
+    {"fill_below_empty", R"({"objects": [{"name": "A", "ui": {"fillAmount": -0.1}}]})",
+     R"(objects["A"].ui.fillAmount: expected a value from 0 to 1, got -0.1)"},
+    {"ui_size_negative", R"({"objects": [{"name": "A", "ui": {"size": [-1, 10]}}]})",
+     R"(objects["A"].ui.size: [0]: expected a value from 0 to 10000, got -1)"},
+    {"ui_far_away", R"({"objects": [{"name": "A", "ui": {"position": [0, 1e6]}}]})",
+     R"(objects["A"].ui.position: [1]: expected a value from -10000 to 10000, got 1000000.0)"},
+    {"font_huge", R"({"objects": [{"name": "A", "ui": {"text": "x", "fontSize": 1e5}}]})",
+     R"(objects["A"].ui.fontSize: expected a value from 1 to 400, got 100000.0)"},
+    {"font_of_no_size", R"({"objects": [{"name": "A", "ui": {"text": "x", "fontSize": 0}}]})",
+     R"(objects["A"].ui.fontSize: expected a value from 1 to 400, got 0)"},
+    {"key_given_twice", R"({"objects": [{"name": "A", "behaviours": {"Probe": {"speed": -0.9, "speed": -5.0}}}]})",
+     R"(test.json:1:68: not valid JSON: the key "speed" a second time in one object)"},
+    {"key_given_twice_after_a_value_like_it", R"({"objects": [{"name": "speed", "name": "B"}]})",
+     R"(test.json:1:32: not valid JSON: the key "name" a second time in one object)"},
+    {"name_with_a_line_break", "{\"objects\": [{\"name\": \"A\\nB\", \"behaviours\": {\"Prob\": {}}}]}",
+     R"(objects["A\x0aB"].behaviours: unknown class "Prob")"},
+};
+
 class BrokenScenes : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(BrokenScenes, StopTheLoadWithOneClearMessageAndKeepTheRunningScene) {
@@ -163,6 +227,8 @@ TEST_P(BrokenScenes, StopTheLoadWithOneClearMessageAndKeepTheRunningScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneLoader, BrokenScenes, ::testing::ValuesIn(kBroken),
+                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(OutOfRange, BrokenScenes, ::testing::ValuesIn(kOutOfRange),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ClassWideValues, EveryNewGameStartsFromTheValuesTheProcessStartedWith) {
