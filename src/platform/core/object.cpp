@@ -52,19 +52,19 @@ Vec3 GameObject::position() const {
 void GameObject::setPosition(Vec3 world) {
     follow();
     const GameObject* p = parent();
-    local_ = p ? world - p->position() : world;
+    local_ = heldPlace(p ? world - p->position() : world, local_);
     syncBodyTransform();
 }
 
 void GameObject::setLocalPosition(Vec3 local) {
     follow();
-    local_ = local;
+    local_ = heldPlace(local, local_);
     syncBodyTransform();
 }
 
 void GameObject::setRotation(float degrees) {
     follow();
-    rotation_ = degrees;
+    rotation_ = heldTurn(degrees, rotation_);
     syncBodyTransform();
 }
 
@@ -124,7 +124,8 @@ Behaviour* GameObject::behaviour(const std::string& className) const {
 }
 
 void GameObject::setVelocity(Vec2 v) {
-    if (body && body->body) body->body->SetLinearVelocity(b2Vec2(v.x, v.y));
+    const Vec2 held = heldVector(v, kTopSpeed);
+    if (body && body->body) body->body->SetLinearVelocity(b2Vec2(held.x, held.y));
 }
 
 Vec2 GameObject::velocity() const {
@@ -134,7 +135,11 @@ Vec2 GameObject::velocity() const {
 }
 
 void GameObject::addForce(Vec2 f) {
-    if (body && body->body) body->body->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+    // A force that would leave the top speed in one step is the one that reaches it.
+    if (!body || !body->body) return;
+    const float most = kTopSpeed * body->body->GetMass() / static_cast<float>(Physics::kStep);
+    const Vec2 held = heldVector(f, std::isfinite(most) && most > 0.0f ? most : kTopSpeed);
+    body->body->ApplyForceToCenter(b2Vec2(held.x, held.y), true);
 }
 
 void GameObject::setColliderTrigger(bool trigger) {

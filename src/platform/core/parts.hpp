@@ -1,6 +1,8 @@
 #pragma once
 // The data parts a scene object can carry besides its behaviours. Scene data
 // fills them; the engine's services (physics, renderer, audio, UI) read them.
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +16,33 @@
 class b2Body;
 
 namespace hg {
+
+// How far from the origin, in world units either way, anything may stand: floats
+// there still resolve a thousandth of a unit, and the field is a few units across.
+inline constexpr float kWorldReach = 10000.0f;
+// The fastest anything may be set going, units a second: far past anything the game
+// moves (Box2D moves a body at most 2 units a step anyway).
+inline constexpr float kTopSpeed = 10000.0f;
+
+// Places, turns and speeds the world can hold. Game arithmetic can go past them (a
+// speed from data times a long time) or give no number at all; Box2D stops the game on
+// either. A coordinate that is not a number keeps the one it had; one beyond the reach
+// stops there; a turn past ten is taken round to the same direction.
+inline float heldCoordinate(float wanted, float had) {
+    return std::isfinite(wanted) ? std::clamp(wanted, -kWorldReach, kWorldReach) : had;
+}
+inline Vec3 heldPlace(Vec3 wanted, Vec3 had) {
+    return {heldCoordinate(wanted.x, had.x), heldCoordinate(wanted.y, had.y), heldCoordinate(wanted.z, had.z)};
+}
+inline float heldTurn(float degrees, float had) {
+    if (!std::isfinite(degrees)) return had;
+    return std::abs(degrees) <= 3600.0f ? degrees : std::fmod(degrees, 360.0f);
+}
+// A velocity or force that is not a number is none; each part is held within `top`.
+inline Vec2 heldVector(Vec2 wanted, float top) {
+    if (!std::isfinite(wanted.x) || !std::isfinite(wanted.y)) return {};
+    return {std::clamp(wanted.x, -top, top), std::clamp(wanted.y, -top, top)};
+}
 
 // How a body moves. Dynamic bodies are pushed by velocity or force and collide;
 // moved bodies go where the game sets them (bullets, blades, sweeps) and never push;

@@ -223,8 +223,8 @@ Json traceObject(const GameObject& o) {
 
 GameObject* Scene::instantiate(TemplateRef t, Vec3 position, float rotation) {
     return copyTemplate(t, nullptr, [&](GameObject& root) {
-        root.local_ = position;
-        root.rotation_ = rotation;
+        root.local_ = heldPlace(position, {});
+        root.rotation_ = heldTurn(rotation, 0.0f);
     });
 }
 

@@ -35,8 +35,8 @@ Physics::~Physics() = default;
 void Physics::addBody(Handle owner, BodyPart& part, Vec2 position, float degrees, bool enabled) {
     b2BodyDef def;
     def.type = part.kind == BodyKind::Static ? b2_staticBody : b2_dynamicBody;
-    def.position.Set(position.x, position.y);
-    def.angle = radians(degrees);
+    def.position.Set(heldCoordinate(position.x, 0.0f), heldCoordinate(position.y, 0.0f));
+    def.angle = radians(heldTurn(degrees, 0.0f));
     def.fixedRotation = part.fixedRotation;
     def.gravityScale = 0.0f;
     def.linearDamping = part.linearDamping;
@@ -84,7 +84,10 @@ void Physics::setEnabled(BodyPart& part, bool enabled) {
 }
 
 void Physics::setTransform(BodyPart& part, Vec2 position, float degrees) {
-    if (part.body) part.body->SetTransform(b2Vec2(position.x, position.y), radians(degrees));
+    if (!part.body) return;
+    const b2Vec2 had = part.body->GetPosition();
+    const float turn = heldTurn(degrees, part.body->GetAngle() * 180.0f / std::numbers::pi_v<float>);
+    part.body->SetTransform(b2Vec2(heldCoordinate(position.x, had.x), heldCoordinate(position.y, had.y)), radians(turn));
 }
 
 void Physics::setTrigger(BodyPart& part, bool trigger) {
@@ -99,7 +102,8 @@ void Physics::holdVelocity(BodyPart& part, std::optional<Vec2> velocity) {
     if (!part.body) return;
     std::uint32_t& place = bodies_[part.owner.index].held;
     if (velocity) {
-        const b2Vec2 v(velocity->x, velocity->y);
+        const Vec2 held = heldVector(*velocity, kTopSpeed);
+        const b2Vec2 v(held.x, held.y);
         if (place) {
             held_[place - 1].velocity = v;
         } else {

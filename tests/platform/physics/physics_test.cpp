@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <tuple>
@@ -199,6 +201,59 @@ TEST_P(TransformAfterAStep, IsWhereTheBodyWent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, TransformAfterAStep, ::testing::ValuesIn(kAfterAStep),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Places, turns, speeds and forces that game arithmetic could compute past what the
+// world holds, or as no number at all: Box2D would stop the game on them. The world
+// steps on, every body where a float can say.
+struct BeyondTheWorld {
+    const char* name;
+    void (*act)(GameObject& a);
+};
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+const BeyondTheWorld kBeyond[] = {
+    {"placed_at_infinity", [](GameObject& a) { a.setPosition({kInf, 0, 0}); }},
+    {"placed_at_no_number", [](GameObject& a) { a.setPosition({0, kNaN, 0}); }},
+    {"placed_past_the_reach", [](GameObject& a) { a.setLocalPosition({3e38f, -3e38f, 0}); }},
+    {"turned_past_any_count", [](GameObject& a) { a.setRotation(-3e38f); }},
+    {"turned_by_no_number", [](GameObject& a) { a.setRotation(kNaN); }},
+    {"sent_at_infinite_speed", [](GameObject& a) { a.setVelocity({0, kInf}); }},
+    {"sent_at_the_largest_float", [](GameObject& a) { a.setVelocity({3e38f, 3e38f}); }},
+    {"pushed_by_infinity", [](GameObject& a) { a.addForce({kInf, 0}); }},
+    {"pushed_by_the_largest_float", [](GameObject& a) { a.addForce({3e38f, -3e38f}); }},
+};
+
+class BeyondTheWorldTest : public ::testing::TestWithParam<BeyondTheWorld> {};
+
+TEST_P(BeyondTheWorldTest, TheWorldStepsOnWithEveryBodyInIt) {
+    World w;
+    w.load(R"({"objects": [
+        {"name": "A", "position": [0, 1], "body": {"kind": "dynamic", "radius": 0.4, "fixedRotation": false}},
+        {"name": "B", "position": [0, 0], "body": {"kind": "dynamic", "radius": 0.4}}]})");
+    w.frames(2);
+    GameObject& a = w.find("A");
+    for (int i = 0; i < 3; ++i) {
+        GetParam().act(a);
+        w.frames(10);
+    }
+    for (const char* name : {"A", "B"}) {
+        SCOPED_TRACE(name);
+        const b2Body* body = w.find(name).body->body;
+        const b2Vec2 p = body->GetPosition();
+        const b2Vec2 v = body->GetLinearVelocity();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(body->GetAngle()));
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+        EXPECT_LE(std::abs(p.x), kWorldReach);
+        EXPECT_LE(std::abs(p.y), kWorldReach);
+        const Vec3 at = w.find(name).position();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(w.find(name).rotation()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, BeyondTheWorldTest, ::testing::ValuesIn(kBeyond),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Physics, ATurningBodyTurnsItsObject) {
