@@ -102,9 +102,33 @@ std::optional<fs::path> keepAside(const fs::path& path, std::string& why) {
     }
 }
 
+// A path for a one-line notice: bytes that are not printable are shown escaped.
+std::string quotedPath(const fs::path& path) {
+    std::string out = "\"";
+    for (const unsigned char c : path.string()) {
+        if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+            static const char* const hex = "0123456789abcdef";
+            out.append({'\\', 'x', hex[c >> 4], hex[c & 15]});
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out + "\"";
+}
+
 std::string keptAsideNotice(const fs::path& aside, const std::string& why) {
     return "The stored progress could not be read (" + why + "). It was kept aside as " + aside.string() +
            " and the game starts afresh.";
+}
+
+std::string foreignNotice(const fs::path& path, const std::string& why) {
+    return "The stored progress " + quotedPath(path) + " is not this game's (" + why +
+           "): it is left as it is, and progress is kept in memory only, not saved.";
+}
+
+std::string heldNotice(const fs::path& path) {
+    return "Another copy of the game is running on the stored progress " + quotedPath(path) +
+           ": this one keeps its progress in memory only, and nothing it does is saved.";
 }
 
 std::string memoryOnlyNotice(const std::string& why) {
@@ -115,11 +139,24 @@ std::string memoryOnlyNotice(const std::string& why) {
 
 using Values = std::map<std::string, StoredValue>;
 
+// A missing or empty file, or one that begins as every SQLite database does: the only
+// files that can be the game's store. Anything else is another program's.
+bool sqliteHeader(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return true;  // missing, or unreadable: SQLite tells which
+    static constexpr char kHeader[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+    char head[sizeof kHeader] = {};
+    const ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    return n == 0 || (n == static_cast<ssize_t>(sizeof head) && std::memcmp(head, kHeader, sizeof head) == 0);
+}
+
 // A damaged file is told apart from a disk that cannot be used; anything else is
 // taken as a disk problem too, so the file is left untouched.
 SqliteStore::Opened failure(sqlite3* db, int code, std::string& why) {
     why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return SqliteStore::Opened::Held;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? SqliteStore::Opened::Unreadable
                                                                  : SqliteStore::Opened::Unavailable;
 }
@@ -140,8 +177,8 @@ SqliteStore::Opened readRows(sqlite3* db, Values& values, bool& fresh, std::stri
     fresh = schema.empty();
     if (fresh) return Opened::Ready;
     if (schema.size() != 1 || schema[0] != Row{"table", "progress", kCreateTable}) {
-        why = "it holds data of another kind";
-        return Opened::Unreadable;
+        why = "it is a database of another kind";
+        return Opened::Foreign;
     }
     sqlite3_stmt* row = nullptr;
     if ((rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM progress", -1, &row, nullptr)) != SQLITE_OK)
@@ -213,6 +250,19 @@ SqliteStore::SqliteStore(const fs::path& path) {
     std::map<std::string, StoredValue> values;
     bool keptAside = false;
     Opened opened = connect(path, values, why);
+    if (opened == Opened::Foreign) {
+        disconnect();
+        // Nothing there is read either: it is not the game's.
+        cache_.addNotice(foreignNotice(path, why));
+        return;
+    }
+    if (opened == Opened::Held) {
+        // The game plays on what the other copy has saved so far, and writes none of it.
+        disconnect();
+        cache_ = MemoryStore(readWithoutWriting(path));
+        cache_.addNotice(heldNotice(path));
+        return;
+    }
     if (opened == Opened::Unreadable) {
         disconnect();
         if (const auto aside = keepAside(path, why)) {
@@ -242,8 +292,12 @@ SqliteStore::Opened SqliteStore::connect(const fs::path& path, std::map<std::str
     std::error_code ignored;
     const auto status = fs::status(path, ignored);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        why = "it is not a file";
-        return Opened::Unreadable;
+        why = fs::is_directory(status) ? "it is a folder" : "it is not a plain file";
+        return Opened::Foreign;
+    }
+    if (!sqliteHeader(path)) {
+        why = "it is not a database";
+        return Opened::Foreign;
     }
 
     sqlite3* raw = nullptr;

@@ -15,9 +15,12 @@ namespace hg {
 
 class SqliteStore final : public Store {
 public:
-    // Opens the store at `path`, creating it when missing. A file that cannot be
-    // read as a store is never written over: it is kept aside as `<name>.corrupt-N`
-    // (with its -wal and -shm) and a fresh store begins. Disk problems never throw:
+    // Opens the store at `path`, creating it when missing. A store of the game's own
+    // kind that is damaged is never written over: it is kept aside as `<name>.corrupt-N`
+    // (with its -wal and -shm) and a fresh store begins. Anything else at the path (a
+    // folder, a device, a FIFO, another program's file or database) is not the game's
+    // to move or read: it is left as it is and the game runs in memory, touching nothing
+    // there. A store another copy of the game holds is left to it. Disk problems never throw:
     // when the file, the folder or the disk cannot hold the store, the game runs in
     // memory on what the file held (onDisk() turns false) and the file is not
     // written again. Either event queues one notice.
@@ -42,7 +45,9 @@ public:
     // False once progress can only be kept in memory.
     bool onDisk() const { return db_ != nullptr; }
 
-    enum class Opened { Ready, Unreadable, Unavailable };
+    // Unreadable: a damaged store of the game's own kind. Foreign: something else.
+    // Held: another copy of the game has it open.
+    enum class Opened { Ready, Unreadable, Unavailable, Foreign, Held };
 
 private:
     struct CloseConnection {

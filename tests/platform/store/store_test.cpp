@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,8 +65,11 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 
 // What is at `path`, to compare a file kept aside with the original.
 std::string snapshot(const fs::path& path) {
-    if (!fs::exists(fs::symlink_status(path))) return "<nothing>";
-    if (!fs::is_directory(path)) return readFile(path);
+    const fs::file_status status = fs::symlink_status(path);
+    if (!fs::exists(status)) return "<nothing>";
+    if (fs::is_symlink(status)) return "<link to " + fs::read_symlink(path).string() + ">";
+    if (fs::is_fifo(status)) return "<fifo>";  // read, it would wait for a writer
+    if (!fs::is_directory(status)) return readFile(path);
     std::string listing = "<directory>";
     for (const auto& entry : fs::directory_iterator(path)) {
         listing.append("\n").append(entry.path().filename().string()).append("=").append(snapshot(entry.path()));
@@ -289,30 +293,14 @@ TEST_F(StoreTest, AnEmptyOrMissingFileStartsAFreshStore) {
     }
 }
 
-TEST_F(StoreTest, AFileThatIsNotAStoreIsKeptAsideAndAFreshStoreBegins) {
-    const auto garbage = [](std::uint32_t seed) {
-        std::mt19937 random(seed);
-        std::string bytes(4096, '\0');
-        for (char& byte : bytes) byte = static_cast<char>(random());
-        return bytes;
-    };
+// Only a store of the game's own kind, damaged, is moved: what else could have been
+// written into its place is the game's to replace.
+TEST_F(StoreTest, ADamagedStoreOfTheGamesOwnIsKeptAsideAndAFreshStoreBegins) {
     const auto storeWithManyKeys = [&] {
         SqliteStore store(path_);
         for (int i = 0; i < 400; ++i) store.setInt("key" + std::to_string(i) + std::string(100, 'x'), i);
     };
     const std::vector<std::pair<std::string, std::function<void()>>> cases = {
-        {"garbage", [&] { writeFile(path_, garbage(1)); }},
-        {"text", [&] { writeFile(path_, "high score: 100\n"); }},
-        {"garbageWithLogs",
-         [&] {
-             writeFile(path_, garbage(2));
-             writeFile(withSuffix(path_, "-wal"), garbage(3));
-             writeFile(withSuffix(path_, "-shm"), garbage(4));
-         }},
-        {"otherDatabase", [&] { runSql(path_, "CREATE TABLE scores (name TEXT, points INTEGER); "
-                                              "INSERT INTO scores VALUES ('first', 10);"); }},
-        {"otherTableOfTheSameName", [&] { runSql(path_, "CREATE TABLE progress (key TEXT PRIMARY KEY, value TEXT); "
-                                                        "INSERT INTO progress VALUES ('SaveScoreInUp', 'ten');"); }},
         {"unreadableValueType",
          [&] {
              SqliteStore(path_).setInt("SaveScoreInUp", 10);
@@ -331,11 +319,6 @@ TEST_F(StoreTest, AFileThatIsNotAStoreIsKeptAsideAndAFreshStoreBegins) {
              f.seekp(4096);
              const std::string zeros(4096, '\0');
              f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-         }},
-        {"directory",
-         [&] {
-             fs::create_directory(path_);
-             writeFile(path_ / "inside", "kept too");
          }},
     };
     for (const auto& [name, make] : cases) {
@@ -367,6 +350,102 @@ TEST_F(StoreTest, AFileThatIsNotAStoreIsKeptAsideAndAFreshStoreBegins) {
         expectSameFiles(storeFiles(withSuffix(path_, ".corrupt-1")), kept[0]);
         for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
     }
+}
+
+// Anything else at the store's path (the player's folder, a device, a FIFO, another
+// program's file or healthy database) is left exactly as it was: nothing is moved,
+// written or created beside it, and the game plays in memory after one notice naming it.
+TEST_F(StoreTest, AnythingElseAtThePathIsLeftAsItIsAndTheGamePlaysInMemory) {
+    const auto garbage = [](std::uint32_t seed) {
+        std::mt19937 random(seed);
+        std::string bytes(4096, '\0');
+        for (char& byte : bytes) byte = static_cast<char>(random());
+        return bytes;
+    };
+    struct Case {
+        std::string name;
+        std::function<void()> make;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"garbage", [&] { writeFile(path_, garbage(1)); }, "it is not a database"},
+        {"text", [&] { writeFile(path_, "high score: 100\n"); }, "it is not a database"},
+        {"garbageWithLogs",
+         [&] {
+             writeFile(path_, garbage(2));
+             writeFile(withSuffix(path_, "-wal"), garbage(3));
+             writeFile(withSuffix(path_, "-shm"), garbage(4));
+         },
+         "it is not a database"},
+        {"otherDatabase",
+         [&] { runSql(path_, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('first', 10);"); },
+         "it is a database of another kind"},
+        {"otherTableOfTheSameName",
+         [&] {
+             runSql(path_, "CREATE TABLE progress (key TEXT PRIMARY KEY, value TEXT); "
+                           "INSERT INTO progress VALUES ('SaveScoreInUp', 'ten');");
+         },
+         "it is a database of another kind"},
+        {"folder",
+         [&] {
+             fs::create_directory(path_);
+             writeFile(path_ / "inside", "the player's own file");
+         },
+         "it is a folder"},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0); }, "it is not a plain file"},
+        {"device", [&] { fs::create_symlink("/dev/null", path_); }, "it is not a plain file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        c.make();
+        const auto original = storeFiles(path_);
+        {
+            auto store = openStore(path_);
+            EXPECT_EQ(dynamic_cast<SqliteStore*>(store.get()), nullptr) << "no store on disk";
+            const auto notices = store->takeNotices();
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_NE(notices[0].find("\"" + path_.string() + "\" is not this game's (" + c.why + ")"), std::string::npos)
+                << notices[0];
+            EXPECT_TRUE(store->keys().empty());
+            store->setInt("SaveScoreInUp", 5);
+            store->commit();
+            store->checkpoint();
+            expectHolds(*store, "SaveScoreInUp", intValue(5));
+        }
+        expectSameFiles(storeFiles(path_), original);
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++entries;
+        EXPECT_EQ(entries, 1u + (c.name == "garbageWithLogs" ? 2u : 0u)) << "nothing made beside it";
+    }
+}
+
+// A second copy of the game on the same store is told so, plays in memory and leaves
+// the store to the first, which keeps every write.
+TEST_F(StoreTest, ASecondCopyIsToldAnotherCopyIsRunning) {
+    {
+        SqliteStore first(path_);
+        first.setInt("SaveScoreInUp", 1);
+        first.commit();
+        {
+            auto second = openStore(path_);
+            EXPECT_EQ(dynamic_cast<SqliteStore*>(second.get()), nullptr);
+            const auto notices = second->takeNotices();
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].rfind("Another copy of the game is running on the stored progress \"" + path_.string() + "\"", 0),
+                      0u)
+                << notices[0];
+            second->setInt("SaveScoreInUp", 99);
+            second->commit();
+        }
+        first.setInt("SaveCountKillsWholGame", 2);
+        first.commit();
+        EXPECT_TRUE(first.onDisk());
+        EXPECT_TRUE(first.takeNotices().empty());
+    }
+    const auto store = openHealthy();
+    expectHolds(*store, "SaveScoreInUp", intValue(1));
+    expectHolds(*store, "SaveCountKillsWholGame", intValue(2));
 }
 
 TEST_F(StoreTest, AFolderThatCannotHoldTheStoreLeavesProgressInMemory) {
