@@ -34,7 +34,7 @@ constexpr std::array<NamedCall, 7> kFall{{
 }  // namespace
 
 void HomeAttack::describe(Describe<Self>& d) {
-    d.FIELD(defoltHealth).FIELD(health).FIELD(_healthNow);
+    d.FIELD(defoltHealth).FIELD(health).FIELD(_healthNow).FIELD(fallen);
     describeShared(d);
     d.FIELD(damageFastSeconfZombie)
         .FIELD(_attackDelayFastSeconfZombie)
@@ -46,6 +46,7 @@ void HomeAttack::describe(Describe<Self>& d) {
 }
 
 void HomeAttack::onFirstFrame() {
+    fallen = false;
     health = loadInt(engine().store(), "SaveHealthHomeUp", defoltHealth);
     Reset_helthNow();
 }
@@ -81,6 +82,7 @@ void HomeAttack::Reset_helthNow() {
 void HomeAttack::fall() {
     // The run ends once: a second fall in the same frame would charge the boss penalties twice.
     if (object().removing()) return;
+    fallen = true;
     // The ruin takes the home's place at once, so no frame shows the field without either.
     if (GameObject* ruin = scene().instantiate(Ruin, object().position())) ruin->setAnimTrigger(triggers::Collapse);
     for (const NamedCall& c : kFall) call(c);

@@ -15,6 +15,8 @@ class HomeAttack final : public ContactDamage {
 
     int defoltHealth = 100;
     static inline int health = 0;  // full health of this run, read by the bar
+    // The home of this run has fallen: the spawners send no one more. Set afresh when a home is placed.
+    static inline bool fallen = false;
     int _healthNow = 0;
     // The jumping zombie bites the home only: the barrier has no timer for it.
     int damageFastSeconfZombie = 0;

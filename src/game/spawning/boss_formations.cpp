@@ -17,7 +17,9 @@ bool anchor(const Behaviour& b, ObjectRef point, Vec2& at) {
     return true;
 }
 
-void create(const Behaviour& b, TemplateRef t, Vec2 at) { b.scene().instantiate(t, {at.x, at.y, 0.0f}); }
+void create(const Behaviour& b, TemplateRef t, Vec2 at) {
+    if (enemyMayJoin(b)) b.scene().instantiate(t, {at.x, at.y, 0.0f});
+}
 
 }  // namespace
 

@@ -1,10 +1,21 @@
 #include "game/spawning/spawn_lanes.hpp"
 
+#include "game/defences/home.hpp"
+#include "game/scene_names.hpp"
 #include "platform/engine.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/scene.hpp"
 
 namespace hg::game {
+
+bool enemyMayJoin(const Behaviour& spawner) {
+    if (HomeAttack::fallen) return false;
+    std::size_t live = 0;
+    for (const char* tag : {tags::FirstZombie, tags::FastSecondZombie, tags::ArmoredThirdZombie, tags::ShotFourthZombie,
+                            tags::BombFivsZombie, tags::BossFirst, tags::BossSecond, tags::BossThird, tags::BombBossFourth})
+        live += spawner.scene().withTag(tag).size();
+    return live < kMostLiveEnemies;
+}
 
 void SpawnLane::onFirstFrame() {
     // A lane placed off the camera's object fits the main camera.

@@ -3,6 +3,8 @@
 // width the camera shows, less a margin at each side, and published class-wide for
 // the timed spawners (enemy lane), the first boss formation (boss lane) and the
 // missile and poison salvos (weapon lane).
+#include <cstddef>
+
 #include "game/family.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/core/registry.hpp"
@@ -16,6 +18,13 @@ struct LaneRow {
     const char* lowerName;
     float* lower;
 };
+
+// Whether one more enemy may join the field now: none once the home has fallen (the
+// game-over screen may stay up for hours, and the field behind it must rest), and
+// never more than `kMostLiveEnemies` at once, whatever the scene's intervals and counts.
+bool enemyMayJoin(const Behaviour& spawner);
+// Far above what any level keeps on the field, and well within a frame's physics.
+inline constexpr std::size_t kMostLiveEnemies = 200;
 
 class SpawnLane : public Behaviour {
 public:

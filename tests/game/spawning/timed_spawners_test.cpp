@@ -55,6 +55,22 @@ protected:
     test::TestGame game;
 };
 
+// However short the interval and however many loops run, the field holds at most
+// kMostLiveEnemies enemies: each one more waits until one has gone.
+TEST_F(SpawnerTest, TheFieldNeverHoldsMoreThanItsMostLiveEnemies) {
+    load();
+    basic().interval[0] = 0.02f;  // as short as the loader lets it be
+    for (int i = 0; i < 4; ++i) basic().StartSpawn();
+    game.run(60.0);
+    EXPECT_EQ(count("FirstZombie"), kMostLiveEnemies);
+    for (GameObject* z : game.scene().withTag("FirstZombie")) {
+        z->remove();
+        break;
+    }
+    game.run(1.0);
+    EXPECT_EQ(count("FirstZombie"), kMostLiveEnemies) << "one gone, one more comes";
+}
+
 TEST_F(SpawnerTest, TheFirstSpawnComesOneIntervalAfterSetUpAtTheSpawnLineInTheLane) {
     load();
     EXPECT_FLOAT_EQ(basic().interval[0], 1.0f);
