@@ -211,11 +211,17 @@ void Renderer::drawGround(const Engine& engine, const Affine& view, Color bg) {
     const Vec2 screen = engine.screenSize();
     const Vec3 a = engine.screenToWorld({0, 0});
     const Vec3 b = engine.screenToWorld(screen);
-    const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))) - 1;
-    const int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))) + 1;
-    const int y0 = static_cast<int>(std::floor(std::min(a.y, b.y))) - 1;
-    const int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y))) + 1;
-    if ((x1 - x0) * (y1 - y0) > 4000) return;
+    // Counted in doubles before anything becomes an int: a view of a million units would
+    // overflow an int's product (and its corners an int) and pass the cap.
+    const double fx0 = std::floor(std::min(a.x, b.x)) - 1.0;
+    const double fx1 = std::ceil(std::max(a.x, b.x)) + 1.0;
+    const double fy0 = std::floor(std::min(a.y, b.y)) - 1.0;
+    const double fy1 = std::ceil(std::max(a.y, b.y)) + 1.0;
+    if (!((fx1 - fx0) * (fy1 - fy0) <= 4000.0) || std::abs(fx0) > 1e6 || std::abs(fy0) > 1e6) return;
+    const int x0 = static_cast<int>(fx0);
+    const int x1 = static_cast<int>(fx1);
+    const int y0 = static_cast<int>(fy0);
+    const int y1 = static_cast<int>(fy1);
     canvas_.setTransform(view);
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
