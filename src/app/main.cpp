@@ -1,5 +1,7 @@
 // homeguard: play the game in a window, drive it headless with `homeguard sim`, or
 // let the bot play careers of it with `homeguard playtest`.
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -16,6 +18,9 @@
 
 int main(int argc, char** argv) {
     using namespace hg::app;
+    // Past a file-size limit the kernel would end the game with SIGXFSZ; ignored, the
+    // write fails instead, and the store falls back as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "playtest") {
         hg::playtest::PlaytestOptions playtest;
@@ -60,6 +65,11 @@ int main(int argc, char** argv) {
 
     SimOptions sim{options.store, options.seed, options.trace, options.scenes, options.record};
     if (!options.script) return runSim(sim, std::cin, std::cout, std::cerr);
+    std::error_code error;
+    if (std::filesystem::is_directory(*options.script, error)) {
+        std::cerr << "homeguard sim: the script " << options.script->string() << " is a folder\n";
+        return 2;
+    }
     std::ifstream script(*options.script);
     if (!script) {
         std::cerr << "homeguard sim: cannot read the script " << options.script->string() << '\n';
