@@ -45,10 +45,25 @@ const char* const kUsage =
     "  Escape             quit\n";
 
 namespace {
+
+// The longest wait before a screenshot: an hour of the game is far more than any
+// screen needs to settle, and a longer one would look like a hang.
+constexpr double kMaxAfterSeconds = 3600.0;
+
 std::string value(const std::vector<std::string>& args, std::size_t& i) {
     if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
     return args[++i];
 }
+
+// A file or folder named by a flag: an empty name names nothing (a store of that name
+// would be SQLite's private temporary one, lost at exit).
+std::string pathValue(const std::vector<std::string>& args, std::size_t& i) {
+    const std::string flag = args[i];
+    std::string v = value(args, i);
+    if (v.empty()) throw std::invalid_argument(flag + " needs a file name, got \"\"");
+    return v;
+}
+
 }  // namespace
 
 Options parseOptions(const std::vector<std::string>& args, const std::filesystem::path& defaultScenes) {
@@ -77,9 +92,9 @@ Options parseOptions(const std::vector<std::string>& args, const std::filesystem
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--store") {
-            o.store = value(args, i);
+            o.store = pathValue(args, i);
         } else if (a == "--scenes") {
-            o.scenes = value(args, i);
+            o.scenes = pathValue(args, i);
         } else if (a == "--seed") {
             const std::string v = value(args, i);
             std::size_t used = 0;
@@ -91,9 +106,9 @@ Options parseOptions(const std::vector<std::string>& args, const std::filesystem
             if (used != v.size() || v.empty() || v[0] == '-') throw std::invalid_argument("--seed needs a non-negative integer, got \"" + v + "\"");
             o.seeded = true;
         } else if (a == "--trace" && (o.sim || o.replay)) {
-            o.trace = value(args, i);
+            o.trace = pathValue(args, i);
         } else if (a == "--record" && o.sim) {
-            o.record = value(args, i);
+            o.record = pathValue(args, i);
         } else if ((a == "--fullscreen" || a == "--windowed") && windowed) {
             o.fullscreen = a == "--fullscreen";
         } else if (a == "--size" && windowed) {
@@ -103,7 +118,7 @@ Options parseOptions(const std::vector<std::string>& args, const std::filesystem
             if (std::sscanf(v.c_str(), "%d%c%d%c", &o.width, &x, &o.height, &rest) != 3 || x != 'x' || o.width < 180 || o.height < 320)
                 throw std::invalid_argument("--size needs WIDTHxHEIGHT in pixels, at least 180x320, got \"" + v + "\"");
         } else if (a == "--screenshot" && windowed) {
-            o.screenshot = value(args, i);
+            o.screenshot = pathValue(args, i);
         } else if (a == "--after" && windowed) {
             const std::string v = value(args, i);
             std::size_t used = 0;
@@ -112,8 +127,8 @@ Options parseOptions(const std::vector<std::string>& args, const std::filesystem
             } catch (const std::exception&) {
                 used = 0;
             }
-            if (used != v.size() || !std::isfinite(o.after) || o.after < 0)
-                throw std::invalid_argument("--after needs seconds (a number >= 0), got \"" + v + "\"");
+            if (v.empty() || used != v.size() || !(o.after >= 0 && o.after <= kMaxAfterSeconds))
+                throw std::invalid_argument("--after needs seconds from 0 to 3600, got \"" + v + "\"");
         } else if (o.sim && !a.empty() && a[0] != '-' && !o.script) {
             o.script = a;
         } else if (o.replay && !a.empty() && a[0] != '-' && !o.recording) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <cstdio>
 #include <istream>
@@ -31,6 +33,28 @@ struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The end of the JSON string that opens at `i` (one past its closing quote), or the line's end.
+std::size_t stringEnd(const std::string& line, std::size_t i) {
+    for (++i; i < line.size(); ++i) {
+        if (line[i] == '\\') {
+            ++i;
+        } else if (line[i] == '"') {
+            return i + 1;
+        }
+    }
+    return line.size();
+}
+
+// The line without its comment: `#` starts one outside a JSON string only.
+std::string withoutComment(const std::string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#') return line.substr(0, i);
+        if (line[i] == '"') i = stringEnd(line, i) - 1;
+    }
+    return line;
+}
+
+// Words apart by spaces; a JSON string is one word, spaces and all (a key with spaces).
 std::vector<std::string> split(const std::string& line, std::size_t limit = 0) {
     std::vector<std::string> out;
     std::size_t i = 0;
@@ -43,7 +67,8 @@ std::vector<std::string> split(const std::string& line, std::size_t limit = 0) {
             break;
         }
         std::size_t j = i;
-        while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
+        while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j])))
+            j = line[j] == '"' ? stringEnd(line, j) : j + 1;
         out.push_back(line.substr(i, j - i));
         i = j;
     }
@@ -98,13 +123,17 @@ Json parseValue(const std::string& text) {
     }
 }
 
-// Store keys may be written bare or as a JSON string (for keys with spaces).
+// Store keys may be written bare or as a JSON string (for keys with spaces). A key is
+// printable text: one with control characters or stray bytes could not be shown.
 std::string keyArg(const std::string& s) {
+    std::string key = s;
     if (!s.empty() && s.front() == '"') {
         const Json j = parseValue(s);
-        if (j.is_string()) return j.get<std::string>();
+        if (!j.is_string()) throw ScriptError("expected a key, got " + quotedName(s));
+        key = j.get<std::string>();
     }
-    return s;
+    if (!printableText(key)) throw ScriptError("a key is printable text, got " + quotedName(key));
+    return key;
 }
 
 // Names of the live scene, for field values set and read by the script.
@@ -186,6 +215,7 @@ public:
             recorder_ = std::make_unique<RecordingWriter>(RecordingStart{buildId(), "", options.seed, storedValues(*store_)});
         }
         if (options.trace) {
+            tracePath_ = *options.trace;
             traceFile_ = std::fopen(options.trace->string().c_str(), "w");
             if (!traceFile_) throw ScriptError("cannot write the trace file " + options.trace->string());
             trace_ = std::make_unique<Trace>(traceFile_);
@@ -203,6 +233,15 @@ public:
             .recorder = recorder_.get()};
         engine_ = std::make_unique<Engine>(setup_);
         tellNotices();
+    }
+
+    // Writes out what the trace holds; why it could not, or "".
+    std::string finishTrace() {
+        if (!traceFile_) return "";
+        errno = 0;
+        if (std::fflush(traceFile_) == 0 && !std::ferror(traceFile_)) return "";
+        return "cannot write the trace file " + quotedName(tracePath_.string()) +
+               (errno ? std::string(": ") + std::strerror(errno) : std::string());
     }
 
     ~Sim() {
@@ -300,7 +339,12 @@ private:
     void storeSetInt(const Args& a);
     void storeSetFloat(const Args& a);
     void storeDelete(const Args& a);
-    void storeKeys(const Args&) { print({{"keys", engine_->store().keys()}}); }
+    // Escaped, so that a key damaged on disk is shown and the others are still listed.
+    void storeKeys(const Args&) {
+        Json keys = Json::array();
+        for (const std::string& k : engine_->store().keys()) keys.push_back(escapedText(k));
+        print({{"keys", keys}});
+    }
     void count(const Args& a) { print({{"tag", a[1]}, {"count", scene().countTag(a[1])}}); }
     void objects(const Args& a);
     void time(const Args&);
@@ -327,6 +371,7 @@ private:
     std::unique_ptr<RecordingWriter> recorder_;
     std::filesystem::path recordPath_;
     double frameTime_ = 1.0 / 60.0;
+    std::filesystem::path tracePath_;
     std::FILE* traceFile_ = nullptr;
     std::unique_ptr<Trace> trace_;
     HeadlessBackend backend_;
@@ -418,7 +463,7 @@ GameObject& Sim::object(const std::string& name, const std::string& className) {
 }
 
 void Sim::execute(const std::string& raw) {
-    const std::string line = raw.substr(0, raw.find('#'));
+    const std::string line = withoutComment(raw);
     std::vector<std::string> a = split(line);
     if (a.empty()) return;
     // The command whose name the line starts with, the longest name winning.
@@ -711,6 +756,33 @@ void Sim::adState(const Args&) {
     print({{"screen", screen}, {"waiting", ads_.waiting()}, {"ads", list}});
 }
 
+// The longest line a script may have: a command and its JSON value take far less, and
+// a file without line ends (a device of zeros) must not fill the memory.
+constexpr std::size_t kMaxScriptLine = 64 * 1024;
+
+enum class ScriptLine { Read, End, TooLong, Unreadable };
+
+ScriptLine readScriptLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer || !in.good()) return in.bad() ? ScriptLine::Unreadable : ScriptLine::End;
+    for (;;) {
+        int c = 0;
+        try {
+            c = buffer->sbumpc();
+        } catch (const std::exception&) {
+            return ScriptLine::Unreadable;
+        }
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? ScriptLine::End : ScriptLine::Read;
+        }
+        if (c == '\n') return ScriptLine::Read;
+        if (line.size() == kMaxScriptLine) return ScriptLine::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
 }  // namespace
 
 void replayRecording(const Recording& recording, const SimOptions& options, Store& store,
@@ -756,10 +828,15 @@ int runSim(const SimOptions& options, std::istream& script, std::ostream& out, s
         return 2;
     }
     std::string line;
-    int number = 0;
-    while (std::getline(script, line)) {
+    long long number = 0;
+    for (;;) {
+        const ScriptLine read = readScriptLine(script, line);
+        if (read == ScriptLine::End) break;
         ++number;
         try {
+            if (read == ScriptLine::TooLong)
+                throw ScriptError("longer than " + std::to_string(kMaxScriptLine) + " bytes: a script line is one command");
+            if (read == ScriptLine::Unreadable) throw ScriptError("the script cannot be read");
             sim->execute(line);
             sim->tellNotices();
         } catch (const std::exception& e) {
@@ -767,6 +844,11 @@ int runSim(const SimOptions& options, std::istream& script, std::ostream& out, s
             err << "line " << number << ": " << e.what() << '\n';
             return 2;
         }
+    }
+    // A trace that did not reach its file is a lost run, not a finished one.
+    if (const std::string lost = sim->finishTrace(); !lost.empty()) {
+        err << "homeguard sim: " << lost << '\n';
+        return 2;
     }
     try {
         sim->writeRecording();

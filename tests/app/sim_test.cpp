@@ -1,8 +1,11 @@
 // `homeguard sim` as a tool would run it: a real process, a script, its output.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +128,64 @@ TEST(Sim, BadLinesStopTheRunWithTheirLineNumber) {
     }
 }
 
+// A script or a trace the sim cannot use is an error, never a run that did nothing.
+TEST(Sim, AScriptOrTraceThatCannotBeUsedIsAnError) {
+    struct Case {
+        const char* name;
+        std::string command;
+        const char* message;
+    };
+    const std::string bin = std::string(HOMEGUARD_BIN) + " sim --scenes " + HOMEGUARD_TEST_DATA + "/sim ";
+    const auto script = scratch("two_frames.sim");
+    std::ofstream(script) << "load 0\nframes 2\n";
+    const auto folder = scratch("a_folder");
+    std::filesystem::create_directories(folder);
+    const Case cases[] = {
+        {"script_is_a_folder", bin + folder.string(), "homeguard sim: the script "},
+        {"script_without_line_ends", bin + "/dev/zero", "line 1: longer than 65536 bytes"},
+        {"trace_on_a_full_disk", bin + "--trace /dev/full " + script.string(), "homeguard sim: cannot write the trace file \"/dev/full\""},
+        {"trace_named_nothing", bin + "--trace '' " + script.string(), "homeguard: --trace needs a file name"},
+        {"store_named_nothing", bin + "--store '' " + script.string(), "homeguard: --store needs a file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto errFile = scratch("stderr.txt");
+        const int raw = std::system((c.command + " >/dev/null 2>" + errFile.string()).c_str());
+        const std::string err = slurp(errFile);
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << err;
+        EXPECT_EQ(err.rfind(c.message, 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
+// Keys are written as the README says (bare, or as JSON strings with spaces and #),
+// and listed escaped, so that a key damaged on disk shows and leaves the rest listed.
+TEST(Sim, StoreKeysWithSpacesAndDamagedKeysAreListed) {
+    const auto store = scratch("odd_keys.db");
+    std::filesystem::remove(store);
+    const SimRun written = sim(R"(store set-int "a key with spaces" 1
+store set-int "#not a comment" 2  # but this is
+store get "a key with spaces"
+store keys
+)", "--store " + store.string());
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out,
+              "{\"key\":\"a key with spaces\",\"type\":\"int\",\"value\":1}\n"
+              "{\"keys\":[\"#not a comment\",\"a key with spaces\"]}\n");
+    // Bits flipped on disk make a key that is not UTF-8.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE progress SET key = CAST(X'61FF6B' AS TEXT) WHERE key = '#not a comment'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const SimRun listed = sim("store keys\nstore get \"a key with spaces\"\n", "--store " + store.string());
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out,
+              "{\"keys\":[\"a key with spaces\",\"a\\\\xffk\"]}\n"
+              "{\"key\":\"a key with spaces\",\"type\":\"int\",\"value\":1}\n");
+}
+
 TEST(Sim, StoreFlagKeepsProgressBetweenRuns) {
     const auto store = scratch("kept.db");
     std::filesystem::remove(store);
@@ -150,18 +211,26 @@ TEST(Sim, HostileValuesAndNamesGiveOneShortLine) {
         std::string script;
         std::string message;
     };
-    const std::string huge(10 * 1024 * 1024, 'W');
+    // Just under the longest line a script may have.
+    const std::string huge(60 * 1024, 'W');
     const Case cases[] = {
         {"load 0\nget Walker " + huge + " speed\n", "line 2: unknown class \"WWW"},
         {"load 0\nget " + huge + " Walker speed\n", "line 2: no scene object named \"" + huge.substr(0, 60) + "\"..."},
-        {"load 0\nstatic ScoreInGame scoreInUp " + std::string(100000, '[') + "\n",
+        {"load 0\nget Walker " + std::string(10 * 1024 * 1024, 'W') + " speed\n",
+         "line 2: longer than 65536 bytes: a script line is one command"},
+        {"load 0\n" + std::string(100000, '\0'), "line 2: longer than 65536 bytes"},
+        {"load 0\nstatic ScoreInGame scoreInUp \"A\\nB\"\n", "line 2: ScoreInGame.scoreInUp: expected integer, got \"A\\x0aB\""},
+        {"load 0\nget Wa\x1b[2Jlker Walker speed\n", "line 2: no scene object named \"Wa\\x1b[2Jlker\""},
+        {"load 0\nstore set-int \xff 5\n", "line 2: a key is printable text, got \"\\xff\""},
+        {"load 0\nstore get \"a\\u0007b\"\n", "line 2: a key is printable text, got \"a\\x07b\""},
+        {"load 0\nstatic ScoreInGame scoreInUp " + std::string(60000, '[') + "\n",
          "line 2: the value:1:33: not valid JSON: nested deeper than 32 levels"},
         {"load 0\nstatic ScoreInGame scoreInUp 1e999\n", "line 2: the value:1:1: not valid JSON: the number 1e999 is too large"},
     };
     for (const Case& c : cases) {
         const SimRun r = sim(c.script);
         EXPECT_EQ(r.status, 2) << c.message;
-        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err.substr(0, 300);
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << c.message.substr(0, 80) << " gave " << r.err.substr(0, 300);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
         EXPECT_LT(r.err.size(), 200u);
     }
@@ -175,13 +244,13 @@ TEST(Sim, NoticesArePrintedOnceAndTraced) {
         const char* notice;
     };
     const Case cases[] = {
-        {"unreadable",
+        {"notTheGames",
          [] {
              const auto store = scratch("garbage.db");
              std::ofstream(store) << "high score: 100\n";
              return store;
          },
-         "homeguard sim: The stored progress could not be read (file is not a database). It was kept aside as "},
+         "homeguard sim: The stored progress \""},
         {"noFolder",
          [] {
              const auto blocker = scratch("notAFolder");
