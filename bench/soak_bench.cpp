@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "game/game_registry.hpp"
-#include "platform/ads.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
-#include "platform/memory_store.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/services/ads.hpp"
+#include "platform/store/memory_store.hpp"
 
 namespace {
 

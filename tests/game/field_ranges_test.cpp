@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/scene_loader.hpp"
+#include "platform/loading/scene_loader.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::test {

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/registry.hpp"
+#include "platform/core/registry.hpp"
 
 namespace hg {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "game/scene_names.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
 #include "platform/engine.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::test {

@@ -5,9 +5,9 @@
 
 #include <limits>
 
-#include "offscreen.hpp"
-#include "platform/object.hpp"
-#include "platform/scene.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/offscreen.hpp"
 
 namespace hg::sdl {
 namespace {
