@@ -308,8 +308,9 @@ Outcome collect(pid_t child, int fd) {
     return outcome;
 }
 
-// Runs the game's sim on a script, with a deadline.
-Outcome runSim(const fs::path& scenes, const fs::path& script) {
+// Runs the game with `args`, its standard error kept and its output dropped, with a
+// deadline; `window` sets it to open its window on SDL's offscreen driver.
+Outcome runGame(const std::vector<std::string>& args, bool window) {
     int fds[2];
     if (pipe(fds) != 0) return {-1, false, "pipe failed"};
     const pid_t child = fork();
@@ -320,37 +321,31 @@ Outcome runSim(const fs::path& scenes, const fs::path& script) {
         dup2(devnull, STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
-        execl(HOMEGUARD_BIN, HOMEGUARD_BIN, "sim", "--scenes", scenes.c_str(), script.c_str(), nullptr);
+        if (window) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("SDL_VIDEO_EGL_DRIVER", "none", 1);
+        }
+        std::vector<char*> argv{const_cast<char*>(HOMEGUARD_BIN)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(HOMEGUARD_BIN, argv.data());
         _exit(127);
     }
     close(fds[1]);
     return collect(child, fds[0]);
 }
 
-// The game in its window, on SDL's offscreen driver, for a second of play with the
-// scenes at `scenes`, then a screenshot; with a deadline.
+// Runs the game's sim on a script.
+Outcome runSim(const fs::path& scenes, const fs::path& script) {
+    return runGame({"sim", "--scenes", scenes.string(), script.string()}, false);
+}
+
+// The game in its window for a second of play with the scenes at `scenes`, then a screenshot.
 Outcome runWindow(const fs::path& scenes, const fs::path& dir) {
-    int fds[2];
-    if (pipe(fds) != 0) return {-1, false, "pipe failed"};
-    const pid_t child = fork();
-    if (child < 0) return {-1, false, "fork failed"};
-    if (child == 0) {
-        dup2(fds[1], STDERR_FILENO);
-        const int devnull = ::open("/dev/null", O_WRONLY);
-        dup2(devnull, STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_VIDEO_EGL_DRIVER", "none", 1);
-        const std::string store = (dir / "progress.db").string();
-        const std::string shot = (dir / "shot.png").string();
-        execl(HOMEGUARD_BIN, HOMEGUARD_BIN, "--scenes", scenes.c_str(), "--store", store.c_str(), "--size", "360x640",
-              "--screenshot", shot.c_str(), "--after", "1", nullptr);
-        _exit(127);
-    }
-    close(fds[1]);
-    return collect(child, fds[0]);
+    return runGame({"--scenes", scenes.string(), "--store", (dir / "progress.db").string(), "--size", "360x640",
+                    "--screenshot", (dir / "shot.png").string(), "--after", "1"},
+                   true);
 }
 
 // `prefix`, then a number (or, when `lineAndColumn`, nothing or ":N:N"), then ": " and a message.
