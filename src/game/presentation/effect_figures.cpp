@@ -65,6 +65,15 @@ void crystal(Canvas& c, Color color, const Look& l) {
     c.polygon(star({-0.18f, 0.26f}, 0.12f * tw, 0.025f, 4), kWhite);
 }
 
+// The gem as a picture that holds still, for a screen at rest (the crystal panel): no bob,
+// its sparkle at the brightest.
+void crystalStill(Canvas& c, Color color, const Look& l) {
+    Look still = l;
+    still.seed = 0.0f;
+    still.time = kPi / 8.0f;
+    crystal(c, color, still);
+}
+
 void blood(Canvas& c, Color color, const Look& l) {
     const Color dark = shade(color, 0.75f);
     c.ellipse({0, 0}, {0.3f, 0.26f}, color);
@@ -243,6 +252,7 @@ void addEffectFigures(Figures& f) {
     f.add("boss_bullet", bossBullet, {.cached = true, .idles = true});
     f.add("coin", coin, {.shadow = true, .cached = true, .idles = true, .growsIn = true});
     f.add("crystal", crystal, {.shadow = true, .growsIn = true});
+    f.add("crystal_still", crystalStill, {.held = true});
     f.add("blood", blood, {.cached = true, .growsIn = true});
     f.add("explosion", explosion);
     f.add("laser", laser, {.fillsRect = true});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/core/parts.hpp"
@@ -75,6 +76,28 @@ void apply(const AnimatorPart& a, Show show, float since, Vec2 size, Look& l, Po
     }
 }
 
+// The seconds after which apply() gives `show` its last look for good (infinite: never).
+float settlesAfter(Show show) {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    switch (show) {
+        case Show::Walk:
+        case Show::Tint: return 0.0f;
+        case Show::Attack:
+        case Show::Explode:
+        case Show::Break: return kNever;
+        case Show::Death: return 0.85f;
+        case Show::Jump: return 0.35f;
+        case Show::Shot: return kShotShows;
+        case Show::Shake: return 0.5f;
+        case Show::Crack: return 0.4f;
+        case Show::Fade: return 1.5f;
+        case Show::Flash: return 0.2f;
+        case Show::Pop: return 0.25f;
+        case Show::Pulse: return 0.3f;
+    }
+    return kNever;
+}
+
 const std::vector<Show>* showsOf(const AnimatorPart& a, const std::string& name) {
     const auto it = a.shows.find(name);
     return it == a.shows.end() ? nullptr : &it->second;
@@ -117,6 +140,12 @@ std::optional<Show> showNamed(const std::string& name) {
 
 void animate(const AnimatorPart& animator, Clock clock, double now, Vec2 size, Look& look, Pose& pose) {
     eachShowing(animator, clock, now, [&](Show s, float since) { apply(animator, s, since, size, look, pose); });
+}
+
+bool animationSettled(const AnimatorPart& animator, Clock clock, double now) {
+    bool settled = true;
+    eachShowing(animator, clock, now, [&](Show s, float since) { settled = settled && since >= settlesAfter(s); });
+    return settled;
 }
 
 float secondsShowing(const AnimatorPart& animator, Show show, Clock clock, double now) {

@@ -85,6 +85,11 @@ struct Pose {
 // `size`: its flags that are on, then its last trigger, then its played animation.
 void animate(const AnimatorPart& animator, Clock clock, double now, Vec2 size, Look& look, Pose& pose);
 
+// Whether what the animator shows at `now` on `clock` looks the same at every later
+// moment: each look it has going has run its course. An attack, a burst and a break hand
+// their time to the figure and never settle.
+bool animationSettled(const AnimatorPart& animator, Clock clock, double now);
+
 // Seconds since the newest of the animator's names showing `show` began, or < 0.
 float secondsShowing(const AnimatorPart& animator, Show show, Clock clock, double now);
 

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backend.hpp"
+#include "platform/drawing/screen_rest.hpp"
 
 namespace hg {
 
@@ -77,8 +79,17 @@ public:
     }
     void notice(const std::string& message) override { notices_.push_back(message); }
     const std::vector<std::string>& notices() const { return notices_; }
+    // From now on each frame is judged as a window judges it, drawn or at rest
+    // (screen_rest.hpp), so tests can count what a window would draw and present.
+    void watchRest(const Figures& figures) { rest_.emplace(figures); }
+    ScreenRest& rest() { return *rest_; }
+    const ScreenRest& rest() const { return *rest_; }
+    void render(const Engine& engine) override {
+        if (rest_) rest_->needsDrawing(engine);
+    }
 
 private:
+    std::optional<ScreenRest> rest_;
     RecordingAudio audio_;
     Vec2 screen_;
     bool insetsTold_ = false;

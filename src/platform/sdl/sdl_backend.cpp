@@ -118,6 +118,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const WindowOptions& options, const
     std::string fontError;
     const std::filesystem::path font = findAsset(options.assetsDir, kFont);
     b->draw_ = std::make_unique<sdl::Renderer>(b->renderer_, figures, font.empty() ? kFont : font.string(), fontError);
+    b->rest_ = std::make_unique<ScreenRest>(figures);
     if (!fontError.empty()) b->notice(fontError);
 
     // Sound: a screenshot is silent; elsewhere a missing device or bank only costs the sound.
@@ -160,14 +161,19 @@ Vec2 SdlBackend::screenSize() const {
 void SdlBackend::render(const Engine& engine) {
     audio_->update();
     if (!drawing_) return;  // a later frame of the same pass draws
+    const double now = wallSeconds();
+    std::erase_if(toasts_, [&](const sdl::Toast& t) { return now - t.shownAt > 5.0; });
+    // Notices fade on the wall clock while one shows.
+    std::uint64_t overlays = toasts_.size();
+    if (!toasts_.empty()) overlays ^= std::hash<double>{}(now);
+    drewFrame_ = !options_.screenshotPath.empty() || rest_->needsDrawing(engine, overlays);
+    if (!drewFrame_) return;
     if (const std::optional<AdPanel> ad = engine.adPanel())
         draw_->drawAdPanel(*ad, screenSize());
     else
         draw_->draw(engine);
     if (const std::optional<PurchaseSheet> sheet = engine.purchaseSheet(); sheet && !engine.adOnScreen())
         draw_->drawPurchaseSheet(*sheet, screenSize());
-    const double now = wallSeconds();
-    std::erase_if(toasts_, [&](const sdl::Toast& t) { return now - t.shownAt > 5.0; });
     draw_->drawToasts(toasts_, now, screenSize());
 }
 
@@ -263,7 +269,11 @@ void SdlBackend::handle(const SDL_Event& e, Engine& engine) {
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND: suspend(engine); break;
         case SDL_APP_DIDENTERFOREGROUND: resume(); break;
+        // What the window showed is gone: the next frame is drawn even on a screen at rest.
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: rest_->wake(); break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) rest_->wake();
             if (screenshot) break;  // a hidden window never has focus
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -273,7 +283,10 @@ void SdlBackend::handle(const SDL_Event& e, Engine& engine) {
                 // window and never gives it focus.
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: resume(); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    rest_->wake();
+                    resume();
+                    break;
                 // Away, no frames run: a window closed over this one, or a resize, would
                 // leave a stale picture. The scene is drawn again as it stands, still paused.
                 case SDL_WINDOWEVENT_EXPOSED:
@@ -319,7 +332,7 @@ bool SdlBackend::writeScreenshot() {
 }
 
 void SdlBackend::present() {
-    SDL_RenderPresent(renderer_);
+    if (drewFrame_) SDL_RenderPresent(renderer_);
     // The sounds are made once the first frame is on the screen: made sooner, they
     // would hold it up by taking the cores and the memory the window's start needs.
     audio_->startMaking();
@@ -432,14 +445,26 @@ int SdlBackend::run(Engine& engine) {
         // Away from the game (no focus, minimised): no frames and no steps, only waiting for events.
         if (suspended_ && SDL_WaitEvent(&e)) handle(e, engine);
         if (!step(engine)) break;
-        if (!shown_ && !suspended_) {
+        if (screenshot || suspended_) continue;
+        if (!shown_) {
             // A refresh came before the next frame was due (no present waits for the
             // display then): wait for it rather than spin.
             SDL_Delay(static_cast<Uint32>(std::max(1.0, (kFrame - owed_) * 1000.0)));
-        } else if (!vsync_ && !screenshot && !suspended_) {
+            continue;
+        }
+        const double spent = wallSeconds() - frameStart_;
+        if (!drewFrame_) {
+            // At rest nothing was presented, so vsync holds nothing: wait out the frame for
+            // events, and go on to the next frame at once on one that may change the screen
+            // (a mouse moving with no button down changes nothing).
+            for (double left = kFrame - spent; left > 0.0; left = kFrame - (wallSeconds() - frameStart_)) {
+                if (!SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(left * 1000.0)))) break;
+                handle(e, engine);
+                if (e.type != SDL_MOUSEMOTION || mouseDown_) break;
+            }
+        } else if (!vsync_ && spent < kFrame) {
             // Without vsync, hold the loop near 60 frames a second rather than spin.
-            const double spent = wallSeconds() - frameStart_;
-            if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+            SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
         }
     }
     if (away_) away_();

@@ -15,6 +15,7 @@
 #include "platform/input/device_motion.hpp"
 #include "platform/input/input.hpp"
 #include "platform/sdl/renderer.hpp"
+#include "platform/drawing/screen_rest.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 
 namespace hg {
@@ -55,11 +56,13 @@ public:
     // In a browser it hands the loop to the page and returns at once; the page runs it from
     // then on, so the engine and the backend must outlive the call.
     int run(Engine& engine);
-    // Shows what the last frame drew.
+    // Shows what the last frame drew; nothing when the frame rested (drew nothing new).
     void present();
     // Called when the player leaves the game (focus loss, hidden, the app sent back) and
     // when the loop ends, after the engine has heard of it: what must be kept is written then.
     void setAway(std::function<void()> away) { away_ = std::move(away); }
+    // Frames drawn and presented, and frames that rested, since the window opened.
+    const ScreenRest& rest() const { return *rest_; }
 #ifdef __EMSCRIPTEN__
     static constexpr bool kLoopOutlivesRun = true;
 #else
@@ -84,6 +87,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     std::unique_ptr<sdl::Renderer> draw_;
+    // A screenshot draws every frame: its picture is read back from the last one.
+    std::unique_ptr<ScreenRest> rest_;
+    bool drewFrame_ = false;  // the last frame was drawn, and is to be presented
     std::unique_ptr<sdl::SdlAudio> audio_;
     SDL_Sensor* accelerometer_ = nullptr;
     std::vector<sdl::Toast> toasts_;
