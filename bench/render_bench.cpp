@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "game/presentation/figures.hpp"
+#include "platform/drawing/screen_rest.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "platform/store/memory_store.hpp"
@@ -486,6 +487,19 @@ void frameOverFloor(benchmark::State& state) {
     state.counters["ratio"] = std::chrono::duration<double>(gameTime) / std::chrono::duration<double>(floorTime);
 }
 
+// What the window's judgement of a frame costs before it draws (screen_rest.hpp): the
+// digest of the busy frame, which a run takes every frame on top of drawing it.
+void restDigest(benchmark::State& state) {
+    Busy busy;
+    for (int i = 0; i < kWarmUp; ++i) busy.engine.frame(1.0 / 60.0);
+    hg::Figures figures;
+    hg::game::registerFigures(figures);
+    for (auto _ : state) benchmark::DoNotOptimize(hg::screenDigest(busy.engine, figures));
+    state.counters["us_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(restDigest)->Name("Render/RestDigestOfBusyFrame")->Unit(benchmark::kMicrosecond);
 BENCHMARK(renderFrame)->Name("Render/Frame")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(bareFloor)->Name("Render/BareFloor")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(frameOverFloor)->Name("Render/FrameOverFloor")->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
