@@ -11,5 +11,5 @@ jobs=$(nproc 2>/dev/null || echo 2)
 ctest --preset dev -j"$jobs"
 if [ -z "${HOMEGUARD_SKIP_WEB:-}" ]; then
   HOMEGUARD_WERROR=ON HOMEGUARD_JOBS=$jobs ./web.sh
-  (cd web/test && npm ci --no-audit --no-fund --loglevel=error && node --test canvas_scale.test.mjs framebuffer_checks.test.mjs browser.test.mjs site.test.mjs sim.test.mjs)
+  (cd web/test && npm ci --no-audit --no-fund --loglevel=error && node --test canvas_scale.test.mjs framebuffer_checks.test.mjs browser.test.mjs site.test.mjs wake_lock.test.mjs sim.test.mjs)
 fi

@@ -1,5 +1,5 @@
 // The page's side of the game: progress kept on IndexedDB, the first touch's unlocks,
-// the safe-area insets and the service worker.
+// the safe-area insets, the screen kept awake during a run, and the service worker.
 
 // Progress is kept in IndexedDB, where every earlier visit left it, in the layout of
 // emscripten's IndexedDB file system (one record a file, keyed by its path in SDL's data
@@ -214,6 +214,35 @@ window.addEventListener('touchend', function first() {
   }
   if (sideways.addEventListener) sideways.addEventListener('change', follow);
   Module.postRun = (Module.postRun || []).concat(function () { if (sideways.matches) follow(); });
+})();
+
+// The screen is kept awake only while the game's picture moves (a run), through the Screen
+// Wake Lock where the browser has it; on a still screen (the title, the pause, game over)
+// it may sleep. The game says which (Module.keepAwake). The browser drops the lock when
+// the page is hidden: it is asked for again when the page shows, if still wanted.
+(function () {
+  var wanted = false;
+  var lock = null;
+  var asking = false;
+  function ask() {
+    if (!wanted || lock || asking || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+    asking = true;
+    navigator.wakeLock.request('screen').then(function (l) {
+      asking = false;
+      lock = l;
+      l.addEventListener('release', function () { if (lock === l) lock = null; });
+      if (!wanted) Module.keepAwake(false);
+    }, function () { asking = false; });
+  }
+  Module.keepAwake = function (on) {
+    wanted = !!on;
+    if (wanted) return ask();
+    if (!lock) return;
+    var l = lock;
+    lock = null;
+    l.release().catch(function () {});
+  };
+  document.addEventListener('visibilitychange', ask);
 })();
 
 if ('serviceWorker' in navigator && window.isSecureContext) {

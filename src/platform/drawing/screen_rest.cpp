@@ -155,14 +155,19 @@ std::uint64_t screenDigest(const Engine& engine, const Figures& figures, std::ui
 
 bool ScreenRest::needsDrawing(const Engine& engine, std::uint64_t extra) {
     const std::uint64_t digest = screenDigest(engine, figures_, extra);
-    if (valid_ && digest == last_) {
+    const bool draw = !valid_ || digest != last_;
+    if (draw) {
+        last_ = digest;
+        valid_ = true;
+        ++drawn_;
+        streak_ = std::max(streak_, 0) + 1;
+    } else {
         ++rested_;
-        return false;
+        streak_ = std::min(streak_, 0) - 1;
     }
-    last_ = digest;
-    valid_ = true;
-    ++drawn_;
-    return true;
+    if (streak_ >= kFramesToWake) awake_ = true;
+    if (streak_ <= -kFramesToSleep) awake_ = false;
+    return draw;
 }
 
 }  // namespace hg

@@ -35,6 +35,12 @@ public:
     void wake() { valid_ = false; }
     std::uint64_t framesDrawn() const { return drawn_; }
     std::uint64_t framesRested() const { return rested_; }
+    // Whether the device's screen is to be kept awake: while the picture moves (a run),
+    // from half a second of frames drawn one after another; no longer once it has rested
+    // a second (the title, a pause, game over). A pop or a notice is too short to wake it.
+    bool keepAwake() const { return awake_; }
+    static constexpr int kFramesToWake = 30;
+    static constexpr int kFramesToSleep = 60;
 
 private:
     const Figures& figures_;
@@ -42,6 +48,8 @@ private:
     bool valid_ = false;
     std::uint64_t drawn_ = 0;
     std::uint64_t rested_ = 0;
+    int streak_ = 0;  // frames drawn (> 0) or rested (< 0) one after another
+    bool awake_ = false;
 };
 
 }  // namespace hg

@@ -167,6 +167,17 @@ void SdlBackend::render(const Engine& engine) {
     std::uint64_t overlays = toasts_.size();
     if (!toasts_.empty()) overlays ^= std::hash<double>{}(now);
     drewFrame_ = !options_.screenshotPath.empty() || rest_->needsDrawing(engine, overlays);
+    if (rest_->keepAwake() != awake_) {
+        awake_ = rest_->keepAwake();
+#ifdef __EMSCRIPTEN__
+        EM_ASM({ if (Module.keepAwake) Module.keepAwake($0); }, awake_ ? 1 : 0);
+#else
+        if (awake_)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+#endif
+    }
     if (!drewFrame_) return;
     if (const std::optional<AdPanel> ad = engine.adPanel())
         draw_->drawAdPanel(*ad, screenSize());

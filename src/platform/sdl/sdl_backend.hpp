@@ -90,6 +90,8 @@ private:
     // A screenshot draws every frame: its picture is read back from the last one.
     std::unique_ptr<ScreenRest> rest_;
     bool drewFrame_ = false;  // the last frame was drawn, and is to be presented
+    // The screen kept awake (screen_rest.hpp): SDL keeps it so from the start.
+    bool awake_ = true;
     std::unique_ptr<sdl::SdlAudio> audio_;
     SDL_Sensor* accelerometer_ = nullptr;
     std::vector<sdl::Toast> toasts_;

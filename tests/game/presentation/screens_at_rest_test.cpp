@@ -70,13 +70,17 @@ TEST_F(ScreensAtRest, ARunDrawsEveryFrameAndItsPauseRests) {
     game.loadScene(1);
     game.frames(30);
     EXPECT_EQ(drawnIn(120), 0u) << "the start screen holds the field still";
+    EXPECT_FALSE(game.backend().rest().keepAwake()) << "the screen may sleep on a still screen";
     press("ButtonStartGame");
     EXPECT_EQ(drawnIn(600), 600u) << "a run draws every frame";
+    EXPECT_TRUE(game.backend().rest().keepAwake()) << "a run keeps the screen awake";
     press("ButtonPause");
     game.frames(60);
     EXPECT_EQ(drawnIn(300), 0u) << "the pause screen is still";
+    EXPECT_FALSE(game.backend().rest().keepAwake());
     press("ButtonResume");
     EXPECT_EQ(drawnIn(120), 120u) << "the run goes on at once";
+    EXPECT_TRUE(game.backend().rest().keepAwake());
 }
 
 TEST_F(ScreensAtRest, TheShopAndTheCrystalPanelRest) {
@@ -106,6 +110,7 @@ TEST_F(ScreensAtRest, GameOverRestsOnceItsCountUpHasEnded) {
     // The count-up of the run's score is drawn as it counts, then the screen rests.
     EXPECT_GT(drawnIn(600), 0u);
     EXPECT_EQ(drawnIn(300), 0u) << "the game-over screen is still";
+    EXPECT_FALSE(game.backend().rest().keepAwake());
     // PLAY AGAIN: the next run starts at once, and draws every frame.
     press("ButtonContinue");
     game.frames(2);

@@ -122,6 +122,25 @@ TEST_P(CoveredByAPanel, HoldsTheMotionBeneathIt) {
 }
 INSTANTIATE_TEST_SUITE_P(Alphas, CoveredByAPanel, ::testing::Values(Cover{0.7f, true}, Cover{1.0f, false}));
 
+// Half a second of frames drawn keeps the screen awake, a second at rest lets it sleep; a
+// short animation does neither.
+TEST_F(Resting, KeepsTheScreenAwakeWhileThePictureMoves) {
+    load();
+    EXPECT_FALSE(world.backend.rest().keepAwake());
+    world.frames(ScreenRest::kFramesToWake - 2);
+    EXPECT_FALSE(world.backend.rest().keepAwake());
+    world.frames(1);
+    EXPECT_TRUE(world.backend.rest().keepAwake());
+    world.engine->setTimeScale(0.0f);
+    world.frames(ScreenRest::kFramesToSleep - 1);
+    EXPECT_TRUE(world.backend.rest().keepAwake());
+    world.frames(1);
+    EXPECT_FALSE(world.backend.rest().keepAwake());
+    world.find("Label").setAnimTrigger("Hello");
+    world.frames(60);
+    EXPECT_FALSE(world.backend.rest().keepAwake()) << "a pop is no run";
+}
+
 TEST_F(Resting, WakeDrawsTheNextFrameWhateverItShows) {
     load();
     world.engine->setTimeScale(0.0f);
