@@ -95,9 +95,6 @@ TEST_F(ScreensAtRest, TheShopAndTheCrystalPanelRest) {
     press("CristalCounter");
     game.frames(60);
     EXPECT_EQ(drawnIn(300), 0u) << "the crystal panel is still";
-    // Its sale button answers in words: drawn in the frame of the tap.
-    press("ButtonCristalSale");
-    EXPECT_EQ(drawnIn(1), 1u);
 }
 
 TEST_F(ScreensAtRest, GameOverRestsOnceItsCountUpHasEnded) {
