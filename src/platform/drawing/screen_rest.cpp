@@ -60,6 +60,11 @@ std::uint64_t screenDigest(const Engine& engine, const Figures& figures, std::ui
         d.add(1).add(static_cast<int>(ad->kind)).add(ad->tip).add(ad->seconds).add(ad->remaining).add(ad->closable).add(ad->pressed);
         return d.value();
     }
+    // The purchase sheet stands over the game, its buttons pressed or not.
+    if (const std::optional<PurchaseSheet> sheet = engine.purchaseSheet()) {
+        const Product& p = sheet->product;
+        d.add(2).add(p.id).add(p.title).add(p.price).add(sheet->confirmPressed).add(sheet->cancelPressed);
+    }
     float sx, sy, sw, sh;
     engine.safeArea(sx, sy, sw, sh);
     d.add(sx).add(sy).add(sw).add(sh);

@@ -6,6 +6,7 @@
 #include "game/presentation/figures.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/services/billing.hpp"
 #include "support/test_game.hpp"
 
 namespace hg::game {
@@ -95,6 +96,41 @@ TEST_F(ScreensAtRest, TheShopAndTheCrystalPanelRest) {
     press("CristalCounter");
     game.frames(60);
     EXPECT_EQ(drawnIn(300), 0u) << "the crystal panel is still";
+}
+
+// The purchase sheet is the billing service's, not the scene's: opened over the resting
+// crystal panel it is drawn at once, a finger on BUY shows, and it rests in turn.
+TEST(ScreensAtRestWithBilling, ThePurchaseSheetIsDrawnOverTheRestingCrystalPanel) {
+    HouseBilling billing;
+    test::TestGame game({}, 1, &billing);
+    Figures figures;
+    registerFigures(figures);
+    game.backend().watchRest(figures);
+    const auto drawnIn = [&](int n) {
+        const std::uint64_t before = game.backend().rest().framesDrawn();
+        game.frames(n);
+        return game.backend().rest().framesDrawn() - before;
+    };
+    const auto press = [&](const char* name) { ASSERT_TRUE(game.engine().press(game.object(name))) << name; };
+    game.loadScene(1);
+    game.frames(2);
+    press("ButtonStartGame");
+    game.frames(60);
+    press("ButtonPause");
+    press("ButtonPauseGoToUp");
+    press("CristalCounter");
+    game.frames(60);
+    ASSERT_EQ(drawnIn(300), 0u) << "the crystal panel is still";
+    press("ButtonCristalSale");
+    ASSERT_TRUE(game.engine().purchaseSheet());
+    EXPECT_EQ(drawnIn(1), 1u) << "the sheet shows in the frame it opened";
+    EXPECT_EQ(drawnIn(300), 0u) << "the sheet is still";
+    const PixelRect buy = purchaseConfirmButton(game.engine().screenSize());
+    game.engine().touchDown({buy.x + buy.w * 0.5f, buy.y + buy.h * 0.5f});
+    EXPECT_EQ(drawnIn(1), 1u) << "BUY shows pressed at once";
+    game.engine().touchUp();
+    EXPECT_GT(drawnIn(2), 0u) << "the panel is drawn again without the sheet";
+    EXPECT_FALSE(game.engine().purchaseSheet());
 }
 
 TEST_F(ScreensAtRest, GameOverRestsOnceItsCountUpHasEnded) {
