@@ -40,8 +40,23 @@ protected:
         ASSERT_EQ(game.scene().find("Home"), nullptr) << "the home still stands";
     }
 
+    // From a run's pause into the shop, then its crystal panel, each given time to settle.
+    void openCrystalPanel() {
+        game.loadScene(1);
+        game.frames(2);
+        press("ButtonStartGame");
+        game.frames(60);
+        press("ButtonPause");
+        press("ButtonPauseGoToUp");
+        game.frames(60);
+        ASSERT_EQ(drawnIn(300), 0u) << "the shop is still";
+        press("CristalCounter");
+        game.frames(60);
+    }
+
     Figures figures;
-    test::TestGame game;
+    HouseBilling billing;  // the crystal panel sells crystals, as the window's does
+    test::TestGame game{{}, 1, &billing};
 };
 
 TEST_F(ScreensAtRest, TheTitleRestsOnceDrawnAndWakesInTheFrameOfATouch) {
@@ -85,41 +100,14 @@ TEST_F(ScreensAtRest, ARunDrawsEveryFrameAndItsPauseRests) {
 }
 
 TEST_F(ScreensAtRest, TheShopAndTheCrystalPanelRest) {
-    game.loadScene(1);
-    game.frames(2);
-    press("ButtonStartGame");
-    game.frames(60);
-    press("ButtonPause");
-    press("ButtonPauseGoToUp");
-    game.frames(60);
-    EXPECT_EQ(drawnIn(300), 0u) << "the shop is still";
-    press("CristalCounter");
-    game.frames(60);
+    openCrystalPanel();
     EXPECT_EQ(drawnIn(300), 0u) << "the crystal panel is still";
 }
 
 // The purchase sheet is the billing service's, not the scene's: opened over the resting
 // crystal panel it is drawn at once, a finger on BUY shows, and it rests in turn.
-TEST(ScreensAtRestWithBilling, ThePurchaseSheetIsDrawnOverTheRestingCrystalPanel) {
-    HouseBilling billing;
-    test::TestGame game({}, 1, &billing);
-    Figures figures;
-    registerFigures(figures);
-    game.backend().watchRest(figures);
-    const auto drawnIn = [&](int n) {
-        const std::uint64_t before = game.backend().rest().framesDrawn();
-        game.frames(n);
-        return game.backend().rest().framesDrawn() - before;
-    };
-    const auto press = [&](const char* name) { ASSERT_TRUE(game.engine().press(game.object(name))) << name; };
-    game.loadScene(1);
-    game.frames(2);
-    press("ButtonStartGame");
-    game.frames(60);
-    press("ButtonPause");
-    press("ButtonPauseGoToUp");
-    press("CristalCounter");
-    game.frames(60);
+TEST_F(ScreensAtRest, ThePurchaseSheetIsDrawnOverTheRestingCrystalPanel) {
+    openCrystalPanel();
     ASSERT_EQ(drawnIn(300), 0u) << "the crystal panel is still";
     press("ButtonCristalSale");
     ASSERT_TRUE(game.engine().purchaseSheet());
