@@ -1,8 +1,8 @@
 #include "app/portable.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -23,6 +23,16 @@ using Json = nlohmann::json;
 constexpr const char* kBestScoreKey = "SaveHighScoreInWasted";
 constexpr const char* kKillsKey = "SaveCountKillsWholGame";
 
+std::uint32_t bitsOf(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+float floatOf(std::uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
 
 std::string describe(const Store& store) {
     const auto number = [&](std::string_view key) -> std::string {
@@ -58,7 +68,7 @@ std::string exportProgress(const Store& store) {
         if (v.type == StoredType::Int)
             keys.push_back({key, "int", v.i});
         else
-            keys.push_back({key, "float", std::bit_cast<std::uint32_t>(v.f)});
+            keys.push_back({key, "float", bitsOf(v.f)});
     }
     return Json{{"homeguard", "progress"}, {"format", kProgressFormat}, {"build", buildId()}, {"keys", keys}}.dump() + "\n";
 }
@@ -106,7 +116,7 @@ std::map<std::string, StoredValue> readProgressFile(std::string_view text, const
             value.i = static_cast<std::int32_t>(v);
         } else {
             if (v < 0 || v > UINT32_MAX) fail(at + ": " + quotedName(key) + " is not a float's bits: " + std::to_string(v));
-            value.f = std::bit_cast<float>(static_cast<std::uint32_t>(v));
+            value.f = floatOf(static_cast<std::uint32_t>(v));
             if (!std::isfinite(value.f)) fail(at + ": " + quotedName(key) + " is not a finite number");
         }
         if (!values.emplace(key, value).second) fail(at + ": " + quotedName(key) + " comes twice");

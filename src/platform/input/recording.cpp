@@ -1,7 +1,6 @@
 #include "platform/input/recording.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -66,6 +65,16 @@ bool onGrid(float v, double steps, std::int64_t& q) {
 }
 float fromGrid(std::int64_t q, double steps) { return static_cast<float>(static_cast<double>(q) / steps); }
 
+std::uint32_t floatBits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+float bitsFloat(std::uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
 
 // Reads a recording's bytes, naming the byte where anything is wrong.
 class Reader {
@@ -123,7 +132,7 @@ Json startJson(const RecordingStart& s) {
         if (v.type == StoredType::Int)
             store.push_back({key, "int", v.i});
         else
-            store.push_back({key, "float", std::bit_cast<std::uint32_t>(v.f)});  // bits: every float, NaN too, comes back exactly
+            store.push_back({key, "float", floatBits(v.f)});  // bits: every float, NaN too, comes back exactly
     }
     return {{"build", s.build}, {"scenes", s.scenes}, {"seed", s.seed}, {"store", store}};
 }
@@ -161,7 +170,7 @@ RecordingStart readStart(Reader& r) {
         if (type == "int" && v >= INT32_MIN && v <= INT32_MAX) {
             value.i = static_cast<std::int32_t>(v);
         } else if (type == "float" && v >= 0 && v <= UINT32_MAX) {
-            value = {StoredType::Float, 0, std::bit_cast<float>(static_cast<std::uint32_t>(v))};
+            value = {StoredType::Float, 0, bitsFloat(static_cast<std::uint32_t>(v))};
         } else {
             r.fail("the stored value of \"" + key + "\" in the start is out of range for its type " + type);
         }
@@ -227,8 +236,8 @@ void RecordingWriter::add(const RecordedEvent& e) {
                 fingerAt_[slot * 2] = qx;
                 fingerAt_[slot * 2 + 1] = qy;
             } else {
-                putRaw(body_, std::bit_cast<std::uint32_t>(e.position.x));
-                putRaw(body_, std::bit_cast<std::uint32_t>(e.position.y));
+                putRaw(body_, floatBits(e.position.x));
+                putRaw(body_, floatBits(e.position.y));
             }
             break;
         }
@@ -243,18 +252,18 @@ void RecordingWriter::add(const RecordedEvent& e) {
                     tiltAt_[i] = q[i];
                 }
             } else {
-                putRaw(body_, std::bit_cast<std::uint32_t>(e.tilt.x));
-                putRaw(body_, std::bit_cast<std::uint32_t>(e.tilt.y));
-                putRaw(body_, std::bit_cast<std::uint32_t>(e.tilt.z));
+                putRaw(body_, floatBits(e.tilt.x));
+                putRaw(body_, floatBits(e.tilt.y));
+                putRaw(body_, floatBits(e.tilt.z));
             }
             break;
         }
         case RecordedKind::Screen:
-            putRaw(body_, std::bit_cast<std::uint32_t>(e.position.x));
-            putRaw(body_, std::bit_cast<std::uint32_t>(e.position.y));
+            putRaw(body_, floatBits(e.position.x));
+            putRaw(body_, floatBits(e.position.y));
             body_.push_back(e.insets ? 1 : 0);
-            putRaw(body_, std::bit_cast<std::uint32_t>(e.insetTop));
-            putRaw(body_, std::bit_cast<std::uint32_t>(e.insetBottom));
+            putRaw(body_, floatBits(e.insetTop));
+            putRaw(body_, floatBits(e.insetBottom));
             break;
         case RecordedKind::Load: putSigned(body_, e.index); break;
         case RecordedKind::Press:
@@ -324,7 +333,7 @@ Recording readRecording(std::string_view bytes, const std::string& source) {
                 e.finger = fingers[slot];
                 if (e.kind == RecordedKind::TouchUp) break;
                 if (rawPosition) {
-                    e.position = {std::bit_cast<float>(r.raw<std::uint32_t>(w)), std::bit_cast<float>(r.raw<std::uint32_t>(w))};
+                    e.position = {bitsFloat(r.raw<std::uint32_t>(w)), bitsFloat(r.raw<std::uint32_t>(w))};
                 } else {
                     std::int64_t& qx = fingerAt[slot * 2];
                     std::int64_t& qy = fingerAt[slot * 2 + 1];
@@ -340,21 +349,21 @@ Recording readRecording(std::string_view bytes, const std::string& source) {
                     for (std::int64_t& q : tiltAt) q += r.signedVarint(w);
                     e.tilt = {fromGrid(tiltAt[0], kTiltGrid), fromGrid(tiltAt[1], kTiltGrid), fromGrid(tiltAt[2], kTiltGrid)};
                 } else if (mode == 1) {
-                    e.tilt.x = std::bit_cast<float>(r.raw<std::uint32_t>(w));
-                    e.tilt.y = std::bit_cast<float>(r.raw<std::uint32_t>(w));
-                    e.tilt.z = std::bit_cast<float>(r.raw<std::uint32_t>(w));
+                    e.tilt.x = bitsFloat(r.raw<std::uint32_t>(w));
+                    e.tilt.y = bitsFloat(r.raw<std::uint32_t>(w));
+                    e.tilt.z = bitsFloat(r.raw<std::uint32_t>(w));
                 } else {
                     r.fail(what + " has an unknown form " + std::to_string(mode));
                 }
                 break;
             }
             case RecordedKind::Screen: {
-                e.position = {std::bit_cast<float>(r.raw<std::uint32_t>(w)), std::bit_cast<float>(r.raw<std::uint32_t>(w))};
+                e.position = {bitsFloat(r.raw<std::uint32_t>(w)), bitsFloat(r.raw<std::uint32_t>(w))};
                 const std::uint8_t insets = r.byte(w);
                 if (insets > 1) r.fail(what + ": the insets flag must be 0 or 1");
                 e.insets = insets == 1;
-                e.insetTop = std::bit_cast<float>(r.raw<std::uint32_t>(w));
-                e.insetBottom = std::bit_cast<float>(r.raw<std::uint32_t>(w));
+                e.insetTop = bitsFloat(r.raw<std::uint32_t>(w));
+                e.insetBottom = bitsFloat(r.raw<std::uint32_t>(w));
                 const auto sane = [](float v) { return std::isfinite(v) && v >= 0.0f && v <= 100000.0f; };
                 if (!sane(e.position.x) || !sane(e.position.y) || !sane(e.insetTop) || !sane(e.insetBottom))
                     r.fail(what + ": a screen size or inset out of range");
